@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/audio/AudioDeviceSettings.h"
+
+namespace Engine {
+
+class AudioClip;
+
+/// Internal to engine/audio: the opened OpenAL device and context (or nothing, when silent) and
+/// the pool of one-shot sources. Clips and voices hold it by shared_ptr, so the context lives
+/// until the last of them is gone, whatever order the game destroys them in.
+/// AL names are plain unsigned ints here so this header needs no AL include.
+class AudioBackend {
+public:
+    /// What a voice passes down to the one-shots it started, whenever it changes.
+    struct VoiceParams {
+        float Volume = 1.0f;
+        float Pitch = 1.0f;
+        bool Spatial = false;
+        glm::vec3 Position{0.0f};
+        float MinDistance = 1.0f;
+        float MaxDistance = 50.0f;
+    };
+
+    /// Opens the device; falls back to silent (one info line in the log) when it cannot.
+    explicit AudioBackend(const AudioDeviceSettings& settings);
+    ~AudioBackend();
+    AudioBackend(const AudioBackend&) = delete;
+    AudioBackend& operator=(const AudioBackend&) = delete;
+
+    bool IsSilent() const { return _context == nullptr; }
+    const std::string& DeviceName() const { return _deviceName; }
+    /// Seconds on the device's clock (see AudioDeviceSettings::Clock).
+    double Now() const { return _clock(); }
+    /// Makes this context current; every AL call below is preceded by it.
+    void MakeCurrent() const;
+
+    /// A fresh id for a voice, so the pool knows whose one-shots are whose.
+    std::uint64_t NewOwnerId() { return ++_lastOwnerId; }
+
+    /// Applies a voice's parameters to one AL source (used for voices and their one-shots).
+    static void ApplyParams(unsigned source, const VoiceParams& params, float volumeScale);
+
+    void PlayOneShot(std::uint64_t owner, std::shared_ptr<const AudioClip> clip,
+                     const VoiceParams& params, float volumeScale);
+    void UpdateOneShots(std::uint64_t owner, const VoiceParams& params);
+    void PauseOneShots(std::uint64_t owner);
+    void ResumeOneShots(std::uint64_t owner);
+    void StopOneShots(std::uint64_t owner);
+    /// One-shots of this owner still sounding (or paused).
+    int ActiveOneShots(std::uint64_t owner) const;
+
+    /// Logs and clears a pending AL error; returns false when there was one.
+    static bool CheckAl(const char* what);
+
+private:
+    struct OneShotSlot {
+        unsigned Source = 0;
+        std::uint64_t Owner = 0;
+        std::uint64_t StartOrder = 0;
+        float VolumeScale = 1.0f;
+        std::shared_ptr<const AudioClip> Clip;
+    };
+
+    void OpenOutput(const AudioDeviceSettings& settings);
+    bool IsSlotBusy(const OneShotSlot& slot) const;
+    void ReleaseSlot(OneShotSlot& slot);
+
+    void* _device = nullptr;   // ALCdevice*
+    void* _context = nullptr;  // ALCcontext*
+    std::string _deviceName;
+    std::function<double()> _clock;
+    std::vector<OneShotSlot> _slots;
+    std::uint64_t _lastOwnerId = 0;
+    std::uint64_t _startCounter = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/audio/AudioClipResult.h"
+
+namespace Engine {
+
+class AudioBackend;
+class AudioDevice;
+
+/// Decoded sound data held by the mixer (an OpenAL buffer), plus what the game asks about it.
+/// Shared by every voice that plays it; the device's context stays alive as long as a clip does.
+/// On a silent device the clip keeps only its description, which is all the silent voices need.
+class AudioClip {
+public:
+    /// Reads a WAV or OGG file (anything libsndfile decodes) with one or two channels.
+    /// Never throws: failure comes back as AudioClipResult::Error naming the file and the cause.
+    static AudioClipResult Load(AudioDevice& device, const std::string& path);
+
+    /// Builds a clip from interleaved samples in [-1, 1]; used for generated sounds and tests.
+    /// Returns null when channels is not 1 or 2, the rate is not positive, or the count is ragged.
+    static std::shared_ptr<const AudioClip> FromSamples(AudioDevice& device, std::string name,
+                                                        std::span<const float> interleaved,
+                                                        int channels, int sampleRate);
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    /// The file name without directory and extension, or the name given to FromSamples.
+    const std::string& Name() const { return _name; }
+    /// Seconds at pitch 1.
+    double Length() const { return _length; }
+    int Channels() const { return _channels; }
+    /// Frames per second.
+    int SampleRate() const { return _sampleRate; }
+    long long FrameCount() const { return _frames; }
+
+    /// Internal to engine/audio: the OpenAL buffer name, 0 on a silent device.
+    unsigned BufferId() const { return _buffer; }
+
+private:
+    AudioClip(std::shared_ptr<AudioBackend> backend, std::string name, int channels, int sampleRate,
+              long long frames);
+    static std::shared_ptr<const AudioClip> Create(AudioDevice& device, std::string name,
+                                                   std::span<const short> interleaved, int channels,
+                                                   int sampleRate);
+
+    std::shared_ptr<AudioBackend> _backend;
+    std::string _name;
+    int _channels = 0;
+    int _sampleRate = 0;
+    long long _frames = 0;
+    double _length = 0.0;
+    unsigned _buffer = 0;
+};
+
+}  // namespace Engine

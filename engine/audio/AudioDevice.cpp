@@ -1,0 +1,45 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace Engine {
+
+AudioDevice::AudioDevice(const AudioDeviceSettings& settings)
+    : _backend(std::make_shared<AudioBackend>(settings)) {}
+
+AudioDevice::~AudioDevice() = default;
+
+bool AudioDevice::IsSilent() const {
+    return _backend->IsSilent();
+}
+
+const std::string& AudioDevice::DeviceName() const {
+    return _backend->DeviceName();
+}
+
+void AudioDevice::SetListenerPose(const glm::vec3& position, const glm::vec3& forward,
+                                  const glm::vec3& up) {
+    if (_backend->IsSilent()) {
+        return;
+    }
+    _backend->MakeCurrent();
+    const ALfloat orientation[6] = {forward.x, forward.y, forward.z, up.x, up.y, up.z};
+    alListener3f(AL_POSITION, position.x, position.y, position.z);
+    alListenerfv(AL_ORIENTATION, orientation);
+    AudioBackend::CheckAl("placing the listener");
+}
+
+void AudioDevice::SetMasterVolume(float volume) {
+    if (_backend->IsSilent()) {
+        return;
+    }
+    _backend->MakeCurrent();
+    alListenerf(AL_GAIN, std::max(0.0f, volume));
+    AudioBackend::CheckAl("setting the master volume");
+}
+
+}  // namespace Engine
