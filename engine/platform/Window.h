@@ -1,0 +1,102 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+// The raw event type stays opaque here so that SDL's headers do not leak into the game.
+union SDL_Event;
+
+namespace Engine {
+
+/// How a window is opened. Sizes are in window coordinates (points); the drawable may be larger
+/// on high-DPI screens.
+struct WindowSettings {
+    std::string Title = "Grimhalde";
+    int Width = 1280;
+    int Height = 720;
+    bool Resizable = true;
+    bool Fullscreen = false;
+    /// Waits for the display's refresh on Present(); off lets frames run as fast as they can.
+    bool VSync = true;
+    /// Opens the window without showing it (tests and offscreen captures).
+    bool Hidden = false;
+    /// No window, no GL context: the renderer made for it draws nothing.
+    bool Headless = false;
+};
+
+class Window;
+
+/// Either a window or a message that says why none could be opened.
+struct WindowCreateResult {
+    std::unique_ptr<Window> Value;
+    std::string Error;
+
+    explicit operator bool() const { return Value != nullptr; }
+};
+
+/// An SDL window with an OpenGL ES 3.0 context, or a headless stand-in with neither.
+/// Lives on the main thread; its GL context is current on that thread from creation on.
+class Window {
+public:
+    using EventCallback = std::function<void(const SDL_Event&)>;
+
+    /// Opens the window and its GL context. Never throws and never aborts: when no display can be
+    /// opened (or no ES 3.0 context made), the result carries an error message instead.
+    static WindowCreateResult Create(const WindowSettings& settings);
+
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Pumps the event queue and hands every raw event to the callback, in arrival order.
+    /// A quit event (window closed, SIGINT) also sets the quit-requested flag.
+    void PollEvents();
+    /// Replaces the callback that PollEvents() calls; an empty function drops events.
+    void SetEventCallback(EventCallback callback);
+
+    bool IsQuitRequested() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
+
+    /// Shows the frame drawn since the last Present(). Does nothing when headless.
+    void Present();
+
+    /// Switches between a window and borderless desktop fullscreen.
+    void SetFullscreen(bool fullscreen);
+    void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
+    bool IsFullscreen() const { return _fullscreen; }
+
+    /// Turns waiting for the display's refresh on or off. Returns false when the driver refuses.
+    bool SetVSync(bool enabled);
+
+    /// Size in window coordinates (what the mouse reports).
+    glm::ivec2 GetWindowSize() const;
+    /// Size in pixels of the GL drawable; larger than the window size on high-DPI screens.
+    glm::ivec2 GetDrawableSize() const;
+    /// Drawable pixels per window unit (1 on ordinary screens, 2 on many phones).
+    float GetPixelScale() const;
+
+    bool IsHeadless() const { return _headless; }
+    /// True when a GL ES 3.0 context is current for this window.
+    bool HasGlContext() const { return _glContext != nullptr; }
+
+    /// Seconds the GL context took to create; a start-up figure for benchmarks.
+    double GetContextCreationSeconds() const { return _contextSeconds; }
+
+private:
+    Window() = default;
+
+    void* _window = nullptr;     // SDL_Window*
+    void* _glContext = nullptr;  // SDL_GLContext
+    EventCallback _eventCallback;
+    glm::ivec2 _headlessSize{0, 0};
+    double _contextSeconds = 0.0;
+    bool _headless = false;
+    bool _fullscreen = false;
+    bool _quitRequested = false;
+    bool _ownsVideo = false;
+};
+
+}  // namespace Engine

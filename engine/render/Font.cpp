@@ -1,0 +1,229 @@
+#include "engine/render/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include <spdlog/spdlog.h>
+#include <stb/stb_truetype.h>
+
+namespace Engine {
+
+namespace {
+
+struct GlyphRange {
+    int First;
+    int Count;
+};
+// Latin-1 plus dashes, quotes and the ellipsis, which dialogue text uses.
+constexpr GlyphRange kRanges[] = {{32, 224}, {0x2010, 0x17}};
+constexpr int kFallback = '?';
+
+// Decodes one UTF-8 character and advances `i`; malformed bytes read as the fallback.
+int NextCodepoint(std::string_view text, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(text[i++]);
+    if (c < 0x80) {
+        return c;
+    }
+    int extra = 0;
+    int cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        return kFallback;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            return kFallback;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+template <typename F>
+void ForEachLine(std::string_view text, F&& f) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        f(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) {
+            return;
+        }
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+struct Font::Face {
+    std::vector<unsigned char> Bytes;
+    stbtt_fontinfo Info{};
+    int Ascent = 0;
+    int Descent = 0;
+    int LineGap = 0;
+};
+
+struct Font::Atlas {
+    int BakedSize = 0;
+    std::shared_ptr<Engine::Texture> Texture;
+    std::vector<stbtt_packedchar> Chars[std::size(kRanges)];
+
+    const stbtt_packedchar* Find(int codepoint) const {
+        for (std::size_t r = 0; r < std::size(kRanges); ++r) {
+            const int index = codepoint - kRanges[r].First;
+            if (index >= 0 && index < kRanges[r].Count) {
+                return &Chars[r][static_cast<std::size_t>(index)];
+            }
+        }
+        return codepoint == kFallback ? nullptr : Find(kFallback);
+    }
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+LoadResult<Font> Font::Load(const std::string& path, TextureFactory factory) {
+    LoadResult<Font> result;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        result.Error = "Could not open font '" + path + "': check that the file exists";
+        return result;
+    }
+    std::shared_ptr<Font> font(new Font());
+    font->_face = std::make_unique<Face>();
+    font->_factory = std::move(factory);
+    Face& face = *font->_face;
+    face.Bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const int offset = stbtt_GetFontOffsetForIndex(face.Bytes.data(), 0);
+    if (offset < 0 || stbtt_InitFont(&face.Info, face.Bytes.data(), offset) == 0) {
+        result.Error = "Font '" + path + "' is not a TrueType file stb_truetype can read";
+        return result;
+    }
+    stbtt_GetFontVMetrics(&face.Info, &face.Ascent, &face.Descent, &face.LineGap);
+    result.Value = std::move(font);
+    return result;
+}
+
+float Font::GetLineHeight(float sizePixels) const {
+    const float scale = stbtt_ScaleForPixelHeight(&_face->Info, sizePixels);
+    return scale * static_cast<float>(_face->Ascent - _face->Descent + _face->LineGap);
+}
+
+float Font::GetAscent(float sizePixels) const {
+    return stbtt_ScaleForPixelHeight(&_face->Info, sizePixels) * static_cast<float>(_face->Ascent);
+}
+
+const Font::Atlas& Font::GetAtlas(float sizePixels) const {
+    const int baked = std::clamp(static_cast<int>(std::lround(sizePixels)), 6, 160);
+    auto found = _atlases.find(baked);
+    if (found != _atlases.end()) {
+        return *found->second;
+    }
+    auto atlas = std::make_unique<Atlas>();
+    atlas->BakedSize = baked;
+    // Big sizes need a bigger sheet; glyph area grows with the square of the size.
+    const int side = baked <= 40 ? 512 : (baked <= 80 ? 1024 : 2048);
+    std::vector<unsigned char> coverage(static_cast<std::size_t>(side) * side, 0);
+    stbtt_pack_context pack;
+    stbtt_PackBegin(&pack, coverage.data(), side, side, 0, 1, nullptr);
+    for (std::size_t r = 0; r < std::size(kRanges); ++r) {
+        atlas->Chars[r].resize(static_cast<std::size_t>(kRanges[r].Count));
+        if (stbtt_PackFontRange(&pack, _face->Bytes.data(), 0, static_cast<float>(baked),
+                                kRanges[r].First, kRanges[r].Count, atlas->Chars[r].data()) == 0) {
+            spdlog::warn("Font atlas at {} px is full; some characters will be missing", baked);
+        }
+    }
+    stbtt_PackEnd(&pack);
+
+    // Coverage becomes alpha over white; rows flip because textures start at the bottom.
+    std::vector<std::uint8_t> rgba(coverage.size() * 4);
+    for (int y = 0; y < side; ++y) {
+        const unsigned char* src = coverage.data() + static_cast<std::size_t>(side - 1 - y) * side;
+        std::uint8_t* dst = rgba.data() + static_cast<std::size_t>(y) * side * 4;
+        for (int x = 0; x < side; ++x) {
+            dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = 255;
+            dst[x * 4 + 3] = src[x];
+        }
+    }
+    atlas->Texture = _factory ? _factory(side, side) : nullptr;
+    if (atlas->Texture) {
+        atlas->Texture->SetPixelsRgba8(rgba);
+        atlas->Texture->SetWrap(TextureWrap::Clamp);
+        atlas->Texture->Apply();
+    }
+    return *_atlases.emplace(baked, std::move(atlas)).first->second;
+}
+
+float Font::LineWidth(const Atlas& atlas, std::string_view line, float scale) const {
+    float width = 0.0f;
+    for (std::size_t i = 0; i < line.size();) {
+        if (const stbtt_packedchar* c = atlas.Find(NextCodepoint(line, i))) {
+            width += c->xadvance * scale;
+        }
+    }
+    return width;
+}
+
+glm::vec2 Font::MeasureText(std::string_view text, float sizePixels, float lineSpacing) const {
+    if (text.empty()) {
+        return glm::vec2(0.0f);
+    }
+    const Atlas& atlas = GetAtlas(sizePixels);
+    const float scale = sizePixels / static_cast<float>(atlas.BakedSize);
+    float width = 0.0f;
+    int lines = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        width = std::max(width, LineWidth(atlas, line, scale));
+        ++lines;
+    });
+    const float lineHeight = GetLineHeight(sizePixels) * lineSpacing;
+    return {width, lineHeight * static_cast<float>(lines - 1) + GetLineHeight(sizePixels)};
+}
+
+std::shared_ptr<Texture> Font::LayoutText(std::string_view text, const glm::vec2& anchor,
+                                          const TextStyle& style,
+                                          std::vector<GlyphQuad>& quads) const {
+    const Atlas& atlas = GetAtlas(style.SizePixels);
+    const float scale = style.SizePixels / static_cast<float>(atlas.BakedSize);
+    const float lineHeight = GetLineHeight(style.SizePixels) * style.LineSpacing;
+    const float side = atlas.Texture ? static_cast<float>(atlas.Texture->GetWidth()) : 1.0f;
+    float baseline = std::round(anchor.y - GetAscent(style.SizePixels));
+    ForEachLine(text, [&](std::string_view line) {
+        const float width = LineWidth(atlas, line, scale);
+        float pen = anchor.x;
+        if (style.Align == TextAlign::Centre) {
+            pen -= 0.5f * width;
+        } else if (style.Align == TextAlign::Right) {
+            pen -= width;
+        }
+        pen = std::round(pen);  // whole pixels keep the baked glyphs sharp
+        for (std::size_t i = 0; i < line.size();) {
+            const stbtt_packedchar* c = atlas.Find(NextCodepoint(line, i));
+            if (c == nullptr) {
+                continue;
+            }
+            if (c->x1 > c->x0) {
+                GlyphQuad q;
+                q.Min = {pen + c->xoff * scale, baseline - c->yoff2 * scale};
+                q.Max = {pen + c->xoff2 * scale, baseline - c->yoff * scale};
+                q.UvMin = {c->x0 / side, 1.0f - c->y1 / side};
+                q.UvMax = {c->x1 / side, 1.0f - c->y0 / side};
+                quads.push_back(q);
+            }
+            pen += c->xadvance * scale;
+        }
+        baseline -= std::round(lineHeight);
+    });
+    return atlas.Texture;
+}
+
+}  // namespace Engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/LoadResult.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+enum class TextAlign { Left, Centre, Right };
+
+/// How a piece of text is drawn.
+struct TextStyle {
+    /// Height of a line's em square in screen pixels.
+    float SizePixels = 24.0f;
+    /// Linear colour; alpha fades the text.
+    glm::vec4 Colour{1.0f};
+    /// Each line is aligned on its own: its left edge, centre or right edge sits at the anchor.
+    TextAlign Align = TextAlign::Left;
+    /// Multiplies the font's own distance between lines.
+    float LineSpacing = 1.0f;
+};
+
+/// One glyph's rectangle on screen (pixels, y up) and in the atlas (0..1).
+struct GlyphQuad {
+    glm::vec2 Min{0.0f};
+    glm::vec2 Max{0.0f};
+    glm::vec2 UvMin{0.0f};
+    glm::vec2 UvMax{0.0f};
+};
+
+/// A TrueType font with one glyph atlas per pixel size asked for (made on first use and kept).
+/// Covers Latin-1 and common typographic punctuation; other characters show as '?'. Text is
+/// UTF-8; '\n' starts a new line.
+class Font {
+public:
+    using TextureFactory = std::function<std::shared_ptr<Texture>(int width, int height)>;
+
+    /// Reads a .ttf file. Atlases are made with `factory` (IRenderer::LoadFont() passes its own).
+    static LoadResult<Font> Load(const std::string& path, TextureFactory factory);
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    /// Width of the widest line and the height of all lines, in pixels, at `sizePixels`.
+    glm::vec2 MeasureText(std::string_view text, float sizePixels, float lineSpacing = 1.0f) const;
+    /// Distance between the baselines of two lines, in pixels.
+    float GetLineHeight(float sizePixels) const;
+    /// Distance from the top of a line to its baseline, in pixels.
+    float GetAscent(float sizePixels) const;
+
+    /// Places the glyphs of `text` with the top of the first line at `anchor.y` and each line
+    /// aligned on `anchor.x`. Appends to `quads` and returns the atlas they sample.
+    std::shared_ptr<Texture> LayoutText(std::string_view text, const glm::vec2& anchor,
+                                        const TextStyle& style,
+                                        std::vector<GlyphQuad>& quads) const;
+
+private:
+    struct Atlas;
+    struct Face;
+
+    Font();
+    const Atlas& GetAtlas(float sizePixels) const;
+    float LineWidth(const Atlas& atlas, std::string_view line, float scale) const;
+
+    std::unique_ptr<Face> _face;
+    TextureFactory _factory;
+    mutable std::map<int, std::unique_ptr<Atlas>> _atlases;
+};
+
+}  // namespace Engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Engine {
+
+/// A linked GL program. Internal to the render layer; needs a current context.
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    /// Compiles and links; on failure logs the driver's message, returns false and stays empty.
+    bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
+    void Use() const;
+    /// -1 when the uniform does not exist or was optimised away (setting it then does nothing).
+    int Uniform(const char* name) const;
+    std::uint32_t GetName() const { return _program; }
+
+private:
+    std::uint32_t _program = 0;
+};
+
+}  // namespace Engine

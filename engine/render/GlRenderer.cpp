@@ -1,0 +1,496 @@
+#include "engine/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <epoxy/gl.h>
+#include <spdlog/spdlog.h>
+#include <stb/stb_image.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/platform/Window.h"
+#include "engine/render/GlShaderSources.h"
+#include "engine/render/GpuResources.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr GLint kBaseTextureUnit = 0;
+constexpr GLint kShadowTextureUnit = 1;
+
+glm::mat4 SpotLightMatrix(const SpotLight& spot) {
+    const glm::vec3 dir = glm::normalize(spot.Direction);
+    const glm::vec3 up =
+        std::abs(dir.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::mat4 view = glm::lookAtLH(spot.Position, spot.Position + dir, up);
+    // A little wider than the cone so the soft edge never samples outside the map.
+    const float fov = glm::radians(std::clamp(spot.OuterConeDegrees + 4.0f, 1.0f, 170.0f));
+    const glm::mat4 projection =
+        glm::perspectiveLH_NO(fov, 1.0f, 0.05f, std::max(spot.Range, 0.1f));
+    return projection * view;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(Window& window) : _window(window), _gpu(std::make_shared<GpuResources>()) {
+    _ready = BuildPrograms() && _screen.Initialise();
+    if (!_ready) {
+        spdlog::error("The renderer's shaders did not build; frames will stay empty");
+    }
+    _white = CreateTexture(1, 1);
+    _white->Fill(glm::vec4(1.0f));
+    _white->Apply();
+    glGenVertexArrays(1, &_emptyVao);
+    EnsureShadowMap();
+    EnsureTarget();
+}
+
+GlRenderer::~GlRenderer() {
+    _items.clear();
+    _white.reset();
+    glDeleteVertexArrays(1, &_emptyVao);
+    glDeleteFramebuffers(1, &_targetFramebuffer);
+    glDeleteTextures(1, &_targetColour);
+    glDeleteRenderbuffers(1, &_targetDepth);
+    glDeleteFramebuffers(1, &_shadowFramebuffer);
+    glDeleteTextures(1, &_shadowDepth);
+    _gpu->Shutdown();
+}
+
+bool GlRenderer::BuildPrograms() {
+    if (!_sceneProgram.Build("scene", GlShaderSources::SceneVertex,
+                             GlShaderSources::SceneFragment) ||
+        !_shadowProgram.Build("shadow", GlShaderSources::ShadowVertex,
+                              GlShaderSources::ShadowFragment) ||
+        !_resolveProgram.Build("resolve", GlShaderSources::ResolveVertex,
+                               GlShaderSources::ResolveFragment)) {
+        return false;
+    }
+    const GlProgram& p = _sceneProgram;
+    _u = SceneUniforms{
+        p.Uniform("uModel"),          p.Uniform("uNormalMatrix"),  p.Uniform("uViewProjection"),
+        p.Uniform("uUvScale"),        p.Uniform("uBaseColour"),    p.Uniform("uEmissive"),
+        p.Uniform("uSpecular"),       p.Uniform("uShininess"),     p.Uniform("uUnlit"),
+        p.Uniform("uCameraPosition"), p.Uniform("uAmbient"),       p.Uniform("uSpotCount"),
+        p.Uniform("uSpotPosition"),   p.Uniform("uSpotDirection"), p.Uniform("uSpotColour"),
+        p.Uniform("uSpotParams"),     p.Uniform("uPointCount"),    p.Uniform("uPointPositionRange"),
+        p.Uniform("uPointColour"),    p.Uniform("uShadowMatrix"),  p.Uniform("uShadowTexel"),
+        p.Uniform("uFogMode"),        p.Uniform("uFogColour"),     p.Uniform("uFogParams")};
+    _sceneProgram.Use();
+    glUniform1i(p.Uniform("uBaseTexture"), kBaseTextureUnit);
+    glUniform1i(p.Uniform("uShadowMap"), kShadowTextureUnit);
+    _shadowLightMatrixUniform = _shadowProgram.Uniform("uLightMatrix");
+    _resolveProgram.Use();
+    glUniform1i(_resolveProgram.Uniform("uScene"), 0);
+    return true;
+}
+
+void GlRenderer::EnsureTarget() {
+    const glm::ivec2 drawable = glm::max(_window.GetDrawableSize(), glm::ivec2(1));
+    _targetSize = drawable;
+    if (drawable == _allocatedSize) {
+        return;
+    }
+    // Immutable storage cannot be resized, so a new size means new objects.
+    glDeleteFramebuffers(1, &_targetFramebuffer);
+    glDeleteTextures(1, &_targetColour);
+    glDeleteRenderbuffers(1, &_targetDepth);
+    glGenTextures(1, &_targetColour);
+    glBindTexture(GL_TEXTURE_2D, _targetColour);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_SRGB8_ALPHA8, drawable.x, drawable.y);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenRenderbuffers(1, &_targetDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _targetDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, drawable.x, drawable.y);
+    glGenFramebuffers(1, &_targetFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _targetFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _targetColour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _targetDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        spdlog::error("The {}x{} colour target is incomplete", drawable.x, drawable.y);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    _allocatedSize = drawable;
+}
+
+void GlRenderer::EnsureShadowMap() {
+    if (_shadowFramebuffer != 0) {
+        return;
+    }
+    glGenTextures(1, &_shadowDepth);
+    glBindTexture(GL_TEXTURE_2D, _shadowDepth);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &_shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowDepth, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        spdlog::error("The shadow map framebuffer is incomplete");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::shared_ptr<Mesh> GlRenderer::UploadMesh(const MeshData& data) {
+    return std::make_shared<Mesh>(data, _gpu);
+}
+
+std::shared_ptr<Texture> GlRenderer::CreateTexture(int width, int height) {
+    return std::make_shared<Texture>(width, height, _gpu);
+}
+
+std::shared_ptr<Texture> GlRenderer::DecodeImage(const std::string& path, std::string& error) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        error = "Could not read image '" + path + "': " + stbi_failure_reason();
+        return nullptr;
+    }
+    // Image files list rows from the top; textures start at the bottom.
+    std::vector<std::uint8_t> flipped(static_cast<std::size_t>(width) * height * 4);
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(pixels + static_cast<std::size_t>(height - 1 - y) * row, row,
+                    flipped.data() + static_cast<std::size_t>(y) * row);
+    }
+    stbi_image_free(pixels);
+    auto texture = CreateTexture(width, height);
+    texture->SetPixelsRgba8(flipped);
+    return texture;
+}
+
+LoadResult<Texture> GlRenderer::LoadTexture(const std::string& path) {
+    LoadResult<Texture> result;
+    result.Value = DecodeImage(path, result.Error);
+    if (result.Value) {
+        result.Value->Apply();
+    }
+    return result;
+}
+
+LoadResult<Font> GlRenderer::LoadFont(const std::string& path) {
+    std::shared_ptr<GpuResources> gpu = _gpu;
+    return Font::Load(path, [gpu](int width, int height) {
+        return std::make_shared<Texture>(width, height, gpu);
+    });
+}
+
+void GlRenderer::BeginFrame(const CameraView& camera) {
+    if (_inFrame) {
+        spdlog::warn("BeginFrame() called twice without EndFrame(); the first frame is dropped");
+        _items.clear();
+        _screen.Clear();
+    }
+    EnsureTarget();
+    _camera = camera;
+    _view = camera.GetViewMatrix();
+    const float aspect = static_cast<float>(_targetSize.x) / static_cast<float>(_targetSize.y);
+    _viewProjection = camera.GetProjectionMatrix(aspect) * _view;
+    _frameStats = RenderStats{};
+    _inFrame = true;
+}
+
+void GlRenderer::SetLighting(const FrameLighting& lighting) {
+    _lighting = lighting;
+}
+
+void GlRenderer::SubmitMesh(const std::shared_ptr<Mesh>& mesh, const Material& material,
+                            const glm::mat4& model) {
+    if (!_inFrame || !mesh || mesh->GetNativeHandle() == 0) {
+        return;
+    }
+    const float depth = (_view * model[3]).z;
+    _items.push_back({mesh, material, model, depth});
+    ++_frameStats.MeshesSubmitted;
+}
+
+void GlRenderer::DrawSprite(const Sprite& sprite, const glm::vec2& position, const glm::vec2& size,
+                            const glm::vec4& colour) {
+    if (!_inFrame || !sprite.Texture) {
+        return;
+    }
+    if (sprite.Texture->GetNativeHandle() == 0) {
+        sprite.Texture->Apply();
+    }
+    const glm::ivec4 r = sprite.GetEffectiveRect();
+    const glm::vec2 texSize(sprite.Texture->GetWidth(), sprite.Texture->GetHeight());
+    const glm::vec2 uvMin = glm::vec2(r.x, r.y) / texSize;
+    const glm::vec2 uvMax = glm::vec2(r.x + r.z, r.y + r.w) / texSize;
+    const glm::vec2 min = position - sprite.Pivot * size;
+    _screen.AddQuad(sprite.Texture->GetNativeHandle(), min, min + size, uvMin, uvMax, colour);
+    ++_frameStats.SpritesDrawn;
+}
+
+void GlRenderer::DrawRect(const glm::vec2& position, const glm::vec2& size,
+                          const glm::vec4& colour) {
+    if (!_inFrame) {
+        return;
+    }
+    _screen.AddQuad(_white->GetNativeHandle(), position, position + size, glm::vec2(0.5f),
+                    glm::vec2(0.5f), colour);
+    ++_frameStats.SpritesDrawn;
+}
+
+void GlRenderer::DrawText(const Font& font, std::string_view text, const glm::vec2& anchor,
+                          const TextStyle& style) {
+    if (!_inFrame || text.empty()) {
+        return;
+    }
+    std::vector<GlyphQuad> quads;
+    const std::shared_ptr<Texture> atlas = font.LayoutText(text, anchor, style, quads);
+    if (!atlas || atlas->GetNativeHandle() == 0) {
+        return;
+    }
+    for (const GlyphQuad& q : quads) {
+        _screen.AddQuad(atlas->GetNativeHandle(), q.Min, q.Max, q.UvMin, q.UvMax, style.Colour);
+    }
+    _frameStats.SpritesDrawn += static_cast<int>(quads.size());
+}
+
+int GlRenderer::FindShadowCaster() const {
+    const int count = std::min<int>(static_cast<int>(_lighting.SpotLights.size()), kMaxSpotLights);
+    for (int i = 0; i < count; ++i) {
+        if (_lighting.SpotLights[static_cast<std::size_t>(i)].CastsShadows) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void GlRenderer::DrawShadowPass(int spotIndex) {
+    const glm::mat4 lightMatrix = SpotLightMatrix(_lighting.SpotLights[spotIndex]);
+    // Maps clip space (-1..1) to texture space (0..1) for the lookup in the scene shader.
+    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                           glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    _shadowMatrix = bias * lightMatrix;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glViewport(0, 0, _shadowSize, _shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    _shadowProgram.Use();
+    for (const DrawItem& item : _items) {
+        if (item.MaterialCopy.Translucent || item.MaterialCopy.Unlit ||
+            !item.MaterialCopy.CastsShadows) {
+            continue;
+        }
+        const glm::mat4 m = lightMatrix * item.Model;
+        glUniformMatrix4fv(_shadowLightMatrixUniform, 1, GL_FALSE, glm::value_ptr(m));
+        glBindVertexArray(item.MeshRef->GetNativeHandle());
+        glDrawElements(GL_TRIANGLES, item.MeshRef->GetIndexCount(), GL_UNSIGNED_INT, nullptr);
+        ++_frameStats.DrawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::UploadFrameUniforms(int shadowSpot) {
+    glUniformMatrix4fv(_u.ViewProjection, 1, GL_FALSE, glm::value_ptr(_viewProjection));
+    glUniform3fv(_u.CameraPosition, 1, glm::value_ptr(_camera.Position));
+    glUniform3fv(_u.Ambient, 1, glm::value_ptr(glm::vec3(_lighting.AmbientColour)));
+
+    glm::vec3 spotPosition[kMaxSpotLights];
+    glm::vec3 spotDirection[kMaxSpotLights];
+    glm::vec3 spotColour[kMaxSpotLights];
+    glm::vec4 spotParams[kMaxSpotLights];
+    const int spots = std::min<int>(static_cast<int>(_lighting.SpotLights.size()), kMaxSpotLights);
+    for (int i = 0; i < spots; ++i) {
+        const SpotLight& s = _lighting.SpotLights[static_cast<std::size_t>(i)];
+        const float outer = std::clamp(s.OuterConeDegrees, 0.1f, 179.0f);
+        const float inner = std::clamp(s.InnerConeDegrees, 0.0f, outer - 0.05f);
+        spotPosition[i] = s.Position;
+        spotDirection[i] = glm::normalize(s.Direction);
+        spotColour[i] = glm::vec3(s.Colour) * s.Intensity;
+        spotParams[i] = {std::cos(glm::radians(0.5f * inner)), std::cos(glm::radians(0.5f * outer)),
+                         std::max(s.Range, 0.01f), i == shadowSpot ? 1.0f : 0.0f};
+    }
+    glUniform1i(_u.SpotCount, spots);
+    if (spots > 0) {
+        glUniform3fv(_u.SpotPosition, spots, glm::value_ptr(spotPosition[0]));
+        glUniform3fv(_u.SpotDirection, spots, glm::value_ptr(spotDirection[0]));
+        glUniform3fv(_u.SpotColour, spots, glm::value_ptr(spotColour[0]));
+        glUniform4fv(_u.SpotParams, spots, glm::value_ptr(spotParams[0]));
+    }
+
+    glm::vec4 pointPositionRange[kMaxPointLights];
+    glm::vec3 pointColour[kMaxPointLights];
+    const int points =
+        std::min<int>(static_cast<int>(_lighting.PointLights.size()), kMaxPointLights);
+    for (int i = 0; i < points; ++i) {
+        const PointLight& p = _lighting.PointLights[static_cast<std::size_t>(i)];
+        pointPositionRange[i] = glm::vec4(p.Position, std::max(p.Range, 0.01f));
+        pointColour[i] = glm::vec3(p.Colour) * p.Intensity;
+    }
+    glUniform1i(_u.PointCount, points);
+    if (points > 0) {
+        glUniform4fv(_u.PointPositionRange, points, glm::value_ptr(pointPositionRange[0]));
+        glUniform3fv(_u.PointColour, points, glm::value_ptr(pointColour[0]));
+    }
+
+    glUniformMatrix4fv(_u.ShadowMatrix, 1, GL_FALSE, glm::value_ptr(_shadowMatrix));
+    glUniform2f(_u.ShadowTexel, 1.0f / static_cast<float>(_shadowSize),
+                1.0f / static_cast<float>(_shadowSize));
+
+    const Fog& fog = _lighting.FogSettings;
+    glUniform1i(_u.FogMode,
+                fog.Mode == FogMode::Linear ? 1 : (fog.Mode == FogMode::Exponential ? 2 : 0));
+    glUniform3fv(_u.FogColour, 1, glm::value_ptr(glm::vec3(fog.Colour)));
+    glUniform3f(_u.FogParams, fog.Start, fog.End, fog.Density);
+}
+
+void GlRenderer::DrawItems(const std::vector<DrawItem*>& items) {
+    for (const DrawItem* item : items) {
+        const Material& m = item->MaterialCopy;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item->Model)));
+        glUniformMatrix4fv(_u.Model, 1, GL_FALSE, glm::value_ptr(item->Model));
+        glUniformMatrix3fv(_u.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform2fv(_u.UvScale, 1, glm::value_ptr(m.UvScale));
+        glUniform4fv(_u.BaseColour, 1, glm::value_ptr(m.BaseColour));
+        glUniform3fv(_u.Emissive, 1, glm::value_ptr(glm::vec3(m.EmissiveColour)));
+        glUniform1f(_u.Specular, m.Specular);
+        glUniform1f(_u.Shininess, std::max(m.Shininess, 1.0f));
+        glUniform1i(_u.Unlit, m.Unlit ? 1 : 0);
+        Texture* texture = m.BaseTexture ? m.BaseTexture.get() : _white.get();
+        if (texture->GetNativeHandle() == 0) {
+            texture->Apply();
+        }
+        glActiveTexture(GL_TEXTURE0 + kBaseTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, texture->GetNativeHandle());
+        if (m.DoubleSided) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+        }
+        glBindVertexArray(item->MeshRef->GetNativeHandle());
+        glDrawElements(GL_TRIANGLES, item->MeshRef->GetIndexCount(), GL_UNSIGNED_INT, nullptr);
+        ++_frameStats.DrawCalls;
+        _frameStats.Triangles += item->MeshRef->GetIndexCount() / 3;
+    }
+}
+
+void GlRenderer::EndFrame() {
+    if (!_inFrame) {
+        spdlog::warn("EndFrame() without BeginFrame(); nothing drawn");
+        return;
+    }
+    _inFrame = false;
+    const int shadowSpot = _ready ? FindShadowCaster() : -1;
+    if (shadowSpot >= 0) {
+        DrawShadowPass(shadowSpot);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _targetFramebuffer);
+    glViewport(0, 0, _targetSize.x, _targetSize.y);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const glm::vec4& clear = _camera.ClearColour;
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (_ready) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glFrontFace(GL_CW);  // front faces wind clockwise in the left-handed world
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        _sceneProgram.Use();
+        glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, _shadowDepth);
+        UploadFrameUniforms(shadowSpot);
+
+        std::vector<DrawItem*> opaque;
+        std::vector<DrawItem*> translucent;
+        for (DrawItem& item : _items) {
+            (item.MaterialCopy.Translucent ? translucent : opaque).push_back(&item);
+        }
+        DrawItems(opaque);
+        std::stable_sort(
+            translucent.begin(), translucent.end(),
+            [](const DrawItem* a, const DrawItem* b) { return a->ViewDepth > b->ViewDepth; });
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawItems(translucent);
+
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        _frameStats.DrawCalls += _screen.Flush(_targetSize);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    _screen.Clear();
+    _items.clear();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const glm::ivec2 drawable = _window.GetDrawableSize();
+    glViewport(0, 0, drawable.x, drawable.y);
+    if (_ready) {
+        _resolveProgram.Use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _targetColour);
+        glBindVertexArray(_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        ++_frameStats.DrawCalls;
+    }
+    _lastStats = _frameStats;
+}
+
+Image GlRenderer::ReadPixels() {
+    Image image;
+    image.Width = _targetSize.x;
+    image.Height = _targetSize.y;
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(image.Width) * image.Height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _targetFramebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // The target stores sRGB bytes and reading does not convert them, so this is what the
+    // window shows.
+    glReadPixels(0, 0, image.Width, image.Height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    image.Rgba.resize(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(image.Width) * 4;
+    for (int y = 0; y < image.Height; ++y) {
+        std::copy_n(bottomUp.data() + static_cast<std::size_t>(image.Height - 1 - y) * row, row,
+                    image.Rgba.data() + static_cast<std::size_t>(y) * row);
+    }
+    for (std::size_t i = 3; i < image.Rgba.size(); i += 4) {
+        image.Rgba[i] = 255;  // the window is opaque whatever translucent surfaces left in alpha
+    }
+    return image;
+}
+
+std::string GlRenderer::SaveScreenshot(const std::string& path) {
+    const std::string error = ReadPixels().SavePng(path);
+    if (error.empty()) {
+        spdlog::info("Screenshot saved to {}", path);
+    } else {
+        spdlog::error("{}", error);
+    }
+    return error;
+}
+
+RenderStats GlRenderer::GetStats() const {
+    RenderStats stats = _lastStats;
+    stats.LiveTextures = _gpu->GetLiveTextureCount();
+    stats.LiveMeshes = _gpu->GetLiveMeshCount();
+    return stats;
+}
+
+}  // namespace Engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlScreenBatch.h"
+#include "engine/render/IRenderer.h"
+
+namespace Engine {
+
+class GpuResources;
+
+/// The OpenGL ES 3.0 renderer. Frames are drawn into an sRGB colour target of the window's
+/// drawable size (so lighting and blending stay linear), then encoded into the window.
+/// Internal: make one with CreateRenderer().
+class GlRenderer final : public IRenderer {
+public:
+    explicit GlRenderer(Window& window);
+    ~GlRenderer() override;
+
+    /// False when a program failed to build; such a renderer clears frames and draws nothing else.
+    bool IsReady() const { return _ready; }
+
+    bool IsDrawing() const override { return true; }
+    std::shared_ptr<Mesh> UploadMesh(const MeshData& data) override;
+    std::shared_ptr<Texture> CreateTexture(int width, int height) override;
+    LoadResult<Texture> LoadTexture(const std::string& path) override;
+    LoadResult<Font> LoadFont(const std::string& path) override;
+    void BeginFrame(const CameraView& camera) override;
+    void SetLighting(const FrameLighting& lighting) override;
+    void SubmitMesh(const std::shared_ptr<Mesh>& mesh, const Material& material,
+                    const glm::mat4& model) override;
+    void DrawSprite(const Sprite& sprite, const glm::vec2& position, const glm::vec2& size,
+                    const glm::vec4& colour) override;
+    void DrawRect(const glm::vec2& position, const glm::vec2& size,
+                  const glm::vec4& colour) override;
+    void DrawText(const Font& font, std::string_view text, const glm::vec2& anchor,
+                  const TextStyle& style) override;
+    void EndFrame() override;
+    Image ReadPixels() override;
+    std::string SaveScreenshot(const std::string& path) override;
+    RenderStats GetStats() const override;
+    glm::ivec2 GetTargetSize() const override { return _targetSize; }
+
+private:
+    struct DrawItem {
+        std::shared_ptr<Mesh> MeshRef;
+        Material MaterialCopy;
+        glm::mat4 Model;
+        float ViewDepth;
+    };
+    struct SceneUniforms {
+        int Model, NormalMatrix, ViewProjection, UvScale, BaseColour, Emissive, Specular, Shininess,
+            Unlit, CameraPosition, Ambient, SpotCount, SpotPosition, SpotDirection, SpotColour,
+            SpotParams, PointCount, PointPositionRange, PointColour, ShadowMatrix, ShadowTexel,
+            FogMode, FogColour, FogParams;
+    };
+
+    bool BuildPrograms();
+    void EnsureTarget();
+    void EnsureShadowMap();
+    int FindShadowCaster() const;
+    void DrawShadowPass(int spotIndex);
+    void UploadFrameUniforms(int shadowSpot);
+    void DrawItems(const std::vector<DrawItem*>& items);
+    std::shared_ptr<Texture> DecodeImage(const std::string& path, std::string& error);
+
+    Window& _window;
+    std::shared_ptr<GpuResources> _gpu;
+    GlProgram _sceneProgram;
+    GlProgram _shadowProgram;
+    GlProgram _resolveProgram;
+    GlScreenBatch _screen;
+    SceneUniforms _u{};
+    int _shadowLightMatrixUniform = -1;
+    std::shared_ptr<Texture> _white;
+
+    std::uint32_t _targetFramebuffer = 0;
+    std::uint32_t _targetColour = 0;
+    std::uint32_t _targetDepth = 0;
+    glm::ivec2 _targetSize{0, 0};
+    glm::ivec2 _allocatedSize{0, 0};
+
+    std::uint32_t _shadowFramebuffer = 0;
+    std::uint32_t _shadowDepth = 0;
+    int _shadowSize = 1024;
+    glm::mat4 _shadowMatrix{1.0f};
+
+    CameraView _camera;
+    glm::mat4 _view{1.0f};
+    glm::mat4 _viewProjection{1.0f};
+    FrameLighting _lighting;
+    std::vector<DrawItem> _items;
+    RenderStats _frameStats;
+    RenderStats _lastStats;
+    std::uint32_t _emptyVao = 0;
+    bool _inFrame = false;
+    bool _ready = false;
+};
+
+}  // namespace Engine

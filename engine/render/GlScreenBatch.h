@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/GlProgram.h"
+
+namespace Engine {
+
+/// Collects screen-space quads (sprites, panels, glyphs) and draws them in order, one draw call
+/// per run of quads that share a texture. Internal to the render layer.
+class GlScreenBatch {
+public:
+    GlScreenBatch() = default;
+    ~GlScreenBatch();
+    GlScreenBatch(const GlScreenBatch&) = delete;
+    GlScreenBatch& operator=(const GlScreenBatch&) = delete;
+
+    bool Initialise();
+    /// Queues one quad; `texture` is a GL name (the renderer's white texture for plain colour).
+    void AddQuad(std::uint32_t texture, const glm::vec2& min, const glm::vec2& max,
+                 const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& colour);
+    /// Draws everything queued into the bound framebuffer and empties the queue. Returns the
+    /// number of draw calls.
+    int Flush(const glm::ivec2& targetSize);
+    std::size_t GetQueuedQuads() const { return _vertices.size() / 4; }
+    void Clear();
+
+private:
+    struct ScreenVertex {
+        glm::vec2 Position;
+        glm::vec2 Uv;
+        glm::vec4 Colour;
+    };
+    struct Run {
+        std::uint32_t Texture;
+        std::uint32_t FirstQuad;
+        std::uint32_t QuadCount;
+    };
+
+    GlProgram _program;
+    std::vector<ScreenVertex> _vertices;
+    std::vector<Run> _runs;
+    std::uint32_t _vao = 0;
+    std::uint32_t _vbo = 0;
+    std::uint32_t _ibo = 0;
+    std::size_t _capacityQuads = 0;
+    int _targetSizeUniform = -1;
+};
+
+}  // namespace Engine

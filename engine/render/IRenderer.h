@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/CameraView.h"
+#include "engine/render/Font.h"
+#include "engine/render/FrameLighting.h"
+#include "engine/render/Image.h"
+#include "engine/render/LoadResult.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+class Window;
+
+/// Draws frames into a window. All calls happen on the thread that owns the window's GL context.
+///
+/// A frame is: BeginFrame(), SetLighting() (else the last lighting stays), any number of
+/// SubmitMesh() / DrawSprite() / DrawRect() / DrawText() in any order, EndFrame(), then
+/// Window::Present(). Meshes are drawn lit and fogged in linear light, translucent ones last and
+/// farthest first; screen-space drawing goes on top in call order. The output is sRGB-encoded.
+///
+/// Limits: kMaxSpotLights spot lights (the first that casts shadows gets a soft shadow map) and
+/// kMaxPointLights point lights per frame; extra lights are dropped.
+///
+/// Resources (meshes, textures, fonts) are shared pointers: drop the last one and its GPU memory
+/// is freed, at once and on this thread. They must not outlive the renderer's window.
+class IRenderer {
+public:
+    static constexpr int kMaxSpotLights = 4;
+    static constexpr int kMaxPointLights = 8;
+
+    virtual ~IRenderer() = default;
+
+    /// False for the headless renderer, which draws nothing and reads back nothing.
+    virtual bool IsDrawing() const = 0;
+
+    virtual std::shared_ptr<Mesh> UploadMesh(const MeshData& data) = 0;
+    /// A texture of the given size, all pixels transparent black, not yet uploaded.
+    virtual std::shared_ptr<Texture> CreateTexture(int width, int height) = 0;
+    /// Reads a PNG (or any format stb_image knows) and uploads it.
+    virtual LoadResult<Texture> LoadTexture(const std::string& path) = 0;
+    /// Reads a TrueType font whose atlases this renderer makes.
+    virtual LoadResult<Font> LoadFont(const std::string& path) = 0;
+
+    /// Starts a frame seen from `camera`; the target is the window's drawable size.
+    virtual void BeginFrame(const CameraView& camera) = 0;
+    /// Lights for this frame and the next ones until set again.
+    virtual void SetLighting(const FrameLighting& lighting) = 0;
+    /// Draws `mesh` with `material` placed by `model` (mesh space to world). Nothing is copied
+    /// but the pointers: the mesh and texture stay alive until EndFrame().
+    virtual void SubmitMesh(const std::shared_ptr<Mesh>& mesh, const Material& material,
+                            const glm::mat4& model) = 0;
+
+    /// Draws a sprite with its pivot at `position` (screen pixels, origin bottom-left, y up),
+    /// stretched to `size` pixels, its texels multiplied by the linear `colour`.
+    virtual void DrawSprite(const Sprite& sprite, const glm::vec2& position, const glm::vec2& size,
+                            const glm::vec4& colour) = 0;
+    /// Fills a rectangle whose bottom-left corner is at `position` (screen pixels, y up).
+    virtual void DrawRect(const glm::vec2& position, const glm::vec2& size,
+                          const glm::vec4& colour) = 0;
+    /// Draws text with the top of its first line at `anchor.y`, each line aligned on `anchor.x`.
+    virtual void DrawText(const Font& font, std::string_view text, const glm::vec2& anchor,
+                          const TextStyle& style) = 0;
+
+    /// Finishes the frame; afterwards ReadPixels() returns it and Window::Present() shows it.
+    virtual void EndFrame() = 0;
+
+    /// The last finished frame as sRGB RGBA rows from the top; empty when headless.
+    virtual Image ReadPixels() = 0;
+    /// Saves ReadPixels() as a PNG. Returns an empty string on success, else what went wrong.
+    virtual std::string SaveScreenshot(const std::string& path) = 0;
+
+    virtual RenderStats GetStats() const = 0;
+
+    /// The size frames are drawn at, in pixels.
+    virtual glm::ivec2 GetTargetSize() const = 0;
+};
+
+/// The renderer that fits `window`: one that draws when it has a GL context, the headless one
+/// otherwise. The window must outlive the renderer.
+std::unique_ptr<IRenderer> CreateRenderer(Window& window);
+
+}  // namespace Engine

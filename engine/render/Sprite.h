@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+/// A named picture cut from a rectangle of a texture. Drawn in screen space with
+/// IRenderer::DrawSprite().
+struct Sprite {
+    std::string Name;
+    std::shared_ptr<Engine::Texture> Texture;
+    /// The rectangle in texels: x, y of its bottom-left corner, then width and height.
+    /// A zero width or height means the whole texture.
+    glm::ivec4 Rect{0, 0, 0, 0};
+    /// The point that is placed at the draw position, as a fraction of the rectangle
+    /// ((0, 0) bottom-left, (0.5, 0.5) centre).
+    glm::vec2 Pivot{0.5f, 0.5f};
+
+    /// The rectangle with a zero size replaced by the whole texture.
+    glm::ivec4 GetEffectiveRect() const;
+    /// The rectangle's size in texels, the natural size to draw it at.
+    glm::vec2 GetSize() const;
+};
+
+}  // namespace Engine

@@ -1,0 +1,117 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <epoxy/gl.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/render/ColourSpace.h"
+#include "engine/render/GpuResources.h"
+
+namespace Engine {
+
+Texture::Texture(int width, int height, std::shared_ptr<GpuResources> gpu)
+    : _gpu(std::move(gpu)), _width(std::max(width, 1)), _height(std::max(height, 1)) {
+    _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
+}
+
+Texture::~Texture() {
+    if (_gpu && _name != 0) {
+        _gpu->ReleaseTexture(_name, _width, _height);
+    }
+}
+
+void Texture::SetPixel(int x, int y, const glm::vec4& colour) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) {
+        return;
+    }
+    std::uint8_t* p = _pixels.data() + (static_cast<std::size_t>(y) * _width + x) * 4;
+    p[0] = ColourSpace::LinearToSrgbByte(colour.r);
+    p[1] = ColourSpace::LinearToSrgbByte(colour.g);
+    p[2] = ColourSpace::LinearToSrgbByte(colour.b);
+    p[3] = static_cast<std::uint8_t>(std::lround(std::clamp(colour.a, 0.0f, 1.0f) * 255.0f));
+    _pixelsDirty = true;
+}
+
+glm::vec4 Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) {
+        return glm::vec4(0.0f);
+    }
+    return ColourSpace::SrgbBytesToLinear(_pixels.data() +
+                                          (static_cast<std::size_t>(y) * _width + x) * 4);
+}
+
+void Texture::SetPixels(std::span<const glm::vec4> colours) {
+    if (colours.size() != static_cast<std::size_t>(_width) * _height) {
+        spdlog::error("Texture::SetPixels: got {} colours for a {}x{} texture", colours.size(),
+                      _width, _height);
+        return;
+    }
+    for (int y = 0; y < _height; ++y) {
+        for (int x = 0; x < _width; ++x) {
+            SetPixel(x, y, colours[static_cast<std::size_t>(y) * _width + x]);
+        }
+    }
+}
+
+void Texture::SetPixelsRgba8(std::span<const std::uint8_t> rgba) {
+    if (rgba.size() != _pixels.size()) {
+        spdlog::error("Texture::SetPixelsRgba8: got {} bytes for a {}x{} texture", rgba.size(),
+                      _width, _height);
+        return;
+    }
+    std::copy(rgba.begin(), rgba.end(), _pixels.begin());
+    _pixelsDirty = true;
+}
+
+void Texture::Fill(const glm::vec4& colour) {
+    SetPixel(0, 0, colour);
+    for (std::size_t i = 4; i < _pixels.size(); i += 4) {
+        std::copy(_pixels.begin(), _pixels.begin() + 4, _pixels.begin() + i);
+    }
+}
+
+void Texture::SetFilter(TextureFilter filter) {
+    _samplingDirty = _samplingDirty || filter != _filter;
+    _filter = filter;
+}
+
+void Texture::SetWrap(TextureWrap wrap) {
+    _samplingDirty = _samplingDirty || wrap != _wrap;
+    _wrap = wrap;
+}
+
+void Texture::Apply() {
+    if (!_gpu || !_gpu->IsAlive()) {
+        _pixelsDirty = false;
+        return;
+    }
+    if (_name == 0) {
+        _name = _gpu->AcquireTexture(_width, _height);
+        _pixelsDirty = _samplingDirty = true;  // a pooled name keeps its last owner's state
+    }
+    if (!_pixelsDirty && !_samplingDirty) {
+        return;
+    }
+    // Unit 0 is the renderer's scratch unit; the shadow map on unit 1 must stay bound.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _name);
+    if (_pixelsDirty) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        _pixels.data());
+    }
+    if (_samplingDirty) {
+        const GLint filter = _filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+        const GLint wrap = _wrap == TextureWrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    _pixelsDirty = _samplingDirty = false;
+}
+
+}  // namespace Engine

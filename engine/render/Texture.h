@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+namespace Engine {
+
+class GpuResources;
+
+/// How a texture is sampled between texels.
+enum class TextureFilter { Linear, Nearest };
+/// What a texture shows outside 0..1.
+enum class TextureWrap { Repeat, Clamp };
+
+/// A picture with a CPU copy (RGBA, 8 bits per channel, stored sRGB-encoded) and, once Apply()
+/// has run, a GPU copy. Pixel (0, 0) is the bottom-left. Made by IRenderer::CreateTexture() or
+/// IRenderer::LoadTexture(); shared by whoever draws with it, and its GPU storage goes back to the
+/// renderer the moment the last std::shared_ptr to it is dropped.
+class Texture {
+public:
+    /// Prefer IRenderer::CreateTexture(). `gpu` may be null (headless): then Apply() only marks
+    /// the pixels clean. Sizes are clamped to at least 1x1.
+    Texture(int width, int height, std::shared_ptr<GpuResources> gpu);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int GetWidth() const { return _width; }
+    int GetHeight() const { return _height; }
+
+    /// Sets one pixel from a linear colour (0..1 per channel). Out-of-range coordinates are
+    /// ignored. Seen on screen after the next Apply().
+    void SetPixel(int x, int y, const glm::vec4& colour);
+    /// The linear colour of one pixel (as stored, so rounded to 8 bits sRGB); black outside.
+    glm::vec4 GetPixel(int x, int y) const;
+    /// Sets every pixel from linear colours, rows from the bottom; a list of the wrong length is
+    /// ignored (and logged).
+    void SetPixels(std::span<const glm::vec4> colours);
+    /// Sets every pixel from sRGB-encoded RGBA bytes, rows from the bottom.
+    void SetPixelsRgba8(std::span<const std::uint8_t> rgba);
+    /// Fills the whole texture with one linear colour.
+    void Fill(const glm::vec4& colour);
+
+    void SetFilter(TextureFilter filter);
+    void SetWrap(TextureWrap wrap);
+
+    /// Copies the CPU pixels to the GPU. Cheap to call when nothing changed.
+    void Apply();
+
+    /// The GL name to bind when drawing, 0 when there is none. For the render layer only.
+    std::uint32_t GetNativeHandle() const { return _name; }
+
+private:
+    std::vector<std::uint8_t> _pixels;
+    std::shared_ptr<GpuResources> _gpu;
+    int _width = 1;
+    int _height = 1;
+    std::uint32_t _name = 0;
+    TextureFilter _filter = TextureFilter::Linear;
+    TextureWrap _wrap = TextureWrap::Repeat;
+    bool _pixelsDirty = true;
+    bool _samplingDirty = true;
+};
+
+}  // namespace Engine
