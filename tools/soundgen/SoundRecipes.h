@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/soundgen/Dsp.h"
+
+namespace SoundGen {
+
+/// One sound the game ships: its file name (without .wav), its seed and how it is made.
+struct SoundRecipe {
+    std::string Name;
+    std::uint64_t Seed;
+    std::function<Samples(Rng&)> Make;
+};
+
+/// Every sound, in the order they are written.
+std::vector<SoundRecipe> AllRecipes();
+
+// Impacts and mechanisms (Recipes/Impacts.cpp).
+Samples FootstepWood(Rng& rng, int variant);
+Samples DoorOpenCreak(Rng& rng);
+Samples DoorCloseThud(Rng& rng);
+Samples DoorLockedRattle(Rng& rng);
+Samples KeyPickup(Rng& rng);
+Samples UnlockClick(Rng& rng);
+Samples FlashlightClick(Rng& rng);
+Samples PuzzlePieceInsert(Rng& rng);
+Samples UiClick(Rng& rng);
+Samples BearVanish(Rng& rng);
+
+// Voices (Recipes/Voices.cpp).
+Samples GhostVoiceLoop(Rng& rng);
+Samples GhostScream(Rng& rng);
+Samples Laughter(Rng& rng);
+Samples GhostRoomVoices(Rng& rng);
+Samples PlayerCaught(Rng& rng);
+
+// Music and ambience (Recipes/Music.cpp).
+Samples RadioMusicLoop(Rng& rng);
+Samples AmbientDroneLoop(Rng& rng);
+
+}  // namespace SoundGen
