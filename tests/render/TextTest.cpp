@@ -1,0 +1,84 @@
+#include <algorithm>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/NullRenderer.h"
+#include "tests/render/RenderFixture.h"
+
+namespace Engine {
+namespace {
+
+const std::string kFontPath = std::string(GRIMHALDE_ASSETS_DIR) + "/fonts/DejaVuSans.ttf";
+
+TEST(FontMeasure, GrowsWithTextAndLines) {
+    NullRenderer renderer;
+    auto font = renderer.LoadFont(kFontPath);
+    ASSERT_TRUE(font) << font.Error;
+    const glm::vec2 short1 = font.Value->MeasureText("Key", 20.0f);
+    const glm::vec2 long1 = font.Value->MeasureText("The cellar key", 20.0f);
+    const glm::vec2 twoLines = font.Value->MeasureText("The cellar key\nKey", 20.0f);
+    const glm::vec2 big = font.Value->MeasureText("Key", 40.0f);
+    EXPECT_GT(short1.x, 10.0f);
+    EXPECT_GT(long1.x, short1.x * 2.0f);
+    EXPECT_FLOAT_EQ(twoLines.x, long1.x);  // the widest line
+    EXPECT_NEAR(twoLines.y, long1.y + font.Value->GetLineHeight(20.0f), 0.01f);
+    EXPECT_NEAR(big.x, short1.x * 2.0f, short1.x * 0.15f);
+    EXPECT_EQ(font.Value->MeasureText("", 20.0f), glm::vec2(0.0f));
+    // Accented and typographic characters are in the atlas, unknown ones become '?'.
+    EXPECT_GT(font.Value->MeasureText("Ça va\xE2\x80\xA6", 20.0f).x, 0.0f);
+    EXPECT_FLOAT_EQ(font.Value->MeasureText("\xE4\xB8\x80", 20.0f).x,
+                    font.Value->MeasureText("?", 20.0f).x);
+}
+
+TEST(FontMeasure, MissingFileIsAnError) {
+    NullRenderer renderer;
+    auto font = renderer.LoadFont("/nonexistent/font.ttf");
+    EXPECT_FALSE(font);
+    EXPECT_NE(font.Error.find("/nonexistent/font.ttf"), std::string::npos);
+}
+
+using TextRenderTest = RenderFixture;
+
+// Horizontal extent of the pixels brighter than the clear colour.
+std::pair<int, int> InkColumns(const Image& image) {
+    int left = image.Width;
+    int right = -1;
+    for (int y = 0; y < image.Height; ++y) {
+        for (int x = 0; x < image.Width; ++x) {
+            if (image.PixelAt(x, y)[0] > 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+TEST_F(TextRenderTest, AlignmentPlacesEachLineOnTheAnchor) {
+    auto font = Renderer().LoadFont(kFontPath);
+    ASSERT_TRUE(font) << font.Error;
+    const float anchorX = 80.0f;
+    struct Case {
+        TextAlign Align;
+        float ExpectedLeft;
+    };
+    const float width = font.Value->MeasureText("Run", 24.0f).x;
+    for (const Case& c :
+         {Case{TextAlign::Left, anchorX}, Case{TextAlign::Centre, anchorX - width / 2},
+          Case{TextAlign::Right, anchorX - width}}) {
+        TextStyle style;
+        style.SizePixels = 24.0f;
+        style.Align = c.Align;
+        Renderer().BeginFrame(CameraView{});
+        Renderer().DrawText(*font.Value, "Run", {anchorX, 80.0f}, style);
+        Renderer().EndFrame();
+        const auto [left, right] = InkColumns(Renderer().ReadPixels());
+        ASSERT_GE(right, left) << "no text drawn";
+        EXPECT_NEAR(left, c.ExpectedLeft, 4.0f);
+        EXPECT_NEAR(right, c.ExpectedLeft + width, 5.0f);
+    }
+}
+
+}  // namespace
+}  // namespace Engine
