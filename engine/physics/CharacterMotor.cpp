@@ -6,11 +6,12 @@
 //   side  - the horizontal displacement, sliding along walls and walkable slopes;
 //   down  - undo the lift plus any downward displacement, landing on ground or sliding off
 //           slopes steeper than the limit.
-// If the lift carried the capsule onto a too-steep slope, the move is redone without it, so
-// the step offset never helps to climb what the slope limit forbids.
+// If the lift carried the capsule onto a too-steep slope or onto a ledge higher than the step
+// offset, the move is redone without it, so the lift never climbs what the limits forbid.
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletCollisionCommon.h>
@@ -36,6 +37,8 @@ constexpr float PenetrationSlop = 0.0005f;
 /// How far the ground probe looks above and below a contact that leans too much.
 constexpr float ProbeRise = 0.05f;
 constexpr float ProbeInset = 0.01f;
+/// A ledge this much above the step offset still counts as a step, for rounding's sake.
+constexpr float StepTolerance = 0.01f;
 
 /// Whether the character collides with a body at all.
 bool Blocks(const PhysicsWorld::Impl& impl, const PhysicsBody& self, const PhysicsBody* other) {
@@ -164,7 +167,8 @@ struct Attempt {
     glm::vec3 Position{0.0f};
     CollisionFlags Flags = CollisionFlags::None;
     bool Grounded = false;
-    bool ClimbedSteep = false;
+    /// The lift led somewhere the limits forbid; the move must be redone without it.
+    bool LiftOverreached = false;
     std::vector<Touch> Touches;
 };
 
@@ -180,7 +184,7 @@ public:
         Depenetrate(start);
         const float stepOffset = _body.Grounded ? _body.Character.StepOffset : 0.0f;
         Attempt attempt = Run(start, displacement, stepOffset);
-        if (attempt.ClimbedSteep) {
+        if (attempt.LiftOverreached) {
             attempt = Run(start, displacement, 0.0f);
         }
 
@@ -251,6 +255,7 @@ private:
         // Down: give back the lift plus any downward displacement.
         remaining = -Up * (liftDone + std::max(-vertical, 0.0f));
         bool steep = false;
+        float landing = std::numeric_limits<float>::lowest();
         for (int i = 0; i < MaxSlides && glm::length(remaining) > MinMove; ++i) {
             glm::vec3 leftover;
             const SweepHit hit = Advance(position, remaining, leftover);
@@ -259,6 +264,7 @@ private:
             }
             attempt.Touches.push_back({hit.Body, hit.Point, hit.Normal});
             if (IsGround(hit, position)) {
+                landing = hit.Point.y;
                 attempt.Flags |= CollisionFlags::Below;
                 attempt.Grounded = true;
                 break;
@@ -270,7 +276,12 @@ private:
             remaining = leftover;
         }
 
-        attempt.ClimbedSteep = steep && liftDone > 0.0f && position.y > start.y + MinMove;
+        // The rounded bottom can settle on an edge above the step offset, and the lift can carry
+        // the capsule onto a slope it may not climb; neither counts as a step.
+        const float startFoot = start.y - _body.Character.Height * 0.5f - _body.Character.SkinWidth;
+        const bool tooHigh = landing > startFoot + lift + StepTolerance;
+        const bool climbedSteep = steep && position.y > start.y + MinMove;
+        attempt.LiftOverreached = liftDone > 0.0f && (tooHigh || climbedSteep);
         attempt.Position = position;
         return attempt;
     }

@@ -1,0 +1,237 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/constants.hpp>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "tests/physics/PhysicsTestScene.h"
+
+namespace Engine {
+namespace {
+
+using PhysicsTest::AddBox;
+using PhysicsTest::AddCharacter;
+using PhysicsTest::AddFloor;
+using PhysicsTest::DefaultCharacterSettings;
+using PhysicsTest::RestHeight;
+using PhysicsTest::Settle;
+
+/// A gravity displacement of one 60 Hz frame, well over what the snap needs.
+constexpr float FrameFall = -0.1f;
+
+TEST(CharacterController, StaysOnTheFloorUnderConstantDownwardMoves) {
+    PhysicsWorld world;
+    AddFloor(world);
+    const CharacterSettings settings = DefaultCharacterSettings();
+    const BodyId character = AddCharacter(world, {0.0f, 1.5f, 0.0f}, settings);
+    Settle(world, character);
+
+    for (int frame = 0; frame < 200; ++frame) {
+        const CharacterMoveResult result = world.MoveCharacter(character, {0.0f, FrameFall, 0.0f});
+        ASSERT_TRUE(result.IsGrounded) << "frame " << frame;
+        ASSERT_TRUE(HasFlags(result.Flags, CollisionFlags::Below));
+        ASSERT_NEAR(world.GetPosition(character).y, RestHeight(settings), 0.01f);
+    }
+    EXPECT_TRUE(world.IsGrounded(character));
+}
+
+struct FallCase {
+    const char* Name;
+    float Drop;  ///< Metres fallen in one Move.
+    float FloorHalfThickness;
+};
+
+class CharacterFallCases : public testing::TestWithParam<FallCase> {};
+
+TEST_P(CharacterFallCases, LandsOnAThinFloorInOneLongFrame) {
+    const FallCase& c = GetParam();
+    PhysicsWorld world;
+    AddFloor(world, 0.0f, c.FloorHalfThickness);
+    const CharacterSettings settings = DefaultCharacterSettings();
+    const BodyId character = AddCharacter(world, {0.0f, 3.0f, 0.0f}, settings);
+
+    const CharacterMoveResult result = world.MoveCharacter(character, {0.0f, -c.Drop, 0.0f});
+
+    EXPECT_TRUE(result.IsGrounded);
+    EXPECT_NEAR(world.GetPosition(character).y, RestHeight(settings), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, CharacterFallCases,
+                         testing::Values(
+                             // 0.25 s of falling after about two seconds in the air (20 m/s).
+                             FallCase{"QuarterSecondAtTwentyMetresPerSecond", 5.0f, 0.05f},
+                             FallCase{"FiftyMetresThroughAThinSlab", 50.0f, 0.01f},
+                             FallCase{"QuarterSecondOntoThickFloor", 5.0f, 0.5f}),
+                         [](const testing::TestParamInfo<FallCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST(CharacterController, StopsAtAWallAndSlidesAlongIt) {
+    PhysicsWorld world;
+    AddFloor(world);
+    // The wall's face is at z = 2.5.
+    AddBox(world, {0.0f, 2.0f, 3.0f}, {20.0f, 2.0f, 0.5f});
+    const CharacterSettings settings = DefaultCharacterSettings();
+    const BodyId character = AddCharacter(world, {0.0f, 1.5f, 0.0f}, settings);
+    Settle(world, character);
+
+    bool touchedSides = false;
+    for (int frame = 0; frame < 60; ++frame) {
+        const CharacterMoveResult result = world.MoveCharacter(character, {0.1f, FrameFall, 0.1f});
+        touchedSides = touchedSides || HasFlags(result.Flags, CollisionFlags::Sides);
+        ASSERT_TRUE(result.IsGrounded) << "frame " << frame;
+    }
+
+    const glm::vec3 position = world.GetPosition(character);
+    const float contactZ = 2.5f - settings.Radius - settings.SkinWidth;
+    EXPECT_TRUE(touchedSides);
+    EXPECT_LE(position.z, contactZ + 0.001f);
+    EXPECT_GE(position.z, contactZ - 0.02f);
+    // All 6 m of sideways motion survive the slide, less a little lost on first contact.
+    EXPECT_NEAR(position.x, 6.0f, 0.05f);
+    EXPECT_NEAR(position.y, RestHeight(settings), 0.01f);
+}
+
+TEST(CharacterController, StopsInACorner) {
+    PhysicsWorld world;
+    AddFloor(world);
+    AddBox(world, {0.0f, 2.0f, 3.0f}, {20.0f, 2.0f, 0.5f});
+    AddBox(world, {3.0f, 2.0f, 0.0f}, {0.5f, 2.0f, 20.0f});
+    const CharacterSettings settings = DefaultCharacterSettings();
+    const BodyId character = AddCharacter(world, {0.0f, 1.5f, 0.0f}, settings);
+    Settle(world, character);
+
+    for (int frame = 0; frame < 80; ++frame) {
+        world.MoveCharacter(character, {0.1f, FrameFall, 0.13f});
+    }
+
+    const glm::vec3 position = world.GetPosition(character);
+    const float contact = 2.5f - settings.Radius - settings.SkinWidth;
+    EXPECT_NEAR(position.x, contact, 0.02f);
+    EXPECT_NEAR(position.z, contact, 0.02f);
+}
+
+struct StepCase {
+    const char* Name;
+    float StepHeight;
+    float StepOffset;
+    bool ExpectClimb;
+};
+
+class CharacterStepCases : public testing::TestWithParam<StepCase> {};
+
+TEST_P(CharacterStepCases, ClimbsOnlyStepsWithinTheStepOffset) {
+    const StepCase& c = GetParam();
+    PhysicsWorld world;
+    AddFloor(world);
+    // The step's front face is at z = 2.
+    AddBox(world, {0.0f, c.StepHeight * 0.5f, 7.0f}, {5.0f, c.StepHeight * 0.5f, 5.0f});
+    CharacterSettings settings = DefaultCharacterSettings();
+    settings.StepOffset = c.StepOffset;
+    const BodyId character = AddCharacter(world, {0.0f, 1.5f, 0.0f}, settings);
+    Settle(world, character);
+
+    for (int frame = 0; frame < 50; ++frame) {
+        world.MoveCharacter(character, {0.0f, FrameFall, 0.1f});
+    }
+
+    const glm::vec3 position = world.GetPosition(character);
+    if (c.ExpectClimb) {
+        EXPECT_GT(position.z, 4.0f);
+        EXPECT_NEAR(position.y, c.StepHeight + RestHeight(settings), 0.01f);
+        EXPECT_TRUE(world.IsGrounded(character));
+    } else {
+        // The rounded bottom may reach over the edge a little, but the capsule stays below.
+        EXPECT_LT(position.z, 2.0f);
+        EXPECT_NEAR(position.y, RestHeight(settings), 0.01f);
+        EXPECT_TRUE(world.IsGrounded(character));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, CharacterStepCases,
+                         testing::Values(StepCase{"LowStepIsClimbed", 0.2f, 0.3f, true},
+                                         StepCase{"StepAtTheLimitIsClimbed", 0.29f, 0.3f, true},
+                                         StepCase{"HighStepBlocks", 0.4f, 0.3f, false},
+                                         StepCase{"NoStepOffsetBlocks", 0.2f, 0.0f, false}),
+                         [](const testing::TestParamInfo<StepCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+struct SlopeCase {
+    const char* Name;
+    float AngleDegrees;
+    bool ExpectClimb;
+};
+
+class CharacterSlopeCases : public testing::TestWithParam<SlopeCase> {};
+
+TEST_P(CharacterSlopeCases, ClimbsOnlySlopesWithinTheLimit) {
+    const SlopeCase& c = GetParam();
+    PhysicsWorld world;
+    AddFloor(world);
+    // A ramp of triangles rising from z = 2 at the given angle, 10 m long.
+    const float angle = glm::radians(c.AngleDegrees);
+    const float rise = 10.0f * std::sin(angle);
+    const float run = 10.0f * std::cos(angle);
+    BodyDesc ramp;
+    ramp.Shape = ColliderShape::MakeTriangleMesh(
+        {{-5, 0, 2}, {5, 0, 2}, {5, rise, 2 + run}, {-5, rise, 2 + run}}, {0, 1, 2, 0, 2, 3});
+    world.CreateBody(ramp);
+    const CharacterSettings settings = DefaultCharacterSettings();  // slope limit 45°
+    const BodyId character = AddCharacter(world, {0.0f, 1.5f, 0.0f}, settings);
+    Settle(world, character);
+
+    for (int frame = 0; frame < 60; ++frame) {
+        world.MoveCharacter(character, {0.0f, FrameFall, 0.1f});
+    }
+
+    const glm::vec3 position = world.GetPosition(character);
+    if (c.ExpectClimb) {
+        EXPECT_GT(position.y, RestHeight(settings) + 1.0f);
+        EXPECT_TRUE(world.IsGrounded(character));
+    } else {
+        EXPECT_LT(position.y, RestHeight(settings) + 0.1f);
+        EXPECT_LT(position.z, 2.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, CharacterSlopeCases,
+                         testing::Values(SlopeCase{"GentleRampIsWalkable", 30.0f, true},
+                                         SlopeCase{"SteepRampBlocks", 60.0f, false},
+                                         SlopeCase{"VerySteepRampBlocks", 75.0f, false}),
+                         [](const testing::TestParamInfo<SlopeCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST(CharacterController, HitsItsHeadOnACeiling) {
+    PhysicsWorld world;
+    AddFloor(world);
+    AddBox(world, {0.0f, 3.5f, 0.0f}, {5.0f, 0.5f, 5.0f});  // underside at y = 3
+    const CharacterSettings settings = DefaultCharacterSettings();
+    const BodyId character = AddCharacter(world, {0.0f, 1.5f, 0.0f}, settings);
+    Settle(world, character);
+
+    const CharacterMoveResult result = world.MoveCharacter(character, {0.0f, 2.0f, 0.0f});
+
+    EXPECT_TRUE(HasFlags(result.Flags, CollisionFlags::Above));
+    EXPECT_NEAR(world.GetPosition(character).y, 3.0f - RestHeight(settings), 0.01f);
+}
+
+TEST(CharacterController, IsPushedOutOfAKinematicBodyMovedIntoIt) {
+    PhysicsWorld world;
+    AddFloor(world);
+    const CharacterSettings settings = DefaultCharacterSettings();
+    const BodyId character = AddCharacter(world, {0.0f, 1.5f, 0.0f}, settings);
+    Settle(world, character);
+    const BodyId pusher =
+        AddBox(world, {0.0f, 1.0f, 5.0f}, {1.0f, 1.0f, 0.5f}, BodyKind::Kinematic);
+
+    world.SetPose(pusher, {0.0f, 1.0f, 0.8f}, glm::quat(1, 0, 0, 0));
+    world.MoveCharacter(character, {0.0f, FrameFall, 0.0f});
+
+    // The pusher's face is at z = 0.3; the character ends clear of it.
+    EXPECT_LE(world.GetPosition(character).z, 0.3f - settings.Radius - settings.SkinWidth + 0.01f);
+}
+
+}  // namespace
+}  // namespace Engine
