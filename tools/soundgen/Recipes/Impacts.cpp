@@ -13,7 +13,7 @@ namespace {
 // A knock on a wooden board: a low body thump, a few plank modes and a dull contact noise.
 void AddWoodKnock(Samples& out, Rng& rng, double start, double amplitude, double pitch) {
     const double body = 95.0 * pitch * rng.Range(0.9, 1.1);
-    AddMode(out, start, body, 0.045, 0.9 * amplitude, rng.Range(0, TwoPi));
+    AddMode(out, start, body, 0.04, 0.5 * amplitude, rng.Range(0, TwoPi));
     AddMode(out, start, body * 2.13, 0.035, 0.55 * amplitude, rng.Range(0, TwoPi));
     AddMode(out, start, 460.0 * pitch * rng.Range(0.9, 1.1), 0.022, 0.35 * amplitude);
     AddMode(out, start, 1020.0 * pitch * rng.Range(0.9, 1.1), 0.012, 0.18 * amplitude);
@@ -91,7 +91,7 @@ Samples DoorOpenCreak(Rng& rng) {
             out[i] += static_cast<float>(gains[k]) * band.Process(excitation[i]);
         }
     }
-    AddMetalClack(out, rng, 0.01, 0.25);  // the latch letting go
+    AddMetalClack(out, rng, 0.01, 0.08);  // the latch letting go
     Reverb room(0.8, 0.6, 0.4);
     for (float& x : out) {
         x += 0.25f * room.Process(x);

@@ -1,0 +1,100 @@
+// Clips load from WAV and OGG through libsndfile, on a real mixer (the wave writer) so the
+// buffer upload runs too; bad files come back as messages naming them.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "tests/audio/WaveCapture.h"
+
+namespace {
+
+using Engine::AudioClip;
+
+std::filesystem::path TempDir() {
+    const auto dir = std::filesystem::path(AudioTest::WaveCapture::Configure()).parent_path();
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+void WriteSound(const std::string& path, int format, int channels, int rate, int frames) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<float> samples(static_cast<size_t>(frames * channels));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = 0.5f * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+    }
+    sf_writef_float(file, samples.data(), frames);
+    sf_close(file);
+}
+
+struct ClipCase {
+    std::string File;
+    int Format;
+    int Channels;
+    int Rate;
+    int Frames;
+};
+
+class AudioClipLoadTest : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(AudioClipLoadTest, ReportsNameLengthChannelsAndRate) {
+    const ClipCase c = GetParam();
+    const std::string path = (TempDir() / c.File).string();
+    WriteSound(path, c.Format, c.Channels, c.Rate, c.Frames);
+    AudioTest::WaveSession session;
+    ASSERT_TRUE(session.Opened());
+    {
+        const Engine::AudioClipResult result = AudioClip::Load(session.Device(), path);
+        ASSERT_TRUE(result.Ok()) << result.Error;
+        EXPECT_EQ(result.Clip->Name(), std::filesystem::path(c.File).stem().string());
+        EXPECT_EQ(result.Clip->Channels(), c.Channels);
+        EXPECT_EQ(result.Clip->SampleRate(), c.Rate);
+        EXPECT_NEAR(result.Clip->Length(), double(c.Frames) / c.Rate, 1e-6);
+        EXPECT_NE(result.Clip->BufferId(), 0u);
+    }
+    session.Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, AudioClipLoadTest,
+    ::testing::Values(
+        ClipCase{"mono_pcm16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 11025},
+        ClipCase{"stereo_float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 4800},
+        ClipCase{"mono_vorbis.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 44100, 22050},
+        ClipCase{"stereo_vorbis.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, 44100}));
+
+TEST(AudioClipErrorTest, UnreadableFilesAreNamedInTheError) {
+    const auto dir = TempDir();
+    const std::string missing = (dir / "not_there.wav").string();
+    const std::string text = (dir / "notes.wav").string();
+    std::ofstream(text) << "this is not a sound";
+    const std::string surround = (dir / "surround.wav").string();
+    WriteSound(surround, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 6, 44100, 100);
+
+    Engine::AudioDeviceSettings settings;
+    settings.ForceSilent = true;
+    Engine::AudioDevice device(settings);
+    struct Bad {
+        std::string Path;
+        std::string Mentions;
+    };
+    for (const Bad& bad :
+         {Bad{missing, "Cannot read"}, Bad{text, "Cannot read"}, Bad{surround, "6 channels"}}) {
+        const Engine::AudioClipResult result = AudioClip::Load(device, bad.Path);
+        EXPECT_FALSE(result.Ok());
+        EXPECT_NE(result.Error.find(bad.Path), std::string::npos) << result.Error;
+        EXPECT_NE(result.Error.find(bad.Mentions), std::string::npos) << result.Error;
+    }
+}
+
+}  // namespace

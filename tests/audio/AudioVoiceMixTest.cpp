@@ -1,0 +1,296 @@
+// What the mixer really produced, read back from OpenAL Soft's wave-file writer. Times in the
+// recording are placed by the wall clock and calibrated on the first onset; each window leaves
+// a margin for the mixer's update period.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioVoice.h"
+#include "tests/audio/SignalAnalysis.h"
+#include "tests/audio/WaveCapture.h"
+
+namespace {
+
+using AudioTest::Rms;
+using AudioTest::Sound;
+using AudioTest::WaveSession;
+using Engine::AudioVoice;
+
+constexpr double Silent = 1e-4;
+constexpr double Lead = 0.05;  // skip the mixer's update period after a change
+constexpr double Tail = 0.02;
+
+// Where in the recording the mixer started acting on calls made at wall time `mark`.
+double Offset(const Sound& sound, double mark) {
+    const double onset = AudioTest::FirstAbove(sound, 0.01);
+    EXPECT_GE(onset, 0.0) << "nothing was heard at all";
+    return onset - mark;
+}
+
+struct Window {
+    double From, To;
+};
+
+Window Between(double offset, double a, double b) {
+    return {a + offset + Lead, b + offset - Tail};
+}
+
+TEST(AudioVoiceMixTest, PlayIsHeardAndStopSilences) {
+    WaveSession session;
+    ASSERT_TRUE(session.Opened());
+    double play = 0, stop = 0, end = 0;
+    bool playing = false, stopped = true;
+    {
+        AudioVoice voice(session.Device());
+        voice.SetClip(AudioTest::SineClip(session.Device(), {{1.0, 440.0}}, 0.5f));
+        voice.SetLoop(true);
+        play = session.Wait(0.15);
+        voice.Play();
+        stop = session.Wait(0.3);
+        playing = voice.IsPlaying();
+        voice.Stop();
+        stopped = !voice.IsPlaying();
+        end = session.Wait(0.3);
+    }
+    const Sound mix = session.Finish();
+    ASSERT_FALSE(mix.Mono.empty());
+    const double offset = Offset(mix, play);
+    EXPECT_TRUE(playing);
+    EXPECT_TRUE(stopped);
+    EXPECT_LT(Rms(mix, 0.0, play + offset - Tail), Silent) << "sound before Play";
+    const Window heard = Between(offset, play, stop);
+    EXPECT_GT(Rms(mix, heard.From, heard.To), 0.1);
+    EXPECT_NEAR(AudioTest::ZeroCrossingFrequency(mix, heard.From, heard.To), 440.0, 4.0);
+    const Window after = Between(offset, stop, end);
+    EXPECT_LT(Rms(mix, after.From, after.To), Silent) << "sound after Stop";
+}
+
+TEST(AudioVoiceMixTest, VolumeZeroRunsOnSilentlyAndResumesWhereItGot) {
+    WaveSession session;
+    ASSERT_TRUE(session.Opened());
+    double play = 0, mute = 0, unmute = 0, end = 0, positionAtUnmute = 0;
+    bool playingWhileMuted = false;
+    {
+        // 440 Hz for the first half second, then 660 Hz: what is heard after unmuting tells
+        // whether the clip ran on while silent or waited.
+        AudioVoice voice(session.Device());
+        voice.SetClip(AudioTest::SineClip(session.Device(), {{0.5, 440.0}, {2.5, 660.0}}, 0.5f));
+        play = session.Wait(0.1);
+        voice.Play();
+        mute = session.Wait(0.25);
+        voice.SetVolume(0.0f);
+        unmute = session.Wait(0.45);
+        playingWhileMuted = voice.IsPlaying();
+        positionAtUnmute = voice.PlaybackPosition();
+        voice.SetVolume(1.0f);
+        end = session.Wait(0.25);
+    }
+    const Sound mix = session.Finish();
+    ASSERT_FALSE(mix.Mono.empty());
+    const double offset = Offset(mix, play);
+    const Window before = Between(offset, play, mute);
+    const Window muted = Between(offset, mute, unmute);
+    const Window again = Between(offset, unmute, end);
+    EXPECT_GT(Rms(mix, before.From, before.To), 0.1);
+    EXPECT_NEAR(AudioTest::ZeroCrossingFrequency(mix, before.From, before.To), 440.0, 4.0);
+    EXPECT_LT(Rms(mix, muted.From, muted.To), Silent);
+    EXPECT_TRUE(playingWhileMuted);
+    RecordProperty("position_at_unmute", std::to_string(positionAtUnmute));
+    RecordProperty("wall_time_at_unmute", std::to_string(unmute - play));
+    EXPECT_NEAR(positionAtUnmute, unmute - play, 0.06);
+    EXPECT_GT(Rms(mix, again.From, again.To), 0.1);
+    EXPECT_NEAR(AudioTest::ZeroCrossingFrequency(mix, again.From, again.To), 660.0, 6.0);
+}
+
+class AudioVoicePitchTest : public ::testing::TestWithParam<float> {};
+
+TEST_P(AudioVoicePitchTest, PitchScalesTheHeardFrequency) {
+    const float pitch = GetParam();
+    WaveSession session;
+    ASSERT_TRUE(session.Opened());
+    double play = 0, stop = 0, position = 0;
+    {
+        AudioVoice voice(session.Device());
+        voice.SetClip(AudioTest::SineClip(session.Device(), {{2.0, 440.0}}, 0.5f));
+        voice.SetPitch(pitch);
+        play = session.Wait(0.1);
+        voice.Play();
+        stop = session.Wait(0.35);
+        position = voice.PlaybackPosition();
+        voice.Stop();
+        session.Wait(0.05);
+    }
+    const Sound mix = session.Finish();
+    ASSERT_FALSE(mix.Mono.empty());
+    const Window heard = Between(Offset(mix, play), play, stop);
+    const double hz = AudioTest::ZeroCrossingFrequency(mix, heard.From, heard.To);
+    RecordProperty("heard_hz", std::to_string(hz));
+    EXPECT_NEAR(hz, 440.0 * pitch, 440.0 * pitch * 0.01);
+    EXPECT_NEAR(position, (stop - play) * pitch, 0.06);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pitches, AudioVoicePitchTest, ::testing::Values(1.0f, 0.8f, 1.5f));
+
+TEST(AudioVoiceMixTest, OneShotScaleTwoIsTwiceAsLoudAsOne) {
+    WaveSession session;
+    ASSERT_TRUE(session.Opened());
+    double first = 0, second = 0, end = 0;
+    int active = 0;
+    {
+        AudioVoice voice(session.Device());
+        const auto blip = AudioTest::SineClip(session.Device(), {{0.3, 330.0}}, 0.2f);
+        first = session.Wait(0.1);
+        voice.PlayOneShot(blip, 1.0f);
+        active = voice.ActiveOneShots();
+        second = session.Wait(0.45);
+        voice.PlayOneShot(blip, 2.0f);
+        end = session.Wait(0.45);
+    }
+    const Sound mix = session.Finish();
+    ASSERT_FALSE(mix.Mono.empty());
+    const double offset = Offset(mix, first);
+    EXPECT_EQ(active, 1);
+    // Each blip lasts 0.3 s; measure inside it.
+    const double once = Rms(mix, first + offset + Lead, first + offset + 0.25);
+    const double twice = Rms(mix, second + offset + Lead, second + offset + 0.25);
+    EXPECT_GT(once, 0.02);
+    RecordProperty("loudness_ratio", std::to_string(twice / once));
+    EXPECT_NEAR(twice / once, 2.0, 0.15);
+    EXPECT_LT(Rms(mix, first + offset + 0.33, second + offset - Tail), Silent);
+    EXPECT_LT(Rms(mix, second + offset + 0.33, end + offset - Tail), Silent);
+}
+
+TEST(AudioVoiceMixTest, OneShotsMixOverTheClipAndFollowTheVoice) {
+    WaveSession session;
+    ASSERT_TRUE(session.Opened());
+    double play = 0, bend = 0, mute = 0, end = 0;
+    {
+        AudioVoice voice(session.Device());
+        voice.SetClip(AudioTest::SineClip(session.Device(), {{1.0, 440.0}}, 0.3f));
+        voice.SetLoop(true);
+        play = session.Wait(0.1);
+        voice.Play();
+        voice.PlayOneShot(AudioTest::SineClip(session.Device(), {{3.0, 660.0}}, 0.3f), 1.0f);
+        bend = session.Wait(0.3);
+        voice.SetPitch(0.8f);
+        mute = session.Wait(0.3);
+        voice.SetVolume(0.0f);
+        end = session.Wait(0.25);
+    }
+    const Sound mix = session.Finish();
+    ASSERT_FALSE(mix.Mono.empty());
+    const double offset = Offset(mix, play);
+    const Window both = Between(offset, play, bend);
+    const Window bent = Between(offset, bend, mute);
+    const Window muted = Between(offset, mute, end);
+    struct Tone {
+        const Window& Where;
+        double Freq;
+        bool Present;
+    };
+    const Tone tones[] = {
+        {both, 440.0, true}, {both, 660.0, true},  {bent, 352.0, true},
+        {bent, 528.0, true}, {bent, 440.0, false}, {bent, 660.0, false},
+    };
+    for (const Tone& tone : tones) {
+        const double level = AudioTest::ToneLevel(mix, tone.Freq, tone.Where.From, tone.Where.To);
+        if (tone.Present) {
+            EXPECT_GT(level, 1e-3) << tone.Freq << " Hz missing at " << tone.Where.From;
+        } else {
+            EXPECT_LT(level, 1e-4) << tone.Freq << " Hz still there at " << tone.Where.From;
+        }
+    }
+    EXPECT_LT(Rms(mix, muted.From, muted.To), Silent) << "one-shot ignored the voice's volume";
+}
+
+TEST(AudioVoiceMixTest, PauseHoldsEverythingAndStopAllEndsIt) {
+    WaveSession session;
+    ASSERT_TRUE(session.Opened());
+    double play = 0, pause = 0, resume = 0, stopAll = 0, end = 0;
+    double heldAt = 0, heldLater = 0;
+    int shotsAfterStop = -1;
+    {
+        AudioVoice voice(session.Device());
+        voice.SetClip(AudioTest::SineClip(session.Device(), {{3.0, 440.0}}, 0.3f));
+        play = session.Wait(0.1);
+        voice.Play();
+        voice.PlayOneShot(AudioTest::SineClip(session.Device(), {{3.0, 660.0}}, 0.3f));
+        pause = session.Wait(0.2);
+        voice.Pause();
+        heldAt = voice.PlaybackPosition();
+        resume = session.Wait(0.25);
+        heldLater = voice.PlaybackPosition();
+        voice.Resume();
+        stopAll = session.Wait(0.2);
+        voice.StopAll();
+        shotsAfterStop = voice.ActiveOneShots();
+        end = session.Wait(0.2);
+    }
+    const Sound mix = session.Finish();
+    ASSERT_FALSE(mix.Mono.empty());
+    const double offset = Offset(mix, play);
+    const Window paused = Between(offset, pause, resume);
+    const Window resumed = Between(offset, resume, stopAll);
+    const Window stopped = Between(offset, stopAll, end);
+    EXPECT_LT(Rms(mix, paused.From, paused.To), Silent);
+    EXPECT_DOUBLE_EQ(heldAt, heldLater);
+    EXPECT_GT(AudioTest::ToneLevel(mix, 440.0, resumed.From, resumed.To), 1e-3);
+    EXPECT_GT(AudioTest::ToneLevel(mix, 660.0, resumed.From, resumed.To), 1e-3);
+    EXPECT_LT(Rms(mix, stopped.From, stopped.To), Silent);
+    EXPECT_EQ(shotsAfterStop, 0);
+}
+
+TEST(AudioVoiceMixTest, DistanceAttenuatesBetweenMinAndMax) {
+    WaveSession session;
+    ASSERT_TRUE(session.Opened());
+    // Inverse distance, clamped: min 1, max 50, so gain = 1 / clamp(d, 1, 50).
+    struct Step {
+        float Distance;
+        double Gain;
+    };
+    const std::vector<Step> steps = {
+        {0.5f, 1.0}, {1.0f, 1.0}, {4.0f, 0.25}, {8.0f, 0.125}, {100.0f, 0.02}};
+    std::vector<double> marks;
+    double walked = 0, end = 0;
+    {
+        AudioVoice voice(session.Device());
+        voice.SetClip(AudioTest::SineClip(session.Device(), {{1.0, 440.0}}, 0.5f));
+        voice.SetLoop(true);
+        voice.SetSpatial(true);
+        voice.SetDistanceRange(1.0f, 50.0f);
+        session.Device().SetListenerPose({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
+        voice.SetPosition({0, 0, -steps[0].Distance});
+        marks.push_back(session.Wait(0.1));
+        voice.Play();
+        for (size_t i = 1; i < steps.size(); ++i) {
+            marks.push_back(session.Wait(0.22));
+            voice.SetPosition({0, 0, -steps[i].Distance});
+        }
+        // The listener walks up to the far voice: distance 2 again.
+        walked = session.Wait(0.22);
+        session.Device().SetListenerPose({0, 0, -98}, {0, 0, -1}, {0, 1, 0});
+        end = session.Wait(0.22);
+    }
+    const Sound mix = session.Finish();
+    ASSERT_FALSE(mix.Mono.empty());
+    const double offset = Offset(mix, marks[0]);
+    marks.push_back(walked);
+    std::vector<double> levels;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Window w = Between(offset, marks[i], marks[i + 1]);
+        levels.push_back(Rms(mix, w.From, w.To));
+    }
+    ASSERT_GT(levels[0], 0.05);
+    for (size_t i = 1; i < steps.size(); ++i) {
+        RecordProperty("gain_at_" + std::to_string(steps[i].Distance),
+                       std::to_string(levels[i] / levels[0]));
+        EXPECT_NEAR(levels[i] / levels[0], steps[i].Gain, steps[i].Gain * 0.15)
+            << "at distance " << steps[i].Distance;
+    }
+    const Window near = Between(offset, walked, end);
+    EXPECT_NEAR(Rms(mix, near.From, near.To) / levels[0], 0.5, 0.075);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// Every sound the generator wrote: format, level, length and a spectrum that fits its name.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "tests/audio/SignalAnalysis.h"
+
+namespace {
+
+using AudioTest::Sound;
+using AudioTest::Spectrum;
+
+struct Band {
+    double Lo, Hi, MinFraction;
+};
+
+struct Expectation {
+    std::string Name;
+    double MinSeconds = 0.0, MaxSeconds = 0.0;
+    bool Loop = false;
+    std::optional<double> CentroidAbove;
+    std::optional<double> CentroidBelow;
+    std::optional<Band> Energy;
+    // For clicks: this share of the energy arrives within the first this many seconds.
+    std::optional<double> ShortWithin;
+};
+
+std::ostream& operator<<(std::ostream& os, const Expectation& e) {
+    return os << e.Name;
+}
+
+Sound Load(const std::string& name) {
+    return AudioTest::ReadSound(std::string(GRIMHALDE_ASSETS_DIR) + "/audio/" + name + ".wav");
+}
+
+class GeneratedSoundTest : public ::testing::TestWithParam<Expectation> {};
+
+TEST_P(GeneratedSoundTest, FitsItsName) {
+    const Expectation& e = GetParam();
+    const Sound s = Load(e.Name);
+    ASSERT_FALSE(s.Mono.empty()) << e.Name << ".wav missing or unreadable";
+    EXPECT_EQ(s.SampleRate, 44100);
+    EXPECT_EQ(s.Channels, 1);
+    EXPECT_EQ(s.Format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_GE(s.Seconds(), e.MinSeconds);
+    EXPECT_LE(s.Seconds(), e.MaxSeconds);
+
+    const double peakDb = 20.0 * std::log10(AudioTest::Peak(s));
+    EXPECT_NEAR(peakDb, -3.0, 0.3) << "peak level";
+    const double rmsDb = 20.0 * std::log10(AudioTest::Rms(s, 0.0, s.Seconds()));
+    EXPECT_GT(rmsDb, -36.0) << "too quiet";
+
+    const Spectrum spectrum(s);
+    RecordProperty("seconds", std::to_string(s.Seconds()));
+    RecordProperty("peak_db", std::to_string(peakDb));
+    RecordProperty("rms_db", std::to_string(rmsDb));
+    RecordProperty("centroid_hz", std::to_string(spectrum.Centroid()));
+    if (e.Energy) {
+        RecordProperty("band_share", std::to_string(spectrum.Fraction(e.Energy->Lo, e.Energy->Hi)));
+    }
+    if (e.CentroidAbove) {
+        EXPECT_GT(spectrum.Centroid(), *e.CentroidAbove);
+    }
+    if (e.CentroidBelow) {
+        EXPECT_LT(spectrum.Centroid(), *e.CentroidBelow);
+    }
+    if (e.Energy) {
+        EXPECT_GT(spectrum.Fraction(e.Energy->Lo, e.Energy->Hi), e.Energy->MinFraction)
+            << "share of energy in " << e.Energy->Lo << ".." << e.Energy->Hi << " Hz";
+    }
+    if (e.ShortWithin) {
+        const double total = AudioTest::Rms(s, 0.0, s.Seconds());
+        const double early = AudioTest::Rms(s, 0.0, *e.ShortWithin);
+        const double share = early * early * *e.ShortWithin / (total * total * s.Seconds());
+        EXPECT_GT(share, 0.95) << "energy not within " << *e.ShortWithin << " s";
+    }
+    if (e.Loop) {
+        // The seam from the last sample back to the first must be no bigger a step than the
+        // sound's ordinary sample-to-sample steps.
+        double stepSq = 0.0;
+        for (size_t i = 1; i < s.Mono.size(); ++i) {
+            const double d = s.Mono[i] - s.Mono[i - 1];
+            stepSq += d * d;
+        }
+        const double typical = std::sqrt(stepSq / double(s.Mono.size() - 1));
+        EXPECT_LT(std::fabs(s.Mono.front() - s.Mono.back()), 4.0 * typical + 1e-3);
+        // And the level on either side of the seam matches.
+        const double head = AudioTest::Rms(s, 0.0, 0.25);
+        const double tail = AudioTest::Rms(s, s.Seconds() - 0.25, s.Seconds());
+        EXPECT_NEAR(head / tail, 1.0, 0.6);
+    }
+}
+
+Expectation E(std::string name, double lo, double hi) {
+    Expectation e;
+    e.Name = std::move(name);
+    e.MinSeconds = lo;
+    e.MaxSeconds = hi;
+    return e;
+}
+Expectation Looping(Expectation e) {
+    e.Loop = true;
+    return e;
+}
+Expectation Above(Expectation e, double hz) {
+    e.CentroidAbove = hz;
+    return e;
+}
+Expectation Below(Expectation e, double hz) {
+    e.CentroidBelow = hz;
+    return e;
+}
+Expectation In(Expectation e, double lo, double hi, double share) {
+    e.Energy = Band{lo, hi, share};
+    return e;
+}
+Expectation Short(Expectation e, double within) {
+    e.ShortWithin = within;
+    return e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, GeneratedSoundTest,
+    ::testing::Values(Below(Short(E("footstep_wood_1", 0.2, 0.6), 0.2), 1500),
+                      Below(Short(E("footstep_wood_2", 0.2, 0.6), 0.2), 1500),
+                      Below(Short(E("footstep_wood_3", 0.2, 0.6), 0.2), 1500),
+                      Below(Short(E("footstep_wood_4", 0.2, 0.6), 0.2), 1500),
+                      In(E("door_open_creak", 1.0, 4.0), 300, 5000, 0.8),
+                      Below(In(E("door_close_thud", 0.4, 2.0), 0, 300, 0.8), 300),
+                      Above(E("door_locked_rattle", 0.3, 1.5), 500),
+                      Above(E("key_pickup", 0.3, 1.5), 1800),
+                      Above(Short(E("unlock_click", 0.1, 0.6), 0.25), 800),
+                      Above(Short(E("flashlight_click", 0.03, 0.2), 0.06), 1500),
+                      Looping(In(E("ghost_voice_loop", 3.0, 12.0), 250, 4500, 0.8)),
+                      Above(In(E("ghost_scream", 1.0, 4.0), 600, 8000, 0.85), 1300),
+                      E("player_caught", 1.0, 4.0),
+                      Looping(In(E("radio_music_loop", 8.0, 30.0), 200, 5000, 0.9)),
+                      In(E("laughter", 1.0, 4.0), 200, 4000, 0.85), E("bear_vanish", 0.8, 3.0),
+                      Short(E("puzzle_piece_insert", 0.2, 1.0), 0.45),
+                      Above(Short(E("ui_click", 0.02, 0.15), 0.04), 1200),
+                      Looping(In(E("ghost_room_voices", 4.0, 20.0), 0, 1000, 0.9)),
+                      Looping(In(E("ambient_drone_loop", 6.0, 30.0), 0, 200, 0.95))),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(GeneratedSoundsTest, FootstepVariantsDiffer) {
+    const Sound a = Load("footstep_wood_1");
+    for (const char* other : {"footstep_wood_2", "footstep_wood_3", "footstep_wood_4"}) {
+        const Sound b = Load(other);
+        EXPECT_NE(a.Mono, b.Mono) << other;
+    }
+}
+
+TEST(GeneratedSoundsTest, RadioMusicIsBandLimitedWithCrackle) {
+    const Sound s = Load("radio_music_loop");
+    ASSERT_FALSE(s.Mono.empty());
+    const Spectrum spectrum(s);
+    EXPECT_LT(spectrum.Fraction(0, 150), 0.02) << "an old horn has no bass";
+    EXPECT_LT(spectrum.Fraction(6000, 22050), 0.01) << "an old horn has no treble";
+    // Crackle: sharp clicks stand out of the smooth music now and then.
+    int clicks = 0;
+    for (size_t i = 2; i < s.Mono.size(); ++i) {
+        const double curvature = s.Mono[i] - 2.0 * s.Mono[i - 1] + s.Mono[i - 2];
+        if (std::fabs(curvature) > 0.08) {
+            ++clicks;
+        }
+    }
+    EXPECT_GT(clicks, 20);
+}
+
+TEST(GeneratedSoundsTest, ScreamIsAHighHarmonicCry) {
+    const Sound s = Load("ghost_scream");
+    ASSERT_FALSE(s.Mono.empty());
+    // The fundamental rides between 500 Hz and 1.4 kHz for most of the cry.
+    const double f0 = Spectrum(s).PeakFrequency();
+    EXPECT_GT(f0, 600.0);
+    EXPECT_LT(f0, 1500.0);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Measurements on mono sample buffers, for checking what the mixer and the generator produced.
+namespace AudioTest {
+
+struct Sound {
+    std::vector<float> Mono;  // channels averaged
+    int SampleRate = 0;
+    int Channels = 0;
+    int Format = 0;  // libsndfile SF_FORMAT_* bits
+    double Seconds() const { return SampleRate > 0 ? double(Mono.size()) / SampleRate : 0.0; }
+};
+
+/// Reads any file libsndfile can, averaging channels. Empty Mono when it cannot.
+Sound ReadSound(const std::string& path);
+
+/// Root mean square over [from, to) seconds (clamped to the buffer).
+double Rms(const Sound& s, double from, double to);
+/// Largest absolute sample.
+double Peak(const Sound& s);
+/// First time the signal's magnitude exceeds threshold, or -1.
+double FirstAbove(const Sound& s, double threshold);
+/// Frequency from rising zero crossings over [from, to) seconds.
+double ZeroCrossingFrequency(const Sound& s, double from, double to);
+/// Goertzel power at freq over [from, to), normalised so a full-scale sine gives 0.5.
+double ToneLevel(const Sound& s, double freq, double from, double to);
+
+/// Average power spectrum (Hann-windowed 4096-point frames) and queries on it.
+class Spectrum {
+public:
+    explicit Spectrum(const Sound& s);
+    /// Share of the energy between lo and hi Hz.
+    double Fraction(double lo, double hi) const;
+    /// Energy-weighted mean frequency in Hz.
+    double Centroid() const;
+    /// Frequency of the strongest bin.
+    double PeakFrequency() const;
+
+private:
+    std::vector<double> _power;
+    double _binHz = 0.0;
+};
+
+}  // namespace AudioTest
