@@ -53,13 +53,14 @@ void AudioVoice::PushParams() {
 
 void AudioVoice::SetClip(std::shared_ptr<const AudioClip> clip) {
     Stop();
-    _clip = std::move(clip);
     if (_source != 0) {
         _backend->MakeCurrent();
-        const unsigned buffer = _clip ? _clip->BufferId() : 0;
+        const unsigned buffer = clip ? clip->BufferId() : 0;
         alSourcei(_source, AL_BUFFER, static_cast<ALint>(buffer));
         AudioBackend::CheckAl("setting a voice's clip");
     }
+    // Only now may the old clip go: its buffer cannot be deleted while the source names it.
+    _clip = std::move(clip);
 }
 
 void AudioVoice::SetVolume(float volume) {

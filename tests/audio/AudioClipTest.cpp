@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioVoice.h"
 #include "tests/audio/WaveCapture.h"
 
 namespace {
@@ -95,6 +99,40 @@ TEST(AudioClipErrorTest, UnreadableFilesAreNamedInTheError) {
         EXPECT_NE(result.Error.find(bad.Path), std::string::npos) << result.Error;
         EXPECT_NE(result.Error.find(bad.Mentions), std::string::npos) << result.Error;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioClipLifetimeTest, ReplacedAndDroppedClipsAreFreedWithoutMixerErrors) {
+    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+    auto previous = spdlog::default_logger();
+    auto logger = std::make_shared<spdlog::logger>("capture", sink);
+    logger->set_level(spdlog::level::warn);
+    spdlog::set_default_logger(logger);
+    std::weak_ptr<const AudioClip> first, second;
+    {
+        AudioTest::WaveSession session;
+        ASSERT_TRUE(session.Opened());
+        {
+            Engine::AudioVoice voice(session.Device());
+            auto a = AudioTest::SineClip(session.Device(), {{0.5, 440.0}}, 0.3f);
+            auto b = AudioTest::SineClip(session.Device(), {{0.5, 660.0}}, 0.3f);
+            first = a;
+            second = b;
+            voice.SetClip(std::move(a));
+            voice.Play();
+            voice.PlayOneShot(b);
+            voice.SetClip(std::move(b));
+            EXPECT_TRUE(first.expired());
+            voice.Play();
+        }
+        EXPECT_TRUE(second.expired());
+        session.Finish();
+    }
+    spdlog::set_default_logger(previous);
+    EXPECT_TRUE(sink->last_formatted().empty()) << sink->last_formatted().front();
 }
 
 }  // namespace

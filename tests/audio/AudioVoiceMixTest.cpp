@@ -19,8 +19,10 @@ using AudioTest::WaveSession;
 using Engine::AudioVoice;
 
 constexpr double Silent = 1e-4;
-constexpr double Lead = 0.05;  // skip the mixer's update period after a change
-constexpr double Tail = 0.02;
+// The wave writer mixes in bursts of one update period (about 23 ms) on its own thread, so a
+// change lands in the recording up to a burst or two away from its wall time; the onset used
+// for calibration carries the same uncertainty. Windows keep clear of both by this much.
+constexpr double Margin = 0.07;
 
 // Where in the recording the mixer started acting on calls made at wall time `mark`.
 double Offset(const Sound& sound, double mark) {
@@ -34,7 +36,7 @@ struct Window {
 };
 
 Window Between(double offset, double a, double b) {
-    return {a + offset + Lead, b + offset - Tail};
+    return {a + offset + Margin, b + offset - Margin};
 }
 
 TEST(AudioVoiceMixTest, PlayIsHeardAndStopSilences) {
@@ -48,18 +50,18 @@ TEST(AudioVoiceMixTest, PlayIsHeardAndStopSilences) {
         voice.SetLoop(true);
         play = session.Wait(0.15);
         voice.Play();
-        stop = session.Wait(0.3);
+        stop = session.Wait(0.35);
         playing = voice.IsPlaying();
         voice.Stop();
         stopped = !voice.IsPlaying();
-        end = session.Wait(0.3);
+        end = session.Wait(0.35);
     }
     const Sound mix = session.Finish();
     ASSERT_FALSE(mix.Mono.empty());
     const double offset = Offset(mix, play);
     EXPECT_TRUE(playing);
     EXPECT_TRUE(stopped);
-    EXPECT_LT(Rms(mix, 0.0, play + offset - Tail), Silent) << "sound before Play";
+    EXPECT_LT(Rms(mix, 0.0, play + offset - Margin), Silent) << "sound before Play";
     const Window heard = Between(offset, play, stop);
     EXPECT_GT(Rms(mix, heard.From, heard.To), 0.1);
     EXPECT_NEAR(AudioTest::ZeroCrossingFrequency(mix, heard.From, heard.To), 440.0, 4.0);
@@ -79,13 +81,13 @@ TEST(AudioVoiceMixTest, VolumeZeroRunsOnSilentlyAndResumesWhereItGot) {
         voice.SetClip(AudioTest::SineClip(session.Device(), {{0.5, 440.0}, {2.5, 660.0}}, 0.5f));
         play = session.Wait(0.1);
         voice.Play();
-        mute = session.Wait(0.25);
+        mute = session.Wait(0.35);
         voice.SetVolume(0.0f);
         unmute = session.Wait(0.45);
         playingWhileMuted = voice.IsPlaying();
         positionAtUnmute = voice.PlaybackPosition();
         voice.SetVolume(1.0f);
-        end = session.Wait(0.25);
+        end = session.Wait(0.35);
     }
     const Sound mix = session.Finish();
     ASSERT_FALSE(mix.Mono.empty());
@@ -153,13 +155,13 @@ TEST(AudioVoiceMixTest, OneShotScaleTwoIsTwiceAsLoudAsOne) {
     const double offset = Offset(mix, first);
     EXPECT_EQ(active, 1);
     // Each blip lasts 0.3 s; measure inside it.
-    const double once = Rms(mix, first + offset + Lead, first + offset + 0.25);
-    const double twice = Rms(mix, second + offset + Lead, second + offset + 0.25);
+    const double once = Rms(mix, first + offset + Margin, first + offset + 0.3 - Margin);
+    const double twice = Rms(mix, second + offset + Margin, second + offset + 0.3 - Margin);
     EXPECT_GT(once, 0.02);
     RecordProperty("loudness_ratio", std::to_string(twice / once));
     EXPECT_NEAR(twice / once, 2.0, 0.15);
-    EXPECT_LT(Rms(mix, first + offset + 0.33, second + offset - Tail), Silent);
-    EXPECT_LT(Rms(mix, second + offset + 0.33, end + offset - Tail), Silent);
+    EXPECT_LT(Rms(mix, first + offset + 0.3 + Margin, second + offset - Margin), Silent);
+    EXPECT_LT(Rms(mix, second + offset + 0.3 + Margin, end + offset - Margin), Silent);
 }
 
 TEST(AudioVoiceMixTest, OneShotsMixOverTheClipAndFollowTheVoice) {
@@ -173,11 +175,11 @@ TEST(AudioVoiceMixTest, OneShotsMixOverTheClipAndFollowTheVoice) {
         play = session.Wait(0.1);
         voice.Play();
         voice.PlayOneShot(AudioTest::SineClip(session.Device(), {{3.0, 660.0}}, 0.3f), 1.0f);
-        bend = session.Wait(0.3);
+        bend = session.Wait(0.35);
         voice.SetPitch(0.8f);
-        mute = session.Wait(0.3);
+        mute = session.Wait(0.35);
         voice.SetVolume(0.0f);
-        end = session.Wait(0.25);
+        end = session.Wait(0.35);
     }
     const Sound mix = session.Finish();
     ASSERT_FALSE(mix.Mono.empty());
@@ -217,16 +219,16 @@ TEST(AudioVoiceMixTest, PauseHoldsEverythingAndStopAllEndsIt) {
         play = session.Wait(0.1);
         voice.Play();
         voice.PlayOneShot(AudioTest::SineClip(session.Device(), {{3.0, 660.0}}, 0.3f));
-        pause = session.Wait(0.2);
+        pause = session.Wait(0.35);
         voice.Pause();
         heldAt = voice.PlaybackPosition();
-        resume = session.Wait(0.25);
+        resume = session.Wait(0.35);
         heldLater = voice.PlaybackPosition();
         voice.Resume();
-        stopAll = session.Wait(0.2);
+        stopAll = session.Wait(0.35);
         voice.StopAll();
         shotsAfterStop = voice.ActiveOneShots();
-        end = session.Wait(0.2);
+        end = session.Wait(0.35);
     }
     const Sound mix = session.Finish();
     ASSERT_FALSE(mix.Mono.empty());
@@ -265,13 +267,13 @@ TEST(AudioVoiceMixTest, DistanceAttenuatesBetweenMinAndMax) {
         marks.push_back(session.Wait(0.1));
         voice.Play();
         for (size_t i = 1; i < steps.size(); ++i) {
-            marks.push_back(session.Wait(0.22));
+            marks.push_back(session.Wait(0.35));
             voice.SetPosition({0, 0, -steps[i].Distance});
         }
         // The listener walks up to the far voice: distance 2 again.
-        walked = session.Wait(0.22);
+        walked = session.Wait(0.35);
         session.Device().SetListenerPose({0, 0, -98}, {0, 0, -1}, {0, 1, 0});
-        end = session.Wait(0.22);
+        end = session.Wait(0.35);
     }
     const Sound mix = session.Finish();
     ASSERT_FALSE(mix.Mono.empty());
