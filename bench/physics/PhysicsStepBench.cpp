@@ -107,5 +107,14 @@ void BM_TenRaycasts(benchmark::State& state) {
 }
 BENCHMARK(BM_TenRaycasts)->Unit(benchmark::kMicrosecond);
 
+void BM_ToggleEnabled(benchmark::State& state) {
+    Level level;
+    for (auto _ : state) {
+        level.World.SetEnabled(level.Crate, false);
+        level.World.SetEnabled(level.Crate, true);
+    }
+}
+BENCHMARK(BM_ToggleEnabled)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace Engine

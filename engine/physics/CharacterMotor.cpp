@@ -127,7 +127,7 @@ public:
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int,
-                             int, const btCollisionObjectWrapper* wrapper1, int, int) override {
+                             int, const btCollisionObjectWrapper*, int, int) override {
         const float depth = -point.getDistance();
         if (depth <= Deepest) {
             return 0.0f;
@@ -137,7 +137,6 @@ public:
         const glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
         Deepest = depth;
         Push = (selfFirst ? normal : -normal) * depth;
-        (void)wrapper1;
         return 0.0f;
     }
 

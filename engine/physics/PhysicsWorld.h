@@ -126,6 +126,8 @@ public:
 
     /// The nearest enabled body on a layer in `layerMask` along the ray, within maxDistance
     /// metres (an infinite distance is clamped to 10 km). `direction` need not be unit length.
+    /// A ray that starts inside a body does not report that body, so a ray from the player's
+    /// eye does not hit the player's own capsule.
     std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       uint32_t layerMask = PhysicsLayers::DefaultQueryMask) const;
     /// Every enabled body on a layer in `layerMask` that touches the sphere, each once.
@@ -134,6 +136,7 @@ public:
 
     PhysicsWorldStats GetStats() const;
 
+    /// The backend's private state; named here only so its .cpp files can share it.
     struct Impl;
 
 private:

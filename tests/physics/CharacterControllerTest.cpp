@@ -235,3 +235,47 @@ TEST(CharacterController, IsPushedOutOfAKinematicBodyMovedIntoIt) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST(CharacterController, PassesThroughLayersItDoesNotCollideWith) {
+    PhysicsWorld world;
+    PhysicsTest::AddFloor(world);
+    const BodyId wall = PhysicsTest::AddBox(world, {0.0f, 2.0f, 2.0f}, {5.0f, 2.0f, 0.5f});
+    world.SetLayer(wall, 9);
+    const BodyId character = PhysicsTest::AddCharacter(world, {0.0f, 1.5f, 0.0f});
+    PhysicsTest::Settle(world, character);
+
+    world.SetLayersCollide(0, 9, false);
+    world.MoveCharacter(character, {0.0f, -0.1f, 4.0f});
+    EXPECT_NEAR(world.GetPosition(character).z, 4.0f, 1e-3f);
+
+    world.SetLayersCollide(0, 9, true);
+    world.MoveCharacter(character, {0.0f, -0.1f, -4.0f});
+    EXPECT_GT(world.GetPosition(character).z, 2.5f);
+}
+
+TEST(CharacterController, HoldsUpADynamicBodyDroppedOnIt) {
+    PhysicsWorld world;
+    PhysicsTest::AddFloor(world);
+    const CharacterSettings settings = PhysicsTest::DefaultCharacterSettings();
+    const BodyId character = PhysicsTest::AddCharacter(world, {0.0f, 1.5f, 0.0f}, settings);
+    PhysicsTest::Settle(world, character);
+    BodyDesc crate;
+    crate.Shape = ColliderShape::MakeBox({0.2f, 0.2f, 0.2f});
+    crate.Kind = BodyKind::Dynamic;
+    crate.Position = {0.0f, 3.5f, 0.0f};
+    const BodyId box = world.CreateBody(crate);
+
+    for (int step = 0; step < 100; ++step) {
+        world.MoveCharacter(character, {0.0f, -0.1f, 0.0f});
+        world.Step(0.02f);
+    }
+    // It rests on the capsule's hull instead of falling through to the floor.
+    const float top = world.GetPosition(character).y + settings.Height * 0.5f + settings.SkinWidth;
+    EXPECT_GT(world.GetPosition(box).y, top);
+}
+
+}  // namespace
+}  // namespace Engine
