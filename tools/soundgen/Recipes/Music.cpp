@@ -101,14 +101,15 @@ Samples RadioMusicLoop(Rng& rng) {
         }
     }
     // The gramophone horn: nothing below ~250 Hz or above ~3.5 kHz survives, with a nasal bump.
-    Biquad hp1, hp2, lp1, lp2, horn;
+    Biquad hp1, hp2, lp1, lp2, lp3, horn;
     hp1.HighPass(250.0, 0.7);
     hp2.HighPass(250.0, 0.7);
     lp1.LowPass(3500.0, 0.7);
     lp2.LowPass(3500.0, 0.9);
+    lp3.LowPass(4000.0, 0.6);
     horn.BandPass(1500.0, 1.2);
     for (float& x : music) {
-        const float banded = lp2.Process(lp1.Process(hp2.Process(hp1.Process(x))));
+        const float banded = lp3.Process(lp2.Process(lp1.Process(hp2.Process(hp1.Process(x)))));
         x = banded + 0.6f * horn.Process(banded);
     }
     // Crackle: dust in the groove, sparse pops of random size, plus a tick once per turn.
