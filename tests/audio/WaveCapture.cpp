@@ -43,6 +43,13 @@ std::string MakeConfig() {
            "file = "
         << wave << "\n";
     out.close();
+    // Each run would otherwise leave its recordings behind in the temp directory.
+    static std::filesystem::path cleanup;
+    cleanup = dir;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(cleanup, ignored);
+    });
     ::setenv("ALSOFT_CONF", conf.c_str(), 1);
     ::setenv("ALSOFT_DRIVERS", "wave", 1);
     return wave;
