@@ -239,8 +239,8 @@ void PhysicsWorld::Step(float dt) {
         impl.World->stepSimulation(dt, 0, dt);
     }
 
-    std::unordered_map<uint64_t, TouchingPair> now;
-    now.reserve(impl.Touching.size() + impl.MoveTouches.size() + 8);
+    std::unordered_map<uint64_t, TouchingPair>& now = impl.StepTouching;
+    now.clear();
     const int manifolds = impl.Dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = impl.Dispatcher->getManifoldByIndexInternal(i);
@@ -276,7 +276,8 @@ void PhysicsWorld::Step(float dt) {
     }
     impl.MoveTouches.clear();
 
-    std::vector<uint64_t> started;
+    std::vector<uint64_t>& started = impl.StepStarted;
+    started.clear();
     for (const auto& [key, touch] : now) {
         if (!impl.Touching.contains(key)) {
             started.push_back(key);

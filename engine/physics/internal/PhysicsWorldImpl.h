@@ -101,8 +101,10 @@ struct PhysicsWorld::Impl {
     std::array<uint32_t, PhysicsLayers::Count> LayerMasks;
     bool QueriesHitTriggers = true;
 
-    std::unordered_map<uint64_t, TouchingPair> Touching;     ///< As of the last Step.
-    std::unordered_map<uint64_t, TouchingPair> MoveTouches;  ///< Bumps by Move since then.
+    std::unordered_map<uint64_t, TouchingPair> Touching;      ///< As of the last Step.
+    std::unordered_map<uint64_t, TouchingPair> MoveTouches;   ///< Bumps by Move since then.
+    std::unordered_map<uint64_t, TouchingPair> StepTouching;  ///< Scratch of Step, kept for reuse.
+    std::vector<uint64_t> StepStarted;                        ///< Scratch of Step, kept for reuse.
     std::vector<CollisionBegin> CollisionBegins;
     std::vector<TriggerEnter> TriggerEnters;
 
