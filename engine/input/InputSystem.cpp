@@ -1,0 +1,435 @@
+#include "engine/input/InputSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+#include <glm/common.hpp>
+
+#include "engine/core/Clock.h"
+
+namespace Engine {
+namespace {
+
+constexpr float kStickDeadZone = 0.2f;
+constexpr int kKeyLeft = 0, kKeyRight = 1, kKeyDown = 2, kKeyUp = 3;
+
+bool IsEnd(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+}
+
+// Radial dead zone, rescaled so that the stick still reaches 1 at its rim.
+glm::vec2 ShapeStick(glm::vec2 raw) {
+    const float length = std::sqrt(raw.x * raw.x + raw.y * raw.y);
+    if (length <= kStickDeadZone) {
+        return {0.0f, 0.0f};
+    }
+    const float scaled = std::min(1.0f, (length - kStickDeadZone) / (1.0f - kStickDeadZone));
+    return raw * (scaled / length);
+}
+
+glm::vec2 LimitLength(glm::vec2 v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    return length > 1.0f ? v / length : v;
+}
+
+}  // namespace
+
+InputSystem::InputSystem() = default;
+
+InputSystem::~InputSystem() {
+    for (void* controller : _controllers) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+    }
+}
+
+void InputSystem::StartControllers() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 &&
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        spdlog::warn("Input: game controllers are not available ({})", SDL_GetError());
+        return;
+    }
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i) == SDL_FALSE) {
+            continue;
+        }
+        SDL_GameController* controller = SDL_GameControllerOpen(i);
+        if (controller != nullptr &&
+            std::find(_controllers.begin(), _controllers.end(), controller) == _controllers.end()) {
+            _controllers.push_back(controller);
+            spdlog::info("Input: controller '{}' connected", SDL_GameControllerName(controller));
+        }
+    }
+}
+
+void InputSystem::HandleSdlEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_FINGERDOWN:
+            QueueFinger(event.tfinger.fingerId, TouchPhase::Began, event.tfinger.x,
+                        event.tfinger.y);
+            break;
+        case SDL_FINGERMOTION:
+            QueueFinger(event.tfinger.fingerId, TouchPhase::Moved, event.tfinger.x,
+                        event.tfinger.y);
+            break;
+        case SDL_FINGERUP:
+            QueueFinger(event.tfinger.fingerId, TouchPhase::Ended, event.tfinger.x,
+                        event.tfinger.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                !_mouseDown) {
+                _mouseDown = true;
+                _pending.push_back({kInputMouseTouchId, TouchPhase::Began,
+                                    MouseToPixels(event.button.x, event.button.y)});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID && _mouseDown) {
+                _pending.push_back({kInputMouseTouchId, TouchPhase::Moved,
+                                    MouseToPixels(event.motion.x, event.motion.y)});
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                _mouseDown) {
+                _mouseDown = false;
+                _pending.push_back({kInputMouseTouchId, TouchPhase::Ended,
+                                    MouseToPixels(event.button.x, event.button.y)});
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat != 0) {
+                break;
+            }
+            const bool down = event.type == SDL_KEYDOWN;
+            switch (event.key.keysym.scancode) {
+                case SDL_SCANCODE_A:
+                case SDL_SCANCODE_LEFT:
+                    _keys[kKeyLeft] = down;
+                    break;
+                case SDL_SCANCODE_D:
+                case SDL_SCANCODE_RIGHT:
+                    _keys[kKeyRight] = down;
+                    break;
+                case SDL_SCANCODE_S:
+                case SDL_SCANCODE_DOWN:
+                    _keys[kKeyDown] = down;
+                    break;
+                case SDL_SCANCODE_W:
+                case SDL_SCANCODE_UP:
+                    _keys[kKeyUp] = down;
+                    break;
+                default:
+                    break;
+            }
+            UpdateKeyAxes();
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
+                StartControllers();
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = _controllers.begin(); it != _controllers.end(); ++it) {
+                auto* controller = static_cast<SDL_GameController*>(*it);
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) ==
+                    event.cdevice.which) {
+                    SDL_GameControllerClose(controller);
+                    _controllers.erase(it);
+                    _leftStick = _rightStick = _rawLeft = _rawRight = {0.0f, 0.0f};
+                    break;
+                }
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            // Stick y grows downwards in SDL; ours grows forwards / upwards.
+            const float value = std::clamp(event.caxis.value / 32767.0f, -1.0f, 1.0f);
+            switch (event.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    _rawLeft.x = value;
+                    break;
+                case SDL_CONTROLLER_AXIS_LEFTY:
+                    _rawLeft.y = -value;
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTX:
+                    _rawRight.x = value;
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTY:
+                    _rawRight.y = -value;
+                    break;
+                default:
+                    break;
+            }
+            _leftStick = ShapeStick(_rawLeft);
+            _rightStick = ShapeStick(_rawRight);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                RefreshWindowSize(event.window.windowID);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void InputSystem::InjectTouch(int fingerId, TouchPhase phase, const glm::vec2& position) {
+    _pending.push_back({fingerId, phase, position});
+}
+
+void InputSystem::SetJoystickOverride(float horizontal, float vertical) {
+    _joystickOverride =
+        glm::vec2(std::clamp(horizontal, -1.0f, 1.0f), std::clamp(vertical, -1.0f, 1.0f));
+}
+
+void InputSystem::ClearJoystickOverride() {
+    _joystickOverride.reset();
+}
+
+void InputSystem::SetScreenSize(const glm::ivec2& pixels, const glm::ivec2& windowUnits) {
+    _screenPixels = glm::max(pixels, glm::ivec2(1));
+    _screenUnits = glm::max(windowUnits, glm::ivec2(1));
+}
+
+RefreshRate InputSystem::CurrentRefreshRate() const {
+    if (_refreshOverride) {
+        return *_refreshOverride;
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetCurrentDisplayMode(0, &mode) == 0 &&
+        mode.refresh_rate > 0) {
+        return {static_cast<std::uint32_t>(mode.refresh_rate), 1};
+    }
+    return {0, 1};
+}
+
+Touch InputSystem::GetTouch(int index) const {
+    if (index < 0 || index >= TouchCount()) {
+        Touch empty;
+        empty.Phase = TouchPhase::Canceled;
+        return empty;
+    }
+    return _touches[static_cast<size_t>(index)];
+}
+
+const Touch* InputSystem::FindTouch(int fingerId) const {
+    for (const Touch& touch : _touches) {
+        if (touch.FingerId == fingerId) {
+            return &touch;
+        }
+    }
+    return nullptr;
+}
+
+glm::vec2 InputSystem::MovementAxes() const {
+    if (_joystickOverride) {
+        return *_joystickOverride;
+    }
+    return LimitLength(_keyAxes + _leftStick);
+}
+
+void InputSystem::OnInput() {
+    const double now = Time::UnscaledTime();
+    const float frameSeconds =
+        _previousInputTime < 0.0 ? 0.0f : static_cast<float>(now - _previousInputTime);
+    _previousInputTime = now;
+
+    // Touches that ended last frame leave; the rest start the frame unchanged.
+    std::erase_if(_records, [](const TouchRecord& record) { return IsEnd(record.touch.Phase); });
+    for (TouchRecord& record : _records) {
+        record.touch.Phase = TouchPhase::Stationary;
+        record.touch.DeltaPosition = {0.0f, 0.0f};
+        record.changedThisFrame = false;
+    }
+
+    // A finger that landed and lifted between two frames keeps its lift for the next frame, so
+    // that each phase is seen once; later changes of that finger wait with it.
+    std::vector<Pending> later;
+    std::vector<int> waiting;
+    for (const Pending& change : _pending) {
+        const bool mustWait =
+            std::find(waiting.begin(), waiting.end(), change.fingerId) != waiting.end();
+        if (mustWait || !Apply(change, now)) {
+            later.push_back(change);
+            if (!mustWait) {
+                waiting.push_back(change.fingerId);
+            }
+        }
+    }
+    _pending = std::move(later);
+
+    UpdateLookStick(now, frameSeconds);
+
+    _touches.clear();
+    for (TouchRecord& record : _records) {
+        if (!record.changedThisFrame) {
+            record.touch.DeltaTime = static_cast<float>(now - record.lastChange);
+        }
+        _touches.push_back(record.touch);
+    }
+}
+
+bool InputSystem::Apply(const Pending& change, double now) {
+    auto it = std::find_if(_records.begin(), _records.end(), [&](const TouchRecord& record) {
+        return record.touch.FingerId == change.fingerId;
+    });
+    if (change.phase == TouchPhase::Began) {
+        if (it != _records.end()) {
+            if (IsEnd(it->touch.Phase)) {
+                return false;  // lifted this frame: lands again next frame
+            }
+            spdlog::warn("Input: touch {} is already down; ignoring a second press",
+                         change.fingerId);
+            return true;
+        }
+        TouchRecord record;
+        record.touch.FingerId = change.fingerId;
+        record.touch.Position = change.position;
+        record.touch.Phase = TouchPhase::Began;
+        record.lastChange = now;
+        record.changedThisFrame = true;
+        _records.push_back(record);
+        return true;
+    }
+    if (it == _records.end() || IsEnd(it->touch.Phase)) {
+        spdlog::warn("Input: touch {} is not down; ignoring its {}", change.fingerId,
+                     change.phase == TouchPhase::Moved ? "move" : "release");
+        return true;
+    }
+    Touch& touch = it->touch;
+    if (touch.Phase == TouchPhase::Began && it->changedThisFrame) {
+        if (change.phase == TouchPhase::Moved) {
+            touch.Position = change.position;  // still landing: no movement yet
+            return true;
+        }
+        return false;
+    }
+    if (change.phase == TouchPhase::Moved && change.position == touch.Position &&
+        touch.Phase == TouchPhase::Stationary) {
+        return true;  // a report without movement is no change
+    }
+    touch.DeltaPosition += change.position - touch.Position;
+    touch.Position = change.position;
+    touch.Phase = change.phase;
+    if (!it->changedThisFrame) {
+        touch.DeltaTime = static_cast<float>(now - it->lastChange);
+        it->lastChange = now;
+        it->changedThisFrame = true;
+    }
+    return true;
+}
+
+void InputSystem::UpdateLookStick(double now, float frameSeconds) {
+    const bool deflected = _rightStick != glm::vec2(0.0f);
+    const glm::vec2 screen(_screenPixels);
+    if (deflected && !_lookTouchDown) {
+        _lookTouchDown = true;
+        _lookTouchPosition = {screen.x * 0.75f, screen.y * 0.5f};
+        Apply({kInputLookStickTouchId, TouchPhase::Began, _lookTouchPosition}, now);
+    } else if (deflected) {
+        glm::vec2 next = _lookTouchPosition + _rightStick * (_lookStickSpeed * frameSeconds);
+        // Stay over the right half: the drag is what counts, not where it is.
+        if (next.x <= screen.x * 0.5f + 1.0f || next.x >= screen.x || next.y <= 0.0f ||
+            next.y >= screen.y) {
+            next = {screen.x * 0.75f, screen.y * 0.5f};
+            _lookTouchPosition = next - _rightStick * (_lookStickSpeed * frameSeconds);
+        }
+        auto it = std::find_if(_records.begin(), _records.end(), [](const TouchRecord& r) {
+            return r.touch.FingerId == kInputLookStickTouchId;
+        });
+        if (it != _records.end()) {
+            // Reported as a drag of exactly the stick's distance.
+            it->touch.DeltaPosition = next - _lookTouchPosition;
+            it->touch.Position = next;
+            it->touch.Phase = TouchPhase::Moved;
+            it->touch.DeltaTime = static_cast<float>(now - it->lastChange);
+            it->lastChange = now;
+            it->changedThisFrame = true;
+        }
+        _lookTouchPosition = next;
+    } else if (_lookTouchDown) {
+        _lookTouchDown = false;
+        Apply({kInputLookStickTouchId, TouchPhase::Ended, _lookTouchPosition}, now);
+    }
+}
+
+void InputSystem::UpdateKeyAxes() {
+    _keyAxes = {static_cast<float>(_keys[kKeyRight]) - static_cast<float>(_keys[kKeyLeft]),
+                static_cast<float>(_keys[kKeyUp]) - static_cast<float>(_keys[kKeyDown])};
+}
+
+void InputSystem::QueueFinger(std::int64_t sdlFinger, TouchPhase phase, float x, float y) {
+    int id = -1;
+    if (phase == TouchPhase::Began) {
+        id = AssignFingerId(sdlFinger);
+    } else {
+        auto it = std::find_if(_sdlFingers.begin(), _sdlFingers.end(),
+                               [&](const auto& entry) { return entry.first == sdlFinger; });
+        if (it == _sdlFingers.end()) {
+            return;
+        }
+        id = it->second;
+        if (IsEnd(phase)) {
+            _sdlFingers.erase(it);
+        }
+    }
+    const glm::vec2 pixels(x * static_cast<float>(_screenPixels.x),
+                           (1.0f - y) * static_cast<float>(_screenPixels.y));
+    _pending.push_back({id, phase, pixels});
+}
+
+int InputSystem::AssignFingerId(std::int64_t sdlFinger) {
+    auto inUse = [&](int id) {
+        for (const auto& entry : _sdlFingers) {
+            if (entry.second == id) {
+                return true;
+            }
+        }
+        for (const TouchRecord& record : _records) {
+            if (record.touch.FingerId == id) {
+                return true;
+            }
+        }
+        for (const Pending& change : _pending) {
+            if (change.fingerId == id) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int id = 0;
+    while (inUse(id)) {
+        ++id;
+    }
+    _sdlFingers.emplace_back(sdlFinger, id);
+    return id;
+}
+
+void InputSystem::RefreshWindowSize(std::uint32_t windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (window == nullptr) {
+        return;
+    }
+    glm::ivec2 units, pixels;
+    SDL_GetWindowSize(window, &units.x, &units.y);
+    SDL_GL_GetDrawableSize(window, &pixels.x, &pixels.y);
+    if (pixels.x <= 0 || pixels.y <= 0) {
+        pixels = units;
+    }
+    SetScreenSize(pixels, units);
+}
+
+glm::vec2 InputSystem::MouseToPixels(int x, int y) const {
+    const glm::vec2 scale = glm::vec2(_screenPixels) / glm::vec2(_screenUnits);
+    return {(static_cast<float>(x) + 0.5f) * scale.x,
+            (static_cast<float>(_screenUnits.y - y) - 0.5f) * scale.y};
+}
+
+}  // namespace Engine

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/IFrameSystem.h"
+#include "engine/input/RefreshRate.h"
+#include "engine/input/Touch.h"
+
+// The raw event type stays opaque here so that SDL's headers do not leak into the game.
+union SDL_Event;
+
+namespace Engine {
+
+/// The frame's touches, the movement and look axes of keys and controllers, and the screen.
+///
+/// Raw input arrives between frames, from the window's event callback (HandleSdlEvent) or from
+/// tests and scripts (InjectTouch); it is queued and applied in the next OnInput, so every
+/// component of a frame sees the same touches. A finger that lands and lifts between two frames
+/// is still seen for one frame as `Began` and for the next as `Ended`.
+///
+/// Sources: SDL finger events (normalised positions, scaled to the screen's pixels); the left
+/// mouse button as one touch (kInputMouseTouchId; mouse events SDL makes up from touches are
+/// ignored, so no finger counts twice); W/A/S/D and the arrow keys and a controller's left stick
+/// for the movement axes; a controller's right stick drags a made-up touch
+/// (kInputLookStickTouchId) across the right half of the screen, so it looks around as a finger
+/// would.
+class InputSystem final : public IFrameSystem {
+public:
+    InputSystem();
+    ~InputSystem() override;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    /// Queues one raw SDL event; the app calls it from Window::SetEventCallback.
+    void HandleSdlEvent(const SDL_Event& event);
+    /// Opens the controllers already plugged in and starts listening for new ones. Needs SDL's
+    /// video or events subsystem to be running (the window does that); safe to call again.
+    void StartControllers();
+
+    /// Queues a touch change as if a finger did it: `Began` puts a finger down at `position`
+    /// (pixels, y up), `Moved` moves it, `Ended` / `Canceled` lifts it. Changes to an id that is
+    /// not down (or `Began` for one that is) are ignored with a warning.
+    void InjectTouch(int fingerId, TouchPhase phase, const glm::vec2& position);
+    /// Holds the movement axes at (horizontal, vertical), each limited to -1..1, ahead of keys
+    /// and sticks, until cleared. Scripts and tests use it for the movement joystick.
+    void SetJoystickOverride(float horizontal, float vertical);
+    void ClearJoystickOverride();
+    bool HasJoystickOverride() const { return _joystickOverride.has_value(); }
+
+    /// Screen size in pixels (drawable) and in window units (what the mouse reports). Set by the
+    /// app when the window opens or changes; SDL window events update it too.
+    void SetScreenSize(const glm::ivec2& pixels, const glm::ivec2& windowUnits);
+    void SetScreenSize(const glm::ivec2& pixels) { SetScreenSize(pixels, pixels); }
+    glm::ivec2 ScreenSize() const { return _screenPixels; }
+    /// The display's refresh rate as SDL reports it (0/1 when it does not know, as under Xvfb),
+    /// unless one was set with SetRefreshRateOverride.
+    RefreshRate CurrentRefreshRate() const;
+    void SetRefreshRateOverride(std::optional<RefreshRate> rate) { _refreshOverride = rate; }
+
+    /// The current frame's touches, in the order their fingers landed.
+    const std::vector<Touch>& Touches() const { return _touches; }
+    int TouchCount() const { return static_cast<int>(_touches.size()); }
+    /// The touch at `index` in Touches(); an empty touch when out of range.
+    Touch GetTouch(int index) const;
+    /// The touch with that id in the current frame, or nullptr.
+    const Touch* FindTouch(int fingerId) const;
+
+    /// Movement deflection from the override, else keys and left stick (their sum, limited to a
+    /// length of 1). (0, 0) at rest; +x right, +y forward.
+    glm::vec2 MovementAxes() const;
+    /// The right stick's deflection, +x right, +y up, dead zone removed.
+    glm::vec2 LookAxes() const { return _rightStick; }
+
+    /// How many pixels per second the right stick at full deflection drags its touch.
+    void SetLookStickSpeed(float pixelsPerSecond) { _lookStickSpeed = pixelsPerSecond; }
+
+    void OnInput() override;
+
+private:
+    struct Pending {
+        int fingerId;
+        TouchPhase phase;
+        glm::vec2 position;
+    };
+    struct TouchRecord {
+        Touch touch;
+        double lastChange = 0.0;
+        bool changedThisFrame = false;
+    };
+
+    void QueueFinger(std::int64_t sdlFinger, TouchPhase phase, float x, float y);
+    int AssignFingerId(std::int64_t sdlFinger);
+    bool Apply(const Pending& change, double now);
+    void UpdateLookStick(double now, float frameSeconds);
+    void UpdateKeyAxes();
+    void RefreshWindowSize(std::uint32_t windowId);
+    glm::vec2 MouseToPixels(int x, int y) const;
+
+    std::vector<Pending> _pending;
+    std::vector<TouchRecord> _records;
+    std::vector<Touch> _touches;
+    std::vector<std::pair<std::int64_t, int>> _sdlFingers;  // SDL finger id -> our id
+    std::vector<void*> _controllers;                        // SDL_GameController*
+    bool _mouseDown = false;
+
+    // Keys held: left, right, down, up.
+    bool _keys[4] = {false, false, false, false};
+    glm::vec2 _keyAxes{0.0f};
+    glm::vec2 _rawLeft{0.0f};
+    glm::vec2 _rawRight{0.0f};
+    glm::vec2 _leftStick{0.0f};
+    glm::vec2 _rightStick{0.0f};
+    std::optional<glm::vec2> _joystickOverride;
+    float _lookStickSpeed = 900.0f;
+    bool _lookTouchDown = false;
+    glm::vec2 _lookTouchPosition{0.0f};
+    double _previousInputTime = -1.0;
+
+    glm::ivec2 _screenPixels{1280, 720};
+    glm::ivec2 _screenUnits{1280, 720};
+    std::optional<RefreshRate> _refreshOverride;
+};
+
+}  // namespace Engine
