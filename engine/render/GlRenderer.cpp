@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 #include <stb/stb_image.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -60,31 +61,85 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::BuildPrograms() {
-    if (!_sceneProgram.Build("scene", GlShaderSources::SceneVertex,
-                             GlShaderSources::SceneFragment) ||
-        !_shadowProgram.Build("shadow", GlShaderSources::ShadowVertex,
+    if (!_shadowProgram.Build("shadow", GlShaderSources::ShadowVertex,
                               GlShaderSources::ShadowFragment) ||
         !_resolveProgram.Build("resolve", GlShaderSources::ResolveVertex,
                                GlShaderSources::ResolveFragment)) {
         return false;
     }
-    const GlProgram& p = _sceneProgram;
-    _u = SceneUniforms{
-        p.Uniform("uModel"),          p.Uniform("uNormalMatrix"),  p.Uniform("uViewProjection"),
-        p.Uniform("uUvScale"),        p.Uniform("uBaseColour"),    p.Uniform("uEmissive"),
-        p.Uniform("uSpecular"),       p.Uniform("uShininess"),     p.Uniform("uUnlit"),
-        p.Uniform("uCameraPosition"), p.Uniform("uAmbient"),       p.Uniform("uSpotCount"),
-        p.Uniform("uSpotPosition"),   p.Uniform("uSpotDirection"), p.Uniform("uSpotColour"),
-        p.Uniform("uSpotParams"),     p.Uniform("uPointCount"),    p.Uniform("uPointPositionRange"),
-        p.Uniform("uPointColour"),    p.Uniform("uShadowMatrix"),  p.Uniform("uShadowTexel"),
-        p.Uniform("uFogMode"),        p.Uniform("uFogColour"),     p.Uniform("uFogParams")};
-    _sceneProgram.Use();
-    glUniform1i(p.Uniform("uBaseTexture"), kBaseTextureUnit);
-    glUniform1i(p.Uniform("uShadowMap"), kShadowTextureUnit);
     _shadowLightMatrixUniform = _shadowProgram.Uniform("uLightMatrix");
     _resolveProgram.Use();
     glUniform1i(_resolveProgram.Uniform("uScene"), 0);
-    return true;
+    _vignetteUniform = _resolveProgram.Uniform("uVignette");
+    // The most common combination (one shadowed flashlight, one lamp, fog) is built up front so
+    // the first frame does not wait for it.
+    _frameLights.Spots.resize(1);
+    _frameLights.Points.resize(1);
+    _frameLights.Shadow = true;
+    _lighting.FogSettings.Mode = FogMode::Exponential;
+    const bool built = UseVariant(false) != nullptr;
+    _frameLights = FrameLights{};
+    _lighting = FrameLighting{};
+    return built;
+}
+
+GlRenderer::SceneVariant* GlRenderer::UseVariant(bool unlit) {
+    const int spots = unlit ? 0 : static_cast<int>(_frameLights.Spots.size());
+    const int points = unlit ? 0 : static_cast<int>(_frameLights.Points.size());
+    const bool shadow = !unlit && _frameLights.Shadow;
+    const int fog = unlit ? 0 : static_cast<int>(_lighting.FogSettings.Mode);
+    const std::uint32_t key = static_cast<std::uint32_t>(spots | (points << 4) | (shadow << 8) |
+                                                         (fog << 9) | (unlit << 11));
+    auto found = _variants.find(key);
+    if (found == _variants.end()) {
+        const std::string header = fmt::format(
+            "#version 300 es\n#define SPOT_COUNT {}\n#define POINT_COUNT {}\n"
+            "#define HAS_SHADOW {}\n#define FOG_MODE {}\n#define UNLIT {}\n",
+            spots, points, shadow ? 1 : 0, fog, unlit ? 1 : 0);
+        const std::string fragment = header + GlShaderSources::SceneFragment;
+        SceneVariant variant;
+        variant.Program = std::make_unique<GlProgram>();
+        const std::string name = fmt::format("scene {:x}", key);
+        if (!variant.Program->Build(name.c_str(), GlShaderSources::SceneVertex, fragment.c_str())) {
+            variant.Program.reset();
+        } else {
+            const GlProgram& p = *variant.Program;
+            variant.U = SceneUniforms{p.Uniform("uModel"),
+                                      p.Uniform("uNormalMatrix"),
+                                      p.Uniform("uViewProjection"),
+                                      p.Uniform("uUvScale"),
+                                      p.Uniform("uBaseColour"),
+                                      p.Uniform("uEmissive"),
+                                      p.Uniform("uSpecular"),
+                                      p.Uniform("uShininess"),
+                                      p.Uniform("uCameraPosition"),
+                                      p.Uniform("uAmbient"),
+                                      p.Uniform("uSpotPosition"),
+                                      p.Uniform("uSpotDirection"),
+                                      p.Uniform("uSpotColour"),
+                                      p.Uniform("uSpotParams"),
+                                      p.Uniform("uPointPositionRange"),
+                                      p.Uniform("uPointColour"),
+                                      p.Uniform("uShadowMatrix"),
+                                      p.Uniform("uShadowTexel"),
+                                      p.Uniform("uFogColour"),
+                                      p.Uniform("uFogParams")};
+            p.Use();
+            glUniform1i(p.Uniform("uBaseTexture"), kBaseTextureUnit);
+            glUniform1i(p.Uniform("uShadowMap"), kShadowTextureUnit);
+        }
+        found = _variants.emplace(key, std::move(variant)).first;
+    }
+    SceneVariant& variant = found->second;
+    if (!variant.Program) {
+        return nullptr;
+    }
+    variant.Program->Use();
+    if (variant.UploadedFrame != _frameNumber) {
+        UploadFrameUniforms(variant);
+        variant.UploadedFrame = _frameNumber;
+    }
+    return &variant;
 }
 
 void GlRenderer::EnsureTarget() {
@@ -213,7 +268,10 @@ void GlRenderer::SubmitMesh(const std::shared_ptr<Mesh>& mesh, const Material& m
     if (!_inFrame || !mesh || mesh->GetNativeHandle() == 0) {
         return;
     }
-    const float depth = (_view * model[3]).z;
+    // Depth of the bounds' centre: sorts opaque surfaces near to far (so hidden pixels are not
+    // shaded) and translucent ones far to near.
+    const glm::vec3 centre = 0.5f * (mesh->GetBoundsMin() + mesh->GetBoundsMax());
+    const float depth = (_view * model * glm::vec4(centre, 1.0f)).z;
     _items.push_back({mesh, material, model, depth});
     ++_frameStats.MeshesSubmitted;
 }
@@ -301,72 +359,71 @@ void GlRenderer::DrawShadowPass(int spotIndex) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::UploadFrameUniforms(int shadowSpot) {
-    glUniformMatrix4fv(_u.ViewProjection, 1, GL_FALSE, glm::value_ptr(_viewProjection));
-    glUniform3fv(_u.CameraPosition, 1, glm::value_ptr(_camera.Position));
-    glUniform3fv(_u.Ambient, 1, glm::value_ptr(glm::vec3(_lighting.AmbientColour)));
+void GlRenderer::UploadFrameUniforms(SceneVariant& variant) {
+    const SceneUniforms& u = variant.U;
+    glUniformMatrix4fv(u.ViewProjection, 1, GL_FALSE, glm::value_ptr(_viewProjection));
+    glUniform3fv(u.CameraPosition, 1, glm::value_ptr(_camera.Position));
+    glUniform3fv(u.Ambient, 1, glm::value_ptr(glm::vec3(_lighting.AmbientColour)));
 
     glm::vec3 spotPosition[kMaxSpotLights];
     glm::vec3 spotDirection[kMaxSpotLights];
     glm::vec3 spotColour[kMaxSpotLights];
-    glm::vec4 spotParams[kMaxSpotLights];
-    const int spots = std::min<int>(static_cast<int>(_lighting.SpotLights.size()), kMaxSpotLights);
+    glm::vec3 spotParams[kMaxSpotLights];
+    const int spots = static_cast<int>(_frameLights.Spots.size());
     for (int i = 0; i < spots; ++i) {
-        const SpotLight& s = _lighting.SpotLights[static_cast<std::size_t>(i)];
+        const SpotLight& s = _frameLights.Spots[static_cast<std::size_t>(i)];
         const float outer = std::clamp(s.OuterConeDegrees, 0.1f, 179.0f);
         const float inner = std::clamp(s.InnerConeDegrees, 0.0f, outer - 0.05f);
         spotPosition[i] = s.Position;
         spotDirection[i] = glm::normalize(s.Direction);
         spotColour[i] = glm::vec3(s.Colour) * s.Intensity;
         spotParams[i] = {std::cos(glm::radians(0.5f * inner)), std::cos(glm::radians(0.5f * outer)),
-                         std::max(s.Range, 0.01f), i == shadowSpot ? 1.0f : 0.0f};
+                         std::max(s.Range, 0.01f)};
     }
-    glUniform1i(_u.SpotCount, spots);
     if (spots > 0) {
-        glUniform3fv(_u.SpotPosition, spots, glm::value_ptr(spotPosition[0]));
-        glUniform3fv(_u.SpotDirection, spots, glm::value_ptr(spotDirection[0]));
-        glUniform3fv(_u.SpotColour, spots, glm::value_ptr(spotColour[0]));
-        glUniform4fv(_u.SpotParams, spots, glm::value_ptr(spotParams[0]));
+        glUniform3fv(u.SpotPosition, spots, glm::value_ptr(spotPosition[0]));
+        glUniform3fv(u.SpotDirection, spots, glm::value_ptr(spotDirection[0]));
+        glUniform3fv(u.SpotColour, spots, glm::value_ptr(spotColour[0]));
+        glUniform3fv(u.SpotParams, spots, glm::value_ptr(spotParams[0]));
     }
 
     glm::vec4 pointPositionRange[kMaxPointLights];
     glm::vec3 pointColour[kMaxPointLights];
-    const int points =
-        std::min<int>(static_cast<int>(_lighting.PointLights.size()), kMaxPointLights);
+    const int points = static_cast<int>(_frameLights.Points.size());
     for (int i = 0; i < points; ++i) {
-        const PointLight& p = _lighting.PointLights[static_cast<std::size_t>(i)];
+        const PointLight& p = _frameLights.Points[static_cast<std::size_t>(i)];
         pointPositionRange[i] = glm::vec4(p.Position, std::max(p.Range, 0.01f));
         pointColour[i] = glm::vec3(p.Colour) * p.Intensity;
     }
-    glUniform1i(_u.PointCount, points);
     if (points > 0) {
-        glUniform4fv(_u.PointPositionRange, points, glm::value_ptr(pointPositionRange[0]));
-        glUniform3fv(_u.PointColour, points, glm::value_ptr(pointColour[0]));
+        glUniform4fv(u.PointPositionRange, points, glm::value_ptr(pointPositionRange[0]));
+        glUniform3fv(u.PointColour, points, glm::value_ptr(pointColour[0]));
     }
 
-    glUniformMatrix4fv(_u.ShadowMatrix, 1, GL_FALSE, glm::value_ptr(_shadowMatrix));
-    glUniform2f(_u.ShadowTexel, 1.0f / static_cast<float>(_shadowSize),
+    glUniformMatrix4fv(u.ShadowMatrix, 1, GL_FALSE, glm::value_ptr(_shadowMatrix));
+    glUniform2f(u.ShadowTexel, 1.0f / static_cast<float>(_shadowSize),
                 1.0f / static_cast<float>(_shadowSize));
-
     const Fog& fog = _lighting.FogSettings;
-    glUniform1i(_u.FogMode,
-                fog.Mode == FogMode::Linear ? 1 : (fog.Mode == FogMode::Exponential ? 2 : 0));
-    glUniform3fv(_u.FogColour, 1, glm::value_ptr(glm::vec3(fog.Colour)));
-    glUniform3f(_u.FogParams, fog.Start, fog.End, fog.Density);
+    glUniform3fv(u.FogColour, 1, glm::value_ptr(glm::vec3(fog.Colour)));
+    glUniform3f(u.FogParams, fog.Start, fog.End, fog.Density);
 }
 
 void GlRenderer::DrawItems(const std::vector<DrawItem*>& items) {
     for (const DrawItem* item : items) {
         const Material& m = item->MaterialCopy;
+        const SceneVariant* variant = UseVariant(m.Unlit);
+        if (variant == nullptr) {
+            continue;
+        }
+        const SceneUniforms& u = variant->U;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item->Model)));
-        glUniformMatrix4fv(_u.Model, 1, GL_FALSE, glm::value_ptr(item->Model));
-        glUniformMatrix3fv(_u.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform2fv(_u.UvScale, 1, glm::value_ptr(m.UvScale));
-        glUniform4fv(_u.BaseColour, 1, glm::value_ptr(m.BaseColour));
-        glUniform3fv(_u.Emissive, 1, glm::value_ptr(glm::vec3(m.EmissiveColour)));
-        glUniform1f(_u.Specular, m.Specular);
-        glUniform1f(_u.Shininess, std::max(m.Shininess, 1.0f));
-        glUniform1i(_u.Unlit, m.Unlit ? 1 : 0);
+        glUniformMatrix4fv(u.Model, 1, GL_FALSE, glm::value_ptr(item->Model));
+        glUniformMatrix3fv(u.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform2fv(u.UvScale, 1, glm::value_ptr(m.UvScale));
+        glUniform4fv(u.BaseColour, 1, glm::value_ptr(m.BaseColour));
+        glUniform3fv(u.Emissive, 1, glm::value_ptr(glm::vec3(m.EmissiveColour)));
+        glUniform1f(u.Specular, m.Specular);
+        glUniform1f(u.Shininess, std::max(m.Shininess, 1.0f));
         Texture* texture = m.BaseTexture ? m.BaseTexture.get() : _white.get();
         if (texture->GetNativeHandle() == 0) {
             texture->Apply();
@@ -391,9 +448,23 @@ void GlRenderer::EndFrame() {
         return;
     }
     _inFrame = false;
+    ++_frameNumber;
     const int shadowSpot = _ready ? FindShadowCaster() : -1;
+    _frameLights = FrameLights{};
     if (shadowSpot >= 0) {
         DrawShadowPass(shadowSpot);
+        _frameLights.Spots.push_back(_lighting.SpotLights[static_cast<std::size_t>(shadowSpot)]);
+        _frameLights.Shadow = true;
+    }
+    for (std::size_t i = 0; i < _lighting.SpotLights.size(); ++i) {
+        if (static_cast<int>(i) != shadowSpot && _frameLights.Spots.size() < kMaxSpotLights) {
+            _frameLights.Spots.push_back(_lighting.SpotLights[i]);
+        }
+    }
+    for (const PointLight& point : _lighting.PointLights) {
+        if (_frameLights.Points.size() < kMaxPointLights) {
+            _frameLights.Points.push_back(point);
+        }
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, _targetFramebuffer);
@@ -410,16 +481,17 @@ void GlRenderer::EndFrame() {
         glFrontFace(GL_CW);  // front faces wind clockwise in the left-handed world
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
-        _sceneProgram.Use();
         glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
         glBindTexture(GL_TEXTURE_2D, _shadowDepth);
-        UploadFrameUniforms(shadowSpot);
 
         std::vector<DrawItem*> opaque;
         std::vector<DrawItem*> translucent;
         for (DrawItem& item : _items) {
             (item.MaterialCopy.Translucent ? translucent : opaque).push_back(&item);
         }
+        std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
+            return a->ViewDepth < b->ViewDepth;
+        });
         DrawItems(opaque);
         std::stable_sort(
             translucent.begin(), translucent.end(),
@@ -443,6 +515,8 @@ void GlRenderer::EndFrame() {
     glViewport(0, 0, drawable.x, drawable.y);
     if (_ready) {
         _resolveProgram.Use();
+        glUniform3f(_vignetteUniform, std::clamp(_camera.Vignette, 0.0f, 1.0f),
+                    2.0f / static_cast<float>(drawable.x), 2.0f / static_cast<float>(drawable.y));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, _targetColour);
         glBindVertexArray(_emptyVao);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -53,9 +54,20 @@ private:
     };
     struct SceneUniforms {
         int Model, NormalMatrix, ViewProjection, UvScale, BaseColour, Emissive, Specular, Shininess,
-            Unlit, CameraPosition, Ambient, SpotCount, SpotPosition, SpotDirection, SpotColour,
-            SpotParams, PointCount, PointPositionRange, PointColour, ShadowMatrix, ShadowTexel,
-            FogMode, FogColour, FogParams;
+            CameraPosition, Ambient, SpotPosition, SpotDirection, SpotColour, SpotParams,
+            PointPositionRange, PointColour, ShadowMatrix, ShadowTexel, FogColour, FogParams;
+    };
+    /// One compiled combination of light counts, shadow, fog mode and unlit shading.
+    struct SceneVariant {
+        std::unique_ptr<GlProgram> Program;
+        SceneUniforms U{};
+        std::uint64_t UploadedFrame = 0;
+    };
+    /// The lights of this frame in shader order: the shadow-casting spot light first.
+    struct FrameLights {
+        std::vector<SpotLight> Spots;
+        std::vector<PointLight> Points;
+        bool Shadow = false;
     };
 
     bool BuildPrograms();
@@ -63,17 +75,19 @@ private:
     void EnsureShadowMap();
     int FindShadowCaster() const;
     void DrawShadowPass(int spotIndex);
-    void UploadFrameUniforms(int shadowSpot);
+    SceneVariant* UseVariant(bool unlit);
+    void UploadFrameUniforms(SceneVariant& variant);
     void DrawItems(const std::vector<DrawItem*>& items);
     std::shared_ptr<Texture> DecodeImage(const std::string& path, std::string& error);
 
     Window& _window;
     std::shared_ptr<GpuResources> _gpu;
-    GlProgram _sceneProgram;
+    std::map<std::uint32_t, SceneVariant> _variants;
+    FrameLights _frameLights;
+    std::uint64_t _frameNumber = 0;
     GlProgram _shadowProgram;
     GlProgram _resolveProgram;
     GlScreenBatch _screen;
-    SceneUniforms _u{};
     int _shadowLightMatrixUniform = -1;
     std::shared_ptr<Texture> _white;
 
@@ -85,7 +99,8 @@ private:
 
     std::uint32_t _shadowFramebuffer = 0;
     std::uint32_t _shadowDepth = 0;
-    int _shadowSize = 1024;
+    int _shadowSize = 512;
+    int _vignetteUniform = -1;
     glm::mat4 _shadowMatrix{1.0f};
 
     CameraView _camera;

@@ -23,11 +23,12 @@ void main() {
 )";
 
 // Shading happens in linear light; the sRGB target encodes on write and blends in linear.
-const char* const GlShaderSources::SceneFragment = R"(#version 300 es
+// The light counts, the shadow, the fog mode and unlit shading are compile-time constants
+// (prepended as #defines) because software rasterisers run both sides of every branch and at
+// least one pass of every loop; each combination is its own program.
+const char* const GlShaderSources::SceneFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
-const int kMaxSpots = 4;
-const int kMaxPoints = 8;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -36,21 +37,23 @@ uniform vec4 uBaseColour;
 uniform vec3 uEmissive;
 uniform float uSpecular;
 uniform float uShininess;
-uniform int uUnlit;
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;
-uniform int uSpotCount;
-uniform vec3 uSpotPosition[kMaxSpots];
-uniform vec3 uSpotDirection[kMaxSpots];
-uniform vec3 uSpotColour[kMaxSpots];
-uniform vec4 uSpotParams[kMaxSpots];  // cos inner, cos outer, range, casts the shadow (1/0)
-uniform int uPointCount;
-uniform vec4 uPointPositionRange[kMaxPoints];
-uniform vec3 uPointColour[kMaxPoints];
+#if SPOT_COUNT > 0
+uniform vec3 uSpotPosition[SPOT_COUNT];
+uniform vec3 uSpotDirection[SPOT_COUNT];
+uniform vec3 uSpotColour[SPOT_COUNT];
+uniform vec3 uSpotParams[SPOT_COUNT];  // cos inner, cos outer, range
+#endif
+#if POINT_COUNT > 0
+uniform vec4 uPointPositionRange[POINT_COUNT];
+uniform vec3 uPointColour[POINT_COUNT];
+#endif
+#if HAS_SHADOW
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform vec2 uShadowTexel;
-uniform int uFogMode;
+#endif
 uniform vec3 uFogColour;
 uniform vec3 uFogParams;  // start, end, density
 out vec4 oColour;
@@ -61,24 +64,19 @@ float Falloff(float distance, float range) {
     return window * window / (1.0 + distance * distance);
 }
 
-// Eight taps of the hardware 2x2 filter on a rotated disc give a soft penumbra without banding.
+#if HAS_SHADOW
+// Two taps of the hardware 2x2 filter whose pattern turns with each pixel of a 2x2 block: the eye
+// averages the block into a soft penumbra at a quarter of the cost of eight taps.
 float Shadow(vec3 world, vec3 normal, float distance) {
-    vec4 p = uShadowMatrix * vec4(world + normal * (0.004 + 0.006 * distance), 1.0);
-    if (p.w <= 0.0) return 1.0;
+    vec4 p = uShadowMatrix * vec4(world + normal * (0.006 + 0.008 * distance), 1.0);
     vec3 s = p.xyz / p.w;
-    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    float angle = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) * 6.2831;
-    mat2 spin = mat2(cos(angle), sin(angle), -sin(angle), cos(angle));
-    const vec2 taps[8] = vec2[8](vec2(-0.61, -0.33), vec2(0.53, -0.61), vec2(-0.22, 0.83),
-                                 vec2(0.86, 0.32), vec2(-0.94, 0.19), vec2(0.11, -0.98),
-                                 vec2(0.37, 0.44), vec2(-0.41, -0.86));
-    float lit = 0.0;
-    for (int i = 0; i < 8; ++i) {
-        vec2 offset = spin * taps[i] * uShadowTexel * 2.5;
-        lit += texture(uShadowMap, vec3(s.xy + offset, s.z));
-    }
-    return lit / 8.0;
+    vec2 cell = mod(floor(gl_FragCoord.xy), 2.0);
+    vec2 offset = (vec2(cell.x, cell.y * 0.5 + 0.25) * 2.0 - 1.0) * uShadowTexel * 1.5;
+    float lit = texture(uShadowMap, vec3(s.xy + offset, s.z));
+    lit += texture(uShadowMap, vec3(s.xy - vec2(offset.y, -offset.x) * 1.3, s.z));
+    return s.z >= 1.0 ? 1.0 : lit * 0.5;
 }
+#endif
 
 vec3 SoftClip(vec3 c) {
     const float knee = 0.75;
@@ -88,30 +86,32 @@ vec3 SoftClip(vec3 c) {
 
 void main() {
     vec4 base = uBaseColour * texture(uBaseTexture, vUv);
-    if (uUnlit != 0) {
-        oColour = vec4(base.rgb + uEmissive, base.a);
-        return;
-    }
+#if UNLIT
+    oColour = vec4(base.rgb + uEmissive, base.a);
+#else
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    n = gl_FrontFacing ? n : -n;
     vec3 toEye = uCameraPosition - vWorld;
     float eyeDistance = length(toEye);
     vec3 v = toEye / max(eyeDistance, 1e-4);
     vec3 diffuse = uAmbient;
     vec3 specular = vec3(0.0);
-    for (int i = 0; i < uSpotCount; ++i) {
+#if SPOT_COUNT > 0
+    for (int i = 0; i < SPOT_COUNT; ++i) {
         vec3 l = uSpotPosition[i] - vWorld;
         float d = length(l);
         l /= max(d, 1e-4);
         float cone = smoothstep(uSpotParams[i].y, uSpotParams[i].x, dot(-l, uSpotDirection[i]));
-        float nl = max(dot(n, l), 0.0);
-        float amount = cone * nl * Falloff(d, uSpotParams[i].z);
-        if (amount <= 0.0) continue;
-        if (uSpotParams[i].w > 0.5) amount *= Shadow(vWorld, n, d);
+        float amount = cone * max(dot(n, l), 0.0) * Falloff(d, uSpotParams[i].z);
+#if HAS_SHADOW
+        if (i == 0) amount *= Shadow(vWorld, n, d);
+#endif
         diffuse += uSpotColour[i] * amount;
         specular += uSpotColour[i] * amount * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
     }
-    for (int i = 0; i < uPointCount; ++i) {
+#endif
+#if POINT_COUNT > 0
+    for (int i = 0; i < POINT_COUNT; ++i) {
         vec3 l = uPointPositionRange[i].xyz - vWorld;
         float d = length(l);
         l /= max(d, 1e-4);
@@ -119,14 +119,15 @@ void main() {
         diffuse += uPointColour[i] * amount;
         specular += uPointColour[i] * amount * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
     }
+#endif
     vec3 colour = base.rgb * diffuse + specular * uSpecular + uEmissive;
-    if (uFogMode == 1) {
-        float f = clamp((eyeDistance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-        colour = mix(colour, uFogColour, f);
-    } else if (uFogMode == 2) {
-        colour = mix(uFogColour, colour, exp(-uFogParams.z * eyeDistance));
-    }
+#if FOG_MODE == 1
+    colour = mix(colour, uFogColour, clamp((eyeDistance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0));
+#elif FOG_MODE == 2
+    colour = mix(uFogColour, colour, exp(-uFogParams.z * eyeDistance));
+#endif
     oColour = vec4(SoftClip(colour), base.a);
+#endif
 }
 )";
 
@@ -180,9 +181,12 @@ void main() {
 const char* const GlShaderSources::ResolveFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uScene;
+uniform vec3 uVignette;  // strength, 1 / half width, 1 / half height
 out vec4 oColour;
 void main() {
     vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+    vec2 p = (gl_FragCoord.xy * uVignette.yz - 1.0) * vec2(1.0, 0.9);
+    c *= 1.0 - uVignette.x * smoothstep(0.55, 1.35, length(p));
     vec3 low = c * 12.92;
     vec3 high = 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055;
     oColour = vec4(mix(high, low, vec3(lessThanEqual(c, vec3(0.0031308)))), 1.0);

@@ -16,7 +16,8 @@ struct Sprite {
     std::string Name;
     std::shared_ptr<Engine::Texture> Texture;
     /// The rectangle in texels: x, y of its bottom-left corner, then width and height.
-    /// A zero width or height means the whole texture.
+    /// A zero width or height means the whole texture; a rectangle larger than the texture
+    /// repeats it (with TextureWrap::Repeat).
     glm::ivec4 Rect{0, 0, 0, 0};
     /// The point that is placed at the draw position, as a fraction of the rectangle
     /// ((0, 0) bottom-left, (0.5, 0.5) centre).

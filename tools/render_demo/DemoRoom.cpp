@@ -88,6 +88,7 @@ DemoRoom::DemoRoom(IRenderer& renderer) : _renderer(renderer) {
     _camera.Near = 0.05f;
     _camera.Far = 30.0f;
     _camera.ClearColour = {0.004f, 0.005f, 0.007f, 1.0f};
+    _camera.Vignette = 1.0f;
 
     _lighting.AmbientColour = {0.010f, 0.011f, 0.016f, 1.0f};
     _lighting.FogSettings.Mode = FogMode::Exponential;
@@ -150,20 +151,6 @@ void DemoRoom::BuildTextures() {
     for (const auto& t : {_wallpaper, _planks, _wood, _cloth}) {
         t->Apply();
     }
-
-    // Darkened corners, drawn over the frame.
-    const int v = 128;
-    _vignette = _renderer.CreateTexture(v, v);
-    _vignette->SetWrap(TextureWrap::Clamp);
-    for (int y = 0; y < v; ++y) {
-        for (int x = 0; x < v; ++x) {
-            const glm::vec2 p = (glm::vec2(x, y) + 0.5f) / static_cast<float>(v) * 2.0f - 1.0f;
-            const float r = glm::length(p * glm::vec2(1.0f, 0.9f));
-            _vignette->SetPixel(x, y,
-                                glm::vec4(0.0f, 0.0f, 0.0f, glm::smoothstep(0.55f, 1.35f, r)));
-        }
-    }
-    _vignette->Apply();
 }
 
 void DemoRoom::Add(const MeshData& data, const Material& look, const glm::mat4& model) {
@@ -330,8 +317,6 @@ void DemoRoom::DrawFrame(float seconds) {
 
 void DemoRoom::DrawOverlay(float seconds) {
     const glm::vec2 size(_renderer.GetTargetSize());
-    Sprite vignette{"vignette", _vignette, {0, 0, 0, 0}, {0.0f, 0.0f}};
-    _renderer.DrawSprite(vignette, {0.0f, 0.0f}, size, glm::vec4(1.0f));
 
     // Film grain: a fresh 40x40 texture each frame, released when the next one replaces it.
     auto grain = _renderer.CreateTexture(40, 40);
@@ -345,13 +330,12 @@ void DemoRoom::DrawOverlay(float seconds) {
     ++_noiseSeed;
     grain->SetFilter(TextureFilter::Nearest);
     grain->Apply();
-    Sprite grainSprite{"grain", grain, {0, 0, 0, 0}, {0.0f, 0.0f}};
-    const float tile = 4.0f * size.y / 720.0f;  // a few pixels per grain texel
-    for (float y = 0.0f; y < size.y; y += 40.0f * tile) {
-        for (float x = 0.0f; x < size.x; x += 40.0f * tile) {
-            _renderer.DrawSprite(grainSprite, {x, y}, glm::vec2(40.0f * tile), {1, 1, 1, 0.22f});
-        }
-    }
+    // One quad over the whole screen; the rectangle repeats the texture a few pixels per texel.
+    const float texel = 4.0f * size.y / 720.0f;
+    const glm::ivec4 tiles(0, 0, static_cast<int>(size.x / texel),
+                           static_cast<int>(size.y / texel));
+    const Sprite grainSprite{"grain", grain, tiles, {0.0f, 0.0f}};
+    _renderer.DrawSprite(grainSprite, {0.0f, 0.0f}, size, {1.0f, 1.0f, 1.0f, 0.22f});
 
     if (_font) {
         TextStyle style;

@@ -42,7 +42,6 @@ private:
     std::shared_ptr<Texture> _planks;
     std::shared_ptr<Texture> _wood;
     std::shared_ptr<Texture> _cloth;
-    std::shared_ptr<Texture> _vignette;
     std::shared_ptr<Font> _font;
     unsigned _noiseSeed = 1;
 };
