@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioDeviceSettings.h"
+#include "engine/core/IFrameSystem.h"
+
+namespace Engine {
+
+class AudioDevice;
+class AudioListener;
+class AudioSource;
+class World;
+
+/// The sound backend's place in the frame. The app adds one per world, before it builds scenes:
+/// `world.AddSystem<AudioSystem>(settings)`. It owns the AudioDevice (silent, with one info line
+/// in the log, where no device opens) and, after the late updates, puts the ears where the
+/// enabled AudioListener is and moves every 3D AudioSource to its transform.
+///
+/// A world without one still works: its sources play on a shared silent device whose clock is
+/// the stepped world's real time, so IsPlaying and Time behave as if heard.
+class AudioSystem final : public IFrameSystem {
+public:
+    explicit AudioSystem(const AudioDeviceSettings& settings = {});
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    AudioDevice& Device() { return *_device; }
+    /// True when nothing is heard (no device, or a silent one was asked for).
+    bool IsSilent() const;
+
+    /// The device sources of `world` play on: its AudioSystem's, else the shared silent one.
+    /// Clips for that world's sources are decoded on this device.
+    static AudioDevice& DeviceOf(const World& world);
+    /// The shared silent device (see the class comment). Opened on first use.
+    static AudioDevice& SilentDevice();
+
+    /// The listener whose pose the ears take: the one enabled last among those still enabled.
+    AudioListener* ActiveListener() const;
+    /// Sources enabled in this world right now.
+    size_t ActiveSourceCount() const { return _sources.size(); }
+
+    void OnRender() override;
+
+private:
+    friend class AudioSource;
+    friend class AudioListener;
+
+    void AddSource(AudioSource& source);
+    void RemoveSource(AudioSource& source);
+    void AddListener(AudioListener& listener);
+    void RemoveListener(AudioListener& listener);
+    /// Places the ears at the active listener now, so a 3D sound started this frame is panned
+    /// right from its first mix.
+    void PlaceListener();
+
+    std::unique_ptr<AudioDevice> _device;
+    std::vector<AudioSource*> _sources;
+    std::vector<AudioListener*> _listeners;  // in the order they were enabled
+};
+
+}  // namespace Engine
