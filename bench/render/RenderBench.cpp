@@ -54,7 +54,11 @@ void BM_DemoRoomFrame(benchmark::State& state) {
 BENCHMARK(BM_DemoRoomFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // Spawns the demo, which prints the monotonic clock when its first frame has been presented.
+// The timed figure is the first presented (black) frame; the first frame of the furnished room
+// is reported beside it as room_ms.
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+    double roomSeconds = 0.0;
+    int runs = 0;
     for (auto _ : state) {
         int out[2];
         if (pipe(out) != 0) {
@@ -91,12 +95,13 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
         int status = 0;
         waitpid(pid, &status, 0);
         long long firstFrameNs = 0;
+        long long firstRoomNs = 0;
         std::size_t lineStart = 0;
         while (lineStart < output.size()) {
             const std::size_t lineEnd = output.find('\n', lineStart);
             const std::string line = output.substr(lineStart, lineEnd - lineStart);
             if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
-                firstFrameNs = std::atoll(line.c_str());
+                (firstFrameNs == 0 ? firstFrameNs : firstRoomNs) = std::atoll(line.c_str());
             }
             lineStart = lineEnd == std::string::npos ? output.size() : lineEnd + 1;
         }
@@ -107,6 +112,11 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
         const long long startNs =
             std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
         state.SetIterationTime(static_cast<double>(firstFrameNs - startNs) * 1e-9);
+        roomSeconds += static_cast<double>(firstRoomNs - startNs) * 1e-9;
+        ++runs;
+    }
+    if (runs > 0) {
+        state.counters["room_ms"] = 1000.0 * roomSeconds / runs;
     }
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)

@@ -150,7 +150,12 @@ bool Window::SetVSync(bool enabled) {
         return false;
     }
     if (SDL_GL_SetSwapInterval(enabled ? 1 : 0) != 0) {
-        spdlog::warn("{}", SdlError("Could not change vsync"));
+        // Turning it off is a wish (benchmarks), turning it on matters for battery and tearing.
+        if (enabled) {
+            spdlog::warn("{}", SdlError("Could not turn vsync on"));
+        } else {
+            spdlog::debug("{}", SdlError("Could not turn vsync off"));
+        }
         return false;
     }
     return true;

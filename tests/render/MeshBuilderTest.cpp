@@ -16,6 +16,8 @@ struct ShapeCase {
     glm::vec3 ExpectedSize;
 };
 
+void PrintTo(const ShapeCase& shape, std::ostream* out) { *out << shape.Name; }
+
 class MeshBuilderShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(MeshBuilderShapes, HasUnitNormalsFrontWindingAndExpectedBounds) {

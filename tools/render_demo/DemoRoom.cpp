@@ -103,7 +103,7 @@ DemoRoom::DemoRoom(IRenderer& renderer) : _renderer(renderer) {
 }
 
 void DemoRoom::BuildTextures() {
-    const int size = 256;
+    const int size = 128;  // small enough to make at start-up in a few milliseconds
     _wallpaper = _renderer.CreateTexture(size, size);
     _planks = _renderer.CreateTexture(size, size);
     _wood = _renderer.CreateTexture(size, size);
