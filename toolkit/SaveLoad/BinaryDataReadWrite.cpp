@@ -1,0 +1,59 @@
+#include "toolkit/SaveLoad/BinaryDataReadWrite.h"
+
+#include <filesystem>
+
+#include <spdlog/spdlog.h>
+
+#include "toolkit/SaveLoad/SaveIds.h"
+
+namespace Quillmere::Toolwright::SaveLoad {
+
+BinaryDataReadWrite::BinaryDataReadWrite(const std::string& dataFolderName)
+    : LocalDataReadWrite(dataFolderName, ".save") {}
+
+bool BinaryDataReadWrite::WriteRecord(const std::string& id, const std::string& typeName,
+                                      const nlohmann::json& record) {
+    if (!CheckId(id)) {
+        return false;
+    }
+    const std::string path = GetFullFilePath(id);
+    std::string error;
+    const auto bytes = _formatter.Serialize(typeName, record, error);
+    if (!bytes.has_value()) {
+        spdlog::error("Не удалось записать файл. Путь - {}. Причина - {}.", path, error);
+        return false;
+    }
+    return WriteFileAtomically(path, *bytes);
+}
+
+std::optional<nlohmann::json> BinaryDataReadWrite::ReadRecord(const std::string& id,
+                                                              const std::string& typeName) {
+    if (!CheckId(id)) {
+        return std::nullopt;
+    }
+    const std::string path = GetFullFilePath(id);
+    std::error_code status;
+    if (!std::filesystem::exists(path, status)) {
+        ReportMissingFile(path);
+        return std::nullopt;
+    }
+    std::string error;
+    const auto bytes = ReadWholeFile(path, error);
+    if (!bytes.has_value()) {
+        ReportUnreadableFile(path, error);
+        return std::nullopt;
+    }
+    auto decoded = _formatter.Deserialize(*bytes, error);
+    if (!decoded.has_value()) {
+        ReportUnreadableFile(path, error);
+        return std::nullopt;
+    }
+    if (decoded->typeName != typeName) {
+        ReportUnreadableFile(path, "в файле запись типа " + PrintableSaveId(decoded->typeName) +
+                                       ", а запрошен тип " + typeName);
+        return std::nullopt;
+    }
+    return std::move(decoded->record);
+}
+
+}  // namespace Quillmere::Toolwright::SaveLoad
