@@ -162,7 +162,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     if (_voice) {
-        _voice->Stop();
+        _voice->StopAll();
     }
 }
 

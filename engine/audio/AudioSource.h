@@ -58,7 +58,8 @@ public:
     /// Plays the clip from its start, restarting it if it plays. Does nothing without a clip or
     /// while the source is not active and enabled.
     void Play();
-    /// Stops the clip and rewinds it; one-shots already started go on.
+    /// Stops the clip (rewinding it) and every one-shot of this source: a stopped source is
+    /// silent. Changing the clip, by contrast, lets running one-shots finish.
     void Stop();
     /// True while the clip plays, also at volume 0; false once stopped or ended.
     bool IsPlaying() const;

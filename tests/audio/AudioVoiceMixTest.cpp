@@ -8,36 +8,21 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioVoice.h"
+#include "tests/audio/MixWindows.h"
 #include "tests/audio/SignalAnalysis.h"
 #include "tests/audio/WaveCapture.h"
 
 namespace {
 
+using AudioTest::Between;
+using AudioTest::Margin;
+using AudioTest::Offset;
 using AudioTest::Rms;
+using AudioTest::Silent;
 using AudioTest::Sound;
 using AudioTest::WaveSession;
+using AudioTest::Window;
 using Engine::AudioVoice;
-
-constexpr double Silent = 1e-4;
-// The wave writer mixes in bursts of one update period (about 23 ms) on its own thread, so a
-// change lands in the recording up to a burst or two away from its wall time; the onset used
-// for calibration carries the same uncertainty. Windows keep clear of both by this much.
-constexpr double Margin = 0.07;
-
-// Where in the recording the mixer started acting on calls made at wall time `mark`.
-double Offset(const Sound& sound, double mark) {
-    const double onset = AudioTest::FirstAbove(sound, 0.01);
-    EXPECT_GE(onset, 0.0) << "nothing was heard at all";
-    return onset - mark;
-}
-
-struct Window {
-    double From, To;
-};
-
-Window Between(double offset, double a, double b) {
-    return {a + offset + Margin, b + offset - Margin};
-}
 
 TEST(AudioVoiceMixTest, PlayIsHeardAndStopSilences) {
     WaveSession session;

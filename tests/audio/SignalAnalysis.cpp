@@ -46,7 +46,11 @@ void Fft(std::vector<std::complex<double>>& a) {
 
 }  // namespace
 
-Sound ReadSound(const std::string& path) {
+namespace {
+
+// Reads the file and folds each frame's channels into one sample with `fold`.
+template <class Fold>
+Sound ReadFolded(const std::string& path, Fold fold) {
     Sound sound;
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
@@ -61,13 +65,27 @@ Sound ReadSound(const std::string& path) {
     sound.Format = info.format;
     sound.Mono.resize(static_cast<size_t>(std::max<sf_count_t>(frames, 0)));
     for (size_t f = 0; f < sound.Mono.size(); ++f) {
-        float sum = 0.0f;
-        for (int c = 0; c < info.channels; ++c) {
-            sum += interleaved[f * static_cast<size_t>(info.channels) + static_cast<size_t>(c)];
-        }
-        sound.Mono[f] = sum / static_cast<float>(info.channels);
+        sound.Mono[f] = fold(&interleaved[f * static_cast<size_t>(info.channels)], info.channels);
     }
     return sound;
+}
+
+}  // namespace
+
+Sound ReadSound(const std::string& path) {
+    return ReadFolded(path, [](const float* frame, int channels) {
+        float sum = 0.0f;
+        for (int c = 0; c < channels; ++c) {
+            sum += frame[c];
+        }
+        return sum / static_cast<float>(channels);
+    });
+}
+
+Sound ReadChannel(const std::string& path, int channel) {
+    return ReadFolded(path, [channel](const float* frame, int channels) {
+        return channel >= 0 && channel < channels ? frame[channel] : 0.0f;
+    });
 }
 
 double Rms(const Sound& s, double from, double to) {

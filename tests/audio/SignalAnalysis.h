@@ -16,6 +16,8 @@ struct Sound {
 
 /// Reads any file libsndfile can, averaging channels. Empty Mono when it cannot.
 Sound ReadSound(const std::string& path);
+/// Reads one channel (0 left, 1 right) alone into Mono; silence where the file has no such one.
+Sound ReadChannel(const std::string& path, int channel);
 
 /// Root mean square over [from, to) seconds (clamped to the buffer).
 double Rms(const Sound& s, double from, double to);
