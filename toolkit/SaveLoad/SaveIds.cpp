@@ -3,7 +3,8 @@
 namespace Quillmere::Toolwright::SaveLoad {
 
 bool IsSafeSaveId(std::string_view id) {
-    if (id.empty() || id.size() > MaxSaveIdLength || id.find("..") != std::string_view::npos) {
+    if (id.empty() || id == "." || id.size() > MaxSaveIdLength ||
+        id.find("..") != std::string_view::npos) {
         return false;
     }
     for (const char c : id) {
