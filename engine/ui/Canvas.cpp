@@ -1,0 +1,36 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/FieldCodecs.h"
+
+namespace Engine {
+
+void Canvas::Reflect(TypeBuilder<Canvas>& type) {
+    type.Field("_referenceResolution", &Canvas::_referenceResolution)
+        .Field("_matchWidthOrHeight", &Canvas::_matchWidthOrHeight)
+        .Field("_sortOrder", &Canvas::_sortOrder);
+}
+
+void Canvas::SetMatchWidthOrHeight(float match) {
+    _matchWidthOrHeight = std::clamp(match, 0.0f, 1.0f);
+}
+
+float Canvas::ScaleFactorFor(const glm::vec2& screenPixels) const {
+    if (_referenceResolution.x <= 0.0f || _referenceResolution.y <= 0.0f ||
+        screenPixels.x <= 0.0f || screenPixels.y <= 0.0f) {
+        return 1.0f;
+    }
+    // Blending the logarithms keeps a screen twice as wide and half as high at scale 1 for 0.5.
+    const float logWidth = std::log2(screenPixels.x / _referenceResolution.x);
+    const float logHeight = std::log2(screenPixels.y / _referenceResolution.y);
+    const float match = std::clamp(_matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+UiRect Canvas::Rect() const {
+    return UiRect{{0.0f, 0.0f}, _screenPixels / ScaleFactor()};
+}
+
+}  // namespace Engine

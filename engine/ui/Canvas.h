@@ -1,0 +1,54 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/ui/UiRect.h"
+
+namespace Engine {
+
+/// The root of a tree of widgets drawn in screen space. Widgets are laid out in canvas units:
+/// the canvas is as many units wide and high as the screen's pixels divided by the scale
+/// factor, which grows and shrinks with the screen so that a layout made for the reference
+/// resolution fits any window. `_matchWidthOrHeight` blends (in log space) between following
+/// the width (0) and the height (1).
+///
+/// Canvases draw in `_sortOrder` (lower first; equal ones in scene order), each after the 3D
+/// scene; within one canvas, hierarchy order is draw order, children after their parent.
+class Canvas final : public Component {
+    ENGINE_OBJECT(Canvas, Component)
+public:
+    static void Reflect(TypeBuilder<Canvas>& type);
+
+    const glm::vec2& ReferenceResolution() const { return _referenceResolution; }
+    void SetReferenceResolution(const glm::vec2& size) { _referenceResolution = size; }
+    float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
+    void SetMatchWidthOrHeight(float match);
+    int SortOrder() const { return _sortOrder; }
+    void SetSortOrder(int order) { _sortOrder = order; }
+
+    /// Screen pixels per canvas unit for a screen of `screenPixels`.
+    float ScaleFactorFor(const glm::vec2& screenPixels) const;
+    /// For the screen last given to SetScreenSize.
+    float ScaleFactor() const { return ScaleFactorFor(_screenPixels); }
+    /// The whole canvas in canvas units, from (0, 0).
+    UiRect Rect() const;
+    /// The UI system tells every canvas the screen size before it lays out, hit-tests or draws.
+    void SetScreenSize(const glm::vec2& screenPixels) { _screenPixels = screenPixels; }
+    const glm::vec2& ScreenSize() const { return _screenPixels; }
+
+    glm::vec2 ScreenToCanvas(const glm::vec2& screenPixels) const {
+        return screenPixels / ScaleFactor();
+    }
+    glm::vec2 CanvasToScreen(const glm::vec2& canvasUnits) const {
+        return canvasUnits * ScaleFactor();
+    }
+
+private:
+    glm::vec2 _referenceResolution{1920.0f, 1080.0f};
+    float _matchWidthOrHeight = 0.5f;
+    int _sortOrder = 0;
+    glm::vec2 _screenPixels{1920.0f, 1080.0f};
+};
+
+}  // namespace Engine

@@ -1,0 +1,38 @@
+#include "engine/ui/ImageWidget.h"
+
+#include "engine/core/FieldCodecs.h"
+#include "engine/render/IRenderer.h"
+#include "engine/ui/LayoutFrame.h"
+#include "engine/ui/UiSpriteLibrary.h"
+
+namespace Engine {
+
+void ImageWidget::Reflect(TypeBuilder<ImageWidget>& type) {
+    type.Field("_spriteName", &ImageWidget::_spriteName);
+}
+
+void ImageWidget::Draw(const UiDrawContext& context) const {
+    const LayoutFrame* frame = Frame();
+    if (frame == nullptr) {
+        return;
+    }
+    const glm::vec4 colour = LinearColour(context);
+    if (colour.a <= 0.0f) {
+        return;
+    }
+    const UiRect rect = frame->Rect();
+    const glm::vec2 min = rect.Min * context.Scale;
+    const glm::vec2 size = rect.Size * context.Scale;
+    const Engine::Sprite* sprite = _sprite.get();
+    if (sprite == nullptr && !_spriteName.empty()) {
+        sprite = context.Sprites.Find(_spriteName);
+    }
+    if (sprite == nullptr || sprite->Texture == nullptr) {
+        context.Renderer.DrawRect(min, size, colour);
+        return;
+    }
+    // The sprite's pivot is placed at the same fraction of the frame, so it fills the frame.
+    context.Renderer.DrawSprite(*sprite, min + size * sprite->Pivot, size, colour);
+}
+
+}  // namespace Engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+/// Shows a sprite stretched over its frame, multiplied by its colour; without a sprite it fills
+/// the frame with the colour. A sprite set in code wins over `_spriteName`, which names one of
+/// the UI system's sprites ("Disc", "Ring" are built in).
+class ImageWidget final : public Graphic {
+    ENGINE_OBJECT(ImageWidget, Graphic)
+public:
+    static void Reflect(TypeBuilder<ImageWidget>& type);
+
+    /// The sprite drawn; the image shares it (the last holder frees its texture).
+    const std::shared_ptr<const Engine::Sprite>& Sprite() const { return _sprite; }
+    void SetSprite(std::shared_ptr<const Engine::Sprite> sprite) { _sprite = std::move(sprite); }
+    const std::string& SpriteName() const { return _spriteName; }
+    void SetSpriteName(std::string name) { _spriteName = std::move(name); }
+
+    void Draw(const UiDrawContext& context) const override;
+
+private:
+    std::shared_ptr<const Engine::Sprite> _sprite;
+    std::string _spriteName;
+};
+
+}  // namespace Engine

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/NullRenderer.h"
+#include "engine/ui/TextLabel.h"
+#include "tests/ui/UiTestScene.h"
+
+namespace Engine {
+namespace {
+
+using Testing::UiTestScene;
+
+/// Keeps every screen-space call, in order.
+class RecordingRenderer final : public IRenderer {
+public:
+    struct Call {
+        std::string kind;
+        glm::vec2 position;
+        glm::vec2 size;
+        glm::vec4 colour;
+        std::string text;
+    };
+
+    explicit RecordingRenderer(glm::ivec2 size) : _inner(size) {}
+    bool IsDrawing() const override { return false; }
+    std::shared_ptr<Mesh> UploadMesh(const MeshData& data) override {
+        return _inner.UploadMesh(data);
+    }
+    std::shared_ptr<Texture> CreateTexture(int width, int height) override {
+        return _inner.CreateTexture(width, height);
+    }
+    LoadResult<Texture> LoadTexture(const std::string& path) override {
+        return _inner.LoadTexture(path);
+    }
+    LoadResult<Font> LoadFont(const std::string& path) override { return _inner.LoadFont(path); }
+    void BeginFrame(const CameraView&) override {}
+    void SetLighting(const FrameLighting&) override {}
+    void SubmitMesh(const std::shared_ptr<Mesh>&, const Material&, const glm::mat4&) override {}
+    void DrawSprite(const Sprite& sprite, const glm::vec2& position, const glm::vec2& size,
+                    const glm::vec4& colour) override {
+        Calls.push_back({"sprite:" + sprite.Name, position, size, colour, {}});
+    }
+    void DrawRect(const glm::vec2& position, const glm::vec2& size,
+                  const glm::vec4& colour) override {
+        Calls.push_back({"rect", position, size, colour, {}});
+    }
+    void DrawText(const Font&, std::string_view text, const glm::vec2& anchor,
+                  const TextStyle& style) override {
+        Calls.push_back({"text", anchor, {style.SizePixels, 0}, style.Colour, std::string(text)});
+    }
+    void EndFrame() override {}
+    Image ReadPixels() override { return {}; }
+    std::string SaveScreenshot(const std::string&) override { return "not drawing"; }
+    RenderStats GetStats() const override { return {}; }
+    glm::ivec2 GetTargetSize() const override { return _inner.GetTargetSize(); }
+
+    std::vector<Call> Calls;
+
+private:
+    NullRenderer _inner;
+};
+
+TEST(UiDrawTest, HierarchyOrderScaledToTheScreenWithDisabledControlsDimmed) {
+    UiTestScene scene;
+    RecordingRenderer renderer({960, 540});  // half the reference size: scale 0.5
+    ASSERT_TRUE(scene.ui.LoadDefaultFont(renderer, GRIMHALDE_ASSETS_DIR "/fonts/DejaVuSans.ttf"));
+
+    LayoutFrame& back = scene.Frame("Back", {960, 540}, {1920, 1080});
+    back.GetGameObject().AddComponent<ImageWidget>().SetColor({0, 0, 0, 1});
+    Button& use = scene.MakeButton("Use", {1700, 300}, {200, 200});
+    use.GetGameObject().GetComponent<ImageWidget>()->SetSpriteName("Disc");
+    LayoutFrame& caption = scene.Frame("Caption", {0, 0}, {200, 60}, &use.GetTransform());
+    auto& label = caption.GetGameObject().AddComponent<TextLabel>();
+    label.SetText("Use");
+    scene.Frame("Hidden", {10, 10}, {5, 5}).GetGameObject().AddComponent<ImageWidget>();
+    scene.world.FindObjectByName("Hidden")->SetActive(false);
+
+    scene.ui.Draw(renderer);
+    ASSERT_EQ(renderer.Calls.size(), 3u);
+    EXPECT_EQ(renderer.Calls[0].kind, "rect");
+    EXPECT_EQ(renderer.Calls[0].size, glm::vec2(960, 540));
+    EXPECT_EQ(renderer.Calls[1].kind, "sprite:Disc");
+    EXPECT_EQ(renderer.Calls[1].position, glm::vec2(850, 150));  // the disc's centre, scaled
+    EXPECT_EQ(renderer.Calls[1].size, glm::vec2(100, 100));
+    EXPECT_EQ(renderer.Calls[2].kind, "text");
+    EXPECT_EQ(renderer.Calls[2].text, "Use");
+    EXPECT_FLOAT_EQ(renderer.Calls[2].size.x, 20.0f);  // 40 units at half scale
+    EXPECT_FLOAT_EQ(renderer.Calls[2].position.x, 850.0f);
+    EXPECT_EQ(renderer.Calls[1].colour, glm::vec4(1.0f));
+
+    // Not interactable: the button and its caption are drawn dimmed.
+    use.SetInteractable(false);
+    renderer.Calls.clear();
+    scene.ui.Draw(renderer);
+    ASSERT_EQ(renderer.Calls.size(), 3u);
+    EXPECT_LT(renderer.Calls[1].colour.a, 1.0f);
+    EXPECT_LT(renderer.Calls[1].colour.r, 1.0f);
+    EXPECT_EQ(renderer.Calls[2].colour.a, renderer.Calls[1].colour.a);
+}
+
+}  // namespace
+}  // namespace Engine
