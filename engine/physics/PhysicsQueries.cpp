@@ -76,8 +76,8 @@ private:
 
 }  // namespace
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
-                                                float maxDistance, uint32_t layerMask) const {
+std::optional<BodyRaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
+                                                    float maxDistance, uint32_t layerMask) const {
     const float length = glm::length(direction);
     if (!(length > 1e-8f) || !(maxDistance > 0.0f)) {
         return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     if (body == nullptr) {
         return std::nullopt;
     }
-    RaycastHit hit;
+    BodyRaycastHit hit;
     hit.Body = body->Id;
     hit.UserData = body->UserData;
     hit.Point = ToGlm(callback.m_hitPointWorld);

@@ -11,12 +11,12 @@
 
 #include "engine/physics/BodyDesc.h"
 #include "engine/physics/BodyId.h"
+#include "engine/physics/BodyRaycastHit.h"
 #include "engine/physics/CharacterDesc.h"
 #include "engine/physics/CharacterMoveResult.h"
 #include "engine/physics/CollisionBegin.h"
 #include "engine/physics/OverlapHit.h"
 #include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/RaycastHit.h"
 #include "engine/physics/TriggerEnter.h"
 
 namespace Engine {
@@ -128,8 +128,9 @@ public:
     /// metres (an infinite distance is clamped to 10 km). `direction` need not be unit length.
     /// A ray that starts inside a body does not report that body, so a ray from the player's
     /// eye does not hit the player's own capsule.
-    std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                      uint32_t layerMask = PhysicsLayers::DefaultQueryMask) const;
+    std::optional<BodyRaycastHit> Raycast(
+        glm::vec3 origin, glm::vec3 direction, float maxDistance,
+        uint32_t layerMask = PhysicsLayers::DefaultQueryMask) const;
     /// Every enabled body on a layer in `layerMask` that touches the sphere, each once.
     std::vector<OverlapHit> OverlapSphere(
         glm::vec3 center, float radius, uint32_t layerMask = PhysicsLayers::DefaultQueryMask) const;
