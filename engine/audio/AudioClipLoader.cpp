@@ -19,4 +19,16 @@ AudioClipAssetResult LoadAudioClipAsset(AudioDevice& device, const std::string& 
     return {AudioClipAsset::FromClip(std::move(loaded.Clip), std::move(assetPath)), {}};
 }
 
+std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string& error)>
+MakeAudioClipLoader(AudioDevice& device) {
+    return
+        [&device](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+            AudioClipAssetResult result = LoadAudioClipAsset(device, file.string(), {});
+            if (!result.Ok()) {
+                error = std::move(result.Error);
+            }
+            return result.Asset;
+        };
+}
+
 }  // namespace Engine

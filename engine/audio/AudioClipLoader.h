@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,6 +11,7 @@
 
 namespace Engine {
 
+class Asset;
 class AudioDevice;
 
 /// The file extensions LoadAudioClipAsset reads, lower case with the dot: ".wav", ".ogg".
@@ -19,5 +23,13 @@ std::span<const std::string_view> AudioClipExtensions();
 /// loader the asset database registers for each of AudioClipExtensions().
 AudioClipAssetResult LoadAudioClipAsset(AudioDevice& device, const std::string& filePath,
                                         std::string assetPath);
+
+/// The same as a loader of the shape the asset database takes (file in; asset, or null with
+/// `error` set), which names the asset path itself. `device` must outlive the loader:
+///     for (std::string_view extension : AudioClipExtensions()) {
+///         database.RegisterLoader(std::string(extension), MakeAudioClipLoader(audio.Device()));
+///     }
+std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string& error)>
+MakeAudioClipLoader(AudioDevice& device);
 
 }  // namespace Engine

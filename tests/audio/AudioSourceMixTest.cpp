@@ -300,6 +300,10 @@ TEST(AudioSourceMixTest, ThreeDSourceFollowsItsTransformAndTheEarsFollowTheCamer
     RecordProperty("gain_at_4", std::to_string(Rms(mix, far) / nearLevel));
     EXPECT_NEAR(Rms(mix, far) / nearLevel, 0.25, 0.04);
     EXPECT_NEAR(Rms(left, near) / Rms(right, near), 1.0, 0.05) << "ahead should be centred";
+    RecordProperty("right_over_left_when_right",
+                   std::to_string(Rms(right, onRight) / Rms(left, onRight)));
+    RecordProperty("left_over_right_when_turned",
+                   std::to_string(Rms(left, onLeft) / Rms(right, onLeft)));
     EXPECT_GT(Rms(right, onRight), 3.0 * Rms(left, onRight)) << "right of the camera";
     EXPECT_GT(Rms(left, onLeft), 3.0 * Rms(right, onLeft)) << "left once the camera turned";
 }

@@ -289,6 +289,13 @@ TEST(AudioClipLoaderTest, LoadsWavAndOggIntoAssetsAndNamesTheFileOnFailure) {
     EXPECT_FALSE(failed.Ok());
     EXPECT_NE(failed.Error.find(missing), std::string::npos) << failed.Error;
     EXPECT_EQ(AudioClipExtensions().size(), 2u);
+
+    const auto loader = MakeAudioClipLoader(device);
+    std::string error;
+    EXPECT_NE(std::dynamic_pointer_cast<AudioClipAsset>(loader(dir / "creak.wav", error)), nullptr);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(loader(missing, error), nullptr);
+    EXPECT_NE(error.find(missing), std::string::npos) << error;
 }
 
 }  // namespace
