@@ -1,0 +1,208 @@
+#include "engine/assets/AssetDatabase.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/assets/ConfigAssetReader.h"
+#include "engine/assets/JsonDocument.h"
+
+namespace Engine {
+
+AssetDatabase::AssetDatabase(std::vector<std::filesystem::path> roots) : _roots(std::move(roots)) {}
+
+void AssetDatabase::AddRoot(std::filesystem::path root) {
+    _roots.push_back(std::move(root));
+}
+
+std::string AssetDatabase::NormalizePath(std::string_view assetPath) {
+    std::string text(assetPath);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    while (!text.empty() && text.front() == '/') {
+        text.erase(text.begin());
+    }
+    if (text.empty()) {
+        return {};
+    }
+    std::string normal = std::filesystem::path(text).lexically_normal().generic_string();
+    if (normal == "." || normal.starts_with("..") || normal.ends_with("/")) {
+        return {};
+    }
+    return normal;
+}
+
+std::filesystem::path AssetDatabase::FindFile(std::string_view assetPath) const {
+    const std::string path = NormalizePath(assetPath);
+    if (path.empty()) {
+        return {};
+    }
+    for (const std::filesystem::path& root : _roots) {
+        std::error_code error;
+        std::filesystem::path candidate = root / path;
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+void AssetDatabase::RegisterLoader(std::string extension, Loader loader) {
+    _loaders[std::move(extension)] = std::move(loader);
+}
+
+bool AssetDatabase::HasLoaderFor(std::string_view assetPath) const {
+    for (const auto& [extension, loader] : _loaders) {
+        if (assetPath.ends_with(extension)) {
+            return true;
+        }
+    }
+    return assetPath.ends_with(".json");
+}
+
+std::shared_ptr<Asset> AssetDatabase::Load(std::string_view assetPath) {
+    ProblemLog problems;
+    std::shared_ptr<Asset> asset = Load(assetPath, problems);
+    if (asset == nullptr && problems.Empty()) {
+        spdlog::error("asset '{}': {}", assetPath, FailureReason(assetPath));
+    }
+    return asset;
+}
+
+std::shared_ptr<Asset> AssetDatabase::Load(std::string_view assetPath, ProblemLog& problems) {
+    const std::string path = NormalizePath(assetPath);
+    if (path.empty()) {
+        problems.Report({std::string(assetPath), 0, 0, {}, {}, "not a path inside the assets"});
+        return nullptr;
+    }
+    if (const auto it = _loaded.find(path); it != _loaded.end()) {
+        return it->second;
+    }
+    if (_failed.contains(path)) {
+        return nullptr;
+    }
+    if (_loading.contains(path)) {
+        problems.Report({path, 0, 0, {}, {}, "the asset refers to itself through other assets"});
+        return nullptr;
+    }
+    _loading.insert(path);
+    std::string failure;
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = LoadNow(path, problems, failure);
+    } catch (const std::exception& error) {
+        // A backend loader's fault must not end the game: it is one more failed asset.
+        failure = fmt::format("the loader failed: {}", error.what());
+        problems.Report({path, 0, 0, {}, {}, failure});
+        asset = nullptr;
+    }
+    _loading.erase(path);
+    if (asset == nullptr) {
+        _failed[path] = failure.empty() ? "could not be loaded" : failure;
+        return nullptr;
+    }
+    asset->SetAssetPath(path);
+    _loaded[path] = asset;
+    return asset;
+}
+
+std::shared_ptr<Asset> AssetDatabase::LoadNow(const std::string& path, ProblemLog& problems,
+                                              std::string& failure) {
+    const std::filesystem::path file = FindFile(path);
+    if (file.empty()) {
+        failure = "not found under any assets root";
+        return nullptr;
+    }
+    const Loader* best = nullptr;
+    size_t bestLength = 0;
+    for (const auto& [extension, loader] : _loaders) {
+        if (path.ends_with(extension) && extension.size() > bestLength) {
+            best = &loader;
+            bestLength = extension.size();
+        }
+    }
+    if (best == nullptr) {
+        if (path.ends_with(".json")) {
+            return LoadConfig(path, file, problems, failure);
+        }
+        failure = "no loader for this kind of file";
+        problems.Report({path, 0, 0, {}, {}, failure});
+        return nullptr;
+    }
+    std::string error;
+    std::shared_ptr<Asset> asset = (*best)(file, error);
+    if (asset == nullptr) {
+        failure = error.empty() ? "the loader failed" : error;
+        problems.Report({path, 0, 0, {}, {}, failure});
+    }
+    return asset;
+}
+
+std::shared_ptr<Asset> AssetDatabase::LoadConfig(const std::string& path,
+                                                 const std::filesystem::path& file,
+                                                 ProblemLog& problems, std::string& failure) {
+    const std::optional<nlohmann::json> document = JsonDocument::Read(file, path, problems);
+    if (!document) {
+        failure = "bad JSON";
+        return nullptr;
+    }
+    ConfigAssetReader reader(*this, path, problems);
+    return reader.Read(*document, failure);
+}
+
+std::string AssetDatabase::FailureReason(std::string_view assetPath) const {
+    const auto it = _failed.find(NormalizePath(assetPath));
+    return it != _failed.end() ? it->second : std::string();
+}
+
+std::shared_ptr<Asset> AssetDatabase::FindLoaded(std::string_view assetPath) const {
+    const auto it = _loaded.find(NormalizePath(assetPath));
+    return it != _loaded.end() ? it->second : nullptr;
+}
+
+bool AssetDatabase::SetOverride(std::string_view target, std::string_view value) {
+    const size_t dot = target.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size()) {
+        spdlog::error("override '{}' must name ASSET.FIELD", target);
+        return false;
+    }
+    Override entry{std::string(target.substr(0, dot)), std::string(target.substr(dot + 1)), {}};
+    entry.value = nlohmann::json::parse(value.begin(), value.end(), nullptr, false);
+    if (entry.value.is_discarded()) {
+        entry.value = std::string(value);
+    }
+    _overrides.push_back(std::move(entry));
+    return true;
+}
+
+std::vector<std::string> AssetDatabase::UnusedOverrides() const {
+    std::vector<std::string> unused;
+    for (const Override& entry : _overrides) {
+        if (!entry.used) {
+            unused.push_back(entry.asset + "." + entry.field);
+        }
+    }
+    return unused;
+}
+
+std::shared_ptr<const nlohmann::json> AssetDatabase::ReadDocument(std::string_view assetPath,
+                                                                  ProblemLog& problems, bool keep) {
+    const std::string path = NormalizePath(assetPath);
+    if (const auto it = _documents.find(path); it != _documents.end()) {
+        return it->second;
+    }
+    const std::filesystem::path file = FindFile(path);
+    if (file.empty()) {
+        return nullptr;  // the caller names the missing file with its own context
+    }
+    std::optional<nlohmann::json> document = JsonDocument::Read(file, path, problems);
+    auto shared = document ? std::make_shared<const nlohmann::json>(std::move(*document))
+                           : std::shared_ptr<const nlohmann::json>();
+    if (keep) {
+        // A bad document is kept as a failure too, so its syntax error is reported once.
+        _documents[path] = shared;
+    }
+    return shared;
+}
+
+}  // namespace Engine

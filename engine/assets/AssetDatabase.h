@@ -1,0 +1,106 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/ProblemLog.h"
+#include "engine/core/Asset.h"
+
+namespace Engine {
+
+/// Where the game's files come from, and the one copy of each shared asset.
+///
+/// Asset paths are relative to an assets root and use '/' ("config/MovementConfig.json"). The
+/// roots are searched in order, so the build's generated assets and the authored ones in the
+/// source tree both resolve; the first root holding a path wins. Each path is loaded once: the
+/// same path yields the same object for the database's whole life, across scene loads.
+///
+/// Files are turned into assets by loaders chosen by the longest matching extension
+/// (".anim.json" before ".json"). The database itself reads configuration assets, ".json" files
+/// of the form {"type": "MovementConfig", "fields": {...}}: fields the file leaves out keep the
+/// class's construction defaults, overrides (SetOverride) follow, then `OnLoaded()` runs.
+class AssetDatabase {
+public:
+    /// Makes the asset in `file`; on failure returns nullptr and says why in `error`.
+    using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file,
+                                                        std::string& error)>;
+
+    explicit AssetDatabase(std::vector<std::filesystem::path> roots = {});
+
+    void AddRoot(std::filesystem::path root);
+    const std::vector<std::filesystem::path>& Roots() const { return _roots; }
+
+    /// "config//X.json", "./config/X.json" and "config\X.json" all become "config/X.json";
+    /// empty when the path leaves the root ("../x").
+    static std::string NormalizePath(std::string_view assetPath);
+    /// The file behind an asset path in the first root that has it; empty when none has.
+    std::filesystem::path FindFile(std::string_view assetPath) const;
+
+    /// Adds or replaces the loader for files ending in `extension` (".wav", ".anim.json").
+    void RegisterLoader(std::string extension, Loader loader);
+    bool HasLoaderFor(std::string_view assetPath) const;
+
+    /// The shared asset at `assetPath`, loaded on first use; nullptr when it is missing or
+    /// failed. Problems inside the asset's file go to `problems`, once (a failure is
+    /// remembered); a missing file is not reported there, as the caller names it with its own
+    /// place (see FailureReason).
+    std::shared_ptr<Asset> Load(std::string_view assetPath, ProblemLog& problems);
+    /// As above, with every problem, a missing file too, only logged.
+    std::shared_ptr<Asset> Load(std::string_view assetPath);
+    template <class A>
+    std::shared_ptr<A> Load(std::string_view assetPath) {
+        return std::dynamic_pointer_cast<A>(Load(assetPath));
+    }
+    /// Why the path's load failed ("not found under any assets root", ...); empty if it did not.
+    std::string FailureReason(std::string_view assetPath) const;
+    /// The asset if it is loaded already, without loading it.
+    std::shared_ptr<Asset> FindLoaded(std::string_view assetPath) const;
+    size_t LoadedCount() const { return _loaded.size(); }
+
+    /// Overrides a configuration asset's field when it loads, as the executable's
+    /// `--set ASSET.FIELD=VALUE`. ASSET is the asset's file stem ("MovementConfig" for
+    /// config/MovementConfig.json) or its type name (then every asset of the type is affected);
+    /// both match. VALUE is JSON text; text that is not JSON counts as a string. Returns false
+    /// when `target` is not of the form ASSET.FIELD. Overrides do not touch assets already loaded.
+    bool SetOverride(std::string_view target, std::string_view value);
+    /// The overrides that have matched no loaded asset so far, as "ASSET.FIELD".
+    std::vector<std::string> UnusedOverrides() const;
+
+    /// The parsed JSON at `assetPath`, or nullptr (reported). With `keep` the document stays
+    /// cached for later calls (prefabs, which are read many times).
+    std::shared_ptr<const nlohmann::json> ReadDocument(std::string_view assetPath,
+                                                       ProblemLog& problems, bool keep);
+
+private:
+    friend class ConfigAssetReader;
+
+    struct Override {
+        std::string asset;
+        std::string field;
+        nlohmann::json value;
+        bool used = false;
+    };
+
+    std::shared_ptr<Asset> LoadNow(const std::string& path, ProblemLog& problems,
+                                   std::string& failure);
+    std::shared_ptr<Asset> LoadConfig(const std::string& path, const std::filesystem::path& file,
+                                      ProblemLog& problems, std::string& failure);
+
+    std::vector<std::filesystem::path> _roots;
+    std::map<std::string, Loader, std::less<>> _loaders;
+    std::map<std::string, std::shared_ptr<Asset>, std::less<>> _loaded;
+    std::map<std::string, std::string, std::less<>> _failed;
+    std::set<std::string, std::less<>> _loading;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> _documents;
+    std::vector<Override> _overrides;
+};
+
+}  // namespace Engine

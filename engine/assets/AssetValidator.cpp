@@ -1,0 +1,77 @@
+#include "engine/assets/AssetValidator.h"
+
+#include <set>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneLoader.h"
+
+namespace Engine {
+namespace {
+
+std::set<std::string> FilesUnder(const std::vector<std::filesystem::path>& roots,
+                                 const std::string& folder) {
+    std::set<std::string> files;
+    for (const std::filesystem::path& root : roots) {
+        std::error_code error;
+        const std::filesystem::path top = root / folder;
+        if (!std::filesystem::is_directory(top, error)) {
+            continue;
+        }
+        for (auto it = std::filesystem::recursive_directory_iterator(top, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (it->is_regular_file(error) && it->path().extension() == ".json") {
+                files.insert(it->path().lexically_relative(root).generic_string());
+            }
+        }
+    }
+    return files;
+}
+
+void Append(std::vector<AssetProblem>& all, std::vector<AssetProblem> more) {
+    all.insert(all.end(), std::make_move_iterator(more.begin()),
+               std::make_move_iterator(more.end()));
+}
+
+}  // namespace
+
+std::vector<AssetProblem> ValidateAll(AssetDatabase& assets) {
+    std::vector<AssetProblem> problems;
+    {
+        ProblemLog log;
+        for (const std::string& path : FilesUnder(assets.Roots(), "config")) {
+            assets.Load(path, log);
+        }
+        Append(problems, log.Take());
+    }
+    World world;
+    SceneLoader loader(assets);
+    loader.SetInert(true);
+    for (const std::string& path : FilesUnder(assets.Roots(), "scenes")) {
+        std::vector<AssetProblem> found;
+        loader.CreateScene(world, path, &found);
+        Append(problems, std::move(found));
+    }
+    const std::set<std::string> prefabs = FilesUnder(assets.Roots(), "prefabs");
+    if (!prefabs.empty()) {
+        world.CreateScene("PrefabCheck", -1, [&](World& w, Scene&) {
+            for (const std::string& path : prefabs) {
+                std::vector<AssetProblem> found;
+                loader.InstantiatePrefab(w, path, nullptr, &found);
+                Append(problems, std::move(found));
+            }
+            return true;
+        });
+    }
+    world.Shutdown();
+    spdlog::info("asset validation: {} problem(s)", problems.size());
+    return problems;
+}
+
+std::vector<AssetProblem> ValidateAll(const std::vector<std::filesystem::path>& roots) {
+    AssetDatabase assets(roots);
+    return ValidateAll(assets);
+}
+
+}  // namespace Engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/ProblemLog.h"
+
+namespace Engine {
+
+/// Reading JSON files at the loading boundary: syntax errors become a problem with the line and
+/// column instead of an exception.
+namespace JsonDocument {
+
+/// Parses `text`; on a syntax error reports it under `file` and returns nothing.
+std::optional<nlohmann::json> Parse(std::string_view text, const std::string& file,
+                                    ProblemLog& problems);
+
+/// Reads and parses the file at `path`; `file` is the name used in problems.
+std::optional<nlohmann::json> Read(const std::filesystem::path& path, const std::string& file,
+                                   ProblemLog& problems);
+
+}  // namespace JsonDocument
+}  // namespace Engine

@@ -1,0 +1,642 @@
+#include "engine/assets/SceneBuild.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ObjectIds.h"
+#include "engine/assets/StableRotation.h"
+
+namespace Engine {
+namespace {
+
+constexpr std::array<std::string_view, 9> objectKeys = {
+    "id", "name", "tag", "layer", "active", "transform", "components", "children", "path"};
+constexpr std::array<std::string_view, 6> instanceKeys = {"prefab",     "id",       "overrides",
+                                                          "components", "children", "path"};
+constexpr std::array<std::string_view, 7> overrideKeys = {
+    "name", "tag", "layer", "active", "transform", "components", "children"};
+
+template <size_t N>
+bool Allowed(const std::array<std::string_view, N>& keys, const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+std::string JoinPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+std::string Brief(const nlohmann::json& value) {
+    std::string text = value.dump();
+    return text.size() > 60 ? text.substr(0, 57) + "..." : text;
+}
+
+}  // namespace
+
+SceneBuild::SceneBuild(AssetDatabase& assets, World& world, ProblemLog& problems,
+                       std::string anonymousPrefix)
+    : _assets(assets),
+      _world(world),
+      _problems(problems),
+      _anonymousPrefix(std::move(anonymousPrefix)) {}
+
+void SceneBuild::Enter(Scope& scope, const std::string& objectPath) {
+    _scope = &scope;
+    _where = {scope.file, objectPath, {}};
+}
+
+void SceneBuild::Report(const std::string& field, const std::string& message) {
+    _problems.Report({_where.file, 0, 0, _where.object, field, message});
+}
+
+void SceneBuild::Error(const std::string& message) {
+    Report(_where.field, message);
+}
+
+void SceneBuild::BuildScene(const nlohmann::json& document, const std::string& file, Scene& scene) {
+    Scope scope;
+    scope.file = file;
+    Enter(scope, {});
+    try {
+        if (!document.is_object()) {
+            Report({}, "expected a scene: {\"name\": ..., \"objects\": [...]}");
+            return;
+        }
+        for (const auto& [key, value] : document.items()) {
+            if (key == "name") {
+                if (!value.is_string()) {
+                    Report(key, fmt::format("expected a string, got {}", value.type_name()));
+                }
+            } else if (key != "objects") {
+                Report(key, "unknown key; a scene has \"name\" and \"objects\"");
+            }
+        }
+        const auto objects = document.find("objects");
+        if (objects == document.end() || !objects->is_array()) {
+            Report("objects", "expected a list of objects");
+            return;
+        }
+        for (const nlohmann::json& desc : *objects) {
+            if (GameObject* root = BuildObject(desc, nullptr, scene, scope, {})) {
+                scope.roots.push_back(root);
+            }
+        }
+        ResolveScope(scope);
+    } catch (const std::exception& error) {
+        Report({}, fmt::format("could not be read to the end: {}", error.what()));
+    }
+}
+
+GameObject* SceneBuild::BuildPrefab(const std::string& prefabPath, Transform* parent,
+                                    Scene& scene) {
+    Scope scope;
+    scope.file = prefabPath;
+    scope.relativeToRoot = true;
+    Enter(scope, {});
+    GameObject* root = nullptr;
+    try {
+        const nlohmann::json desc = {{"prefab", prefabPath}};
+        const std::string parentPath =
+            parent != nullptr ? parent->GetGameObject().Name() : std::string();
+        root = BuildInstance(desc, parent, scene, scope, parentPath);
+        scope.root = root;
+        ResolveScope(scope);
+    } catch (const std::exception& error) {
+        Report({}, fmt::format("could not be instantiated: {}", error.what()));
+    }
+    return root;
+}
+
+GameObject* SceneBuild::BuildObject(const nlohmann::json& desc, Transform* parent, Scene& scene,
+                                    Scope& scope, const std::string& parentPath) {
+    Enter(scope, parentPath);
+    if (!desc.is_object()) {
+        Report("children", fmt::format("expected an object, got {}", Brief(desc)));
+        return nullptr;
+    }
+    if (desc.contains("prefab")) {
+        return BuildInstance(desc, parent, scene, scope, parentPath);
+    }
+    std::string name = "GameObject";
+    if (const auto it = desc.find("name"); it != desc.end()) {
+        if (it->is_string()) {
+            name = it->get<std::string>();
+        } else {
+            Report("name", fmt::format("expected a string, got {}", it->type_name()));
+        }
+    }
+    const std::string path = JoinPath(parentPath, name);
+    Enter(scope, path);
+    GameObject& object = parent != nullptr ? _world.CreateObject(name, parent)
+                                           : _world.CreateObjectInScene(name, scene);
+    for (const auto& [key, value] : desc.items()) {
+        Enter(scope, path);
+        if (!Allowed(objectKeys, key)) {
+            Report(key, "unknown key of an object");
+        } else if (key == "id") {
+            RegisterId(object, value, scope, path);
+        } else if (key == "tag") {
+            ReadTag(object, value);
+        } else if (key == "layer") {
+            ReadLayer(object, value);
+        } else if (key == "transform") {
+            ReadTransform(object.GetTransform(), value);
+        } else if (key == "components") {
+            if (!value.is_array()) {
+                Report(key, fmt::format("expected a list, got {}", value.type_name()));
+                continue;
+            }
+            for (const nlohmann::json& component : value) {
+                ReadComponent(object, component, scope);
+            }
+        }
+    }
+    if (const auto children = desc.find("children"); children != desc.end()) {
+        if (!children->is_array()) {
+            Report("children", fmt::format("expected a list, got {}", children->type_name()));
+        } else {
+            for (const nlohmann::json& child : *children) {
+                BuildObject(child, &object.GetTransform(), scene, scope, path);
+            }
+        }
+    }
+    // Last, so children are made under an already settled parent either way.
+    if (const auto active = desc.find("active"); active != desc.end()) {
+        Enter(scope, path);
+        ReadActive(object, *active);
+    }
+    return &object;
+}
+
+GameObject* SceneBuild::BuildInstance(const nlohmann::json& desc, Transform* parent, Scene& scene,
+                                      Scope& scope, const std::string& parentPath) {
+    const nlohmann::json& prefab = desc["prefab"];
+    if (!prefab.is_string()) {
+        Report("prefab", fmt::format("expected a prefab path, got {}", Brief(prefab)));
+        return nullptr;
+    }
+    const std::string prefabPath = AssetDatabase::NormalizePath(prefab.get<std::string>());
+    const std::string sitePath = JoinPath(parentPath, "<" + prefab.get<std::string>() + ">");
+    Enter(scope, sitePath);
+    for (const auto& [key, value] : desc.items()) {
+        if (!Allowed(instanceKeys, key)) {
+            Report(key, Allowed(overrideKeys, key)
+                            ? "a prefab instance takes this under \"overrides\""
+                            : "unknown key of a prefab instance");
+        }
+    }
+    if (std::find(_prefabStack.begin(), _prefabStack.end(), prefabPath) != _prefabStack.end()) {
+        Report("prefab", fmt::format("prefab '{}' contains itself", prefabPath));
+        return nullptr;
+    }
+    std::shared_ptr<const nlohmann::json> document;
+    if (!prefabPath.empty()) {
+        document = _assets.ReadDocument(prefabPath, _problems, true);
+    }
+    if (document == nullptr) {
+        if (prefabPath.empty() || _assets.FindFile(prefabPath).empty()) {
+            Report("prefab", fmt::format("missing prefab '{}' (not found under any assets root)",
+                                         prefab.get<std::string>()));
+        }
+        return nullptr;  // a file that exists but does not parse has been reported already
+    }
+    std::string instanceId;
+    if (const auto id = desc.find("id"); id != desc.end()) {
+        if (id->is_string() && !id->get<std::string>().empty()) {
+            instanceId = id->get<std::string>();
+        }
+    }
+    Scope inner;
+    inner.file = prefabPath;
+    inner.relativeToRoot = true;
+    inner.idPrefix = scope.idPrefix +
+                     (instanceId.empty() ? fmt::format("{}{}", _anonymousPrefix, ++_anonymousCount)
+                                         : instanceId) +
+                     ".";
+    _prefabStack.push_back(prefabPath);
+    GameObject* root = BuildObject(*document, parent, scene, inner, parentPath);
+    inner.root = root;
+    ResolveScope(inner);
+    _prefabStack.pop_back();
+    Enter(scope, sitePath);
+    if (root == nullptr) {
+        return nullptr;
+    }
+    std::string path = JoinPath(parentPath, root->Name());
+    if (const auto id = desc.find("id"); id != desc.end()) {
+        Enter(scope, path);
+        RegisterId(*root, *id, scope, path);
+    }
+    if (const auto overrides = desc.find("overrides"); overrides != desc.end()) {
+        ApplyOverrides(*root, *overrides, scope, path);
+        path = JoinPath(parentPath, root->Name());
+    }
+    if (const auto components = desc.find("components"); components != desc.end()) {
+        Enter(scope, path);
+        if (!components->is_array()) {
+            Report("components", fmt::format("expected a list, got {}", components->type_name()));
+        } else {
+            for (const nlohmann::json& component : *components) {
+                ReadComponent(*root, component, scope);
+            }
+        }
+    }
+    if (const auto children = desc.find("children"); children != desc.end()) {
+        Enter(scope, path);
+        if (!children->is_array()) {
+            Report("children", fmt::format("expected a list, got {}", children->type_name()));
+        } else {
+            for (const nlohmann::json& child : *children) {
+                BuildObject(child, &root->GetTransform(), scene, scope, path);
+            }
+        }
+    }
+    return root;
+}
+
+void SceneBuild::ApplyOverrides(GameObject& object, const nlohmann::json& overrides, Scope& scope,
+                                const std::string& at) {
+    Enter(scope, at);
+    if (!overrides.is_object()) {
+        Report("overrides", fmt::format("expected an object, got {}", overrides.type_name()));
+        return;
+    }
+    std::string path = at;
+    if (const auto name = overrides.find("name"); name != overrides.end()) {
+        if (name->is_string()) {
+            object.SetName(name->get<std::string>());
+            const size_t slash = at.rfind('/');
+            path = JoinPath(slash == std::string::npos ? std::string() : at.substr(0, slash),
+                            object.Name());
+        } else {
+            Report("overrides.name", fmt::format("expected a string, got {}", name->type_name()));
+        }
+    }
+    for (const auto& [key, value] : overrides.items()) {
+        Enter(scope, path);
+        if (key == "name") {
+            continue;
+        }
+        if (key == "tag") {
+            ReadTag(object, value);
+        } else if (key == "layer") {
+            ReadLayer(object, value);
+        } else if (key == "active") {
+            ReadActive(object, value);
+        } else if (key == "transform") {
+            ReadTransform(object.GetTransform(), value);
+        } else if (key == "components") {
+            if (!value.is_object()) {
+                Report("overrides.components",
+                       "expected an object of component class -> {\"enabled\", \"fields\"}");
+                continue;
+            }
+            for (const auto& [typeName, body] : value.items()) {
+                Enter(scope, path);
+                const TypeInfo* type = TypeRegistry::Find(typeName);
+                if (type == nullptr || type->GetKind() != TypeInfo::Kind::Component) {
+                    Report(typeName, fmt::format("unknown component type '{}'", typeName));
+                    continue;
+                }
+                Component* component = object.GetComponentOfType(*type);
+                if (component == nullptr) {
+                    Report(typeName, fmt::format("the prefab has no {} component here; add one "
+                                                 "under the instance's \"components\"",
+                                                 typeName));
+                    continue;
+                }
+                ReadComponentBody(*component, body, scope, false);
+            }
+        } else if (key == "children") {
+            if (!value.is_object()) {
+                Report("overrides.children", "expected an object of child path -> overrides");
+                continue;
+            }
+            for (const auto& [childPath, childOverrides] : value.items()) {
+                Transform* child = object.GetTransform().Find(childPath);
+                if (child == nullptr) {
+                    Enter(scope, path);
+                    Report("overrides.children",
+                           fmt::format("the prefab has no child '{}'", childPath));
+                    continue;
+                }
+                ApplyOverrides(child->GetGameObject(), childOverrides, scope,
+                               JoinPath(path, childPath));
+            }
+        } else {
+            Report(key, "unknown key of prefab overrides");
+        }
+    }
+}
+
+void SceneBuild::ReadTag(GameObject& object, const nlohmann::json& value) {
+    if (!value.is_string()) {
+        Report("tag", fmt::format("expected a string, got {}", value.type_name()));
+        return;
+    }
+    object.SetTag(value.get<std::string>());
+}
+
+void SceneBuild::ReadLayer(GameObject& object, const nlohmann::json& value) {
+    int layer = -1;
+    if (value.is_string()) {
+        layer = Layers::FromName(value.get<std::string>());
+    } else if (value.is_number_integer()) {
+        const auto number = value.get<long long>();
+        layer = number >= 0 && number < Layers::Count ? static_cast<int>(number) : -1;
+    }
+    if (layer < 0) {
+        Report("layer", fmt::format("expected a layer name or a number from 0 to {}, got {}",
+                                    Layers::Count - 1, Brief(value)));
+        return;
+    }
+    object.SetLayer(layer);
+}
+
+void SceneBuild::ReadActive(GameObject& object, const nlohmann::json& value) {
+    if (!value.is_boolean()) {
+        Report("active", fmt::format("expected true or false, got {}", value.type_name()));
+        return;
+    }
+    object.SetActive(value.get<bool>());
+}
+
+void SceneBuild::ReadTransform(Transform& transform, const nlohmann::json& value) {
+    if (!value.is_object()) {
+        Report("transform", fmt::format("expected an object, got {}", value.type_name()));
+        return;
+    }
+    for (const auto& [key, item] : value.items()) {
+        _where.field = "transform." + key;
+        if (key == "position" || key == "scale") {
+            glm::vec3 vector(0.0f);
+            if (FieldCodec<glm::vec3>::Read(vector, item, *this)) {
+                key == "position" ? transform.SetLocalPosition(vector)
+                                  : transform.SetLocalScale(vector);
+            }
+        } else if (key == "rotation") {
+            glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+            if (FieldCodec<glm::quat>::Read(rotation, item, *this)) {
+                transform.SetLocalRotation(StableRotation::PreImage(rotation));
+            }
+        } else {
+            Error("unknown key; a transform has \"position\", \"rotation\" and \"scale\"");
+        }
+    }
+    _where.field.clear();
+}
+
+void SceneBuild::ReadComponent(GameObject& object, const nlohmann::json& desc, Scope& scope) {
+    if (!desc.is_object()) {
+        Report("components",
+               fmt::format("expected {{\"type\": ..., \"fields\": {{...}}}}, got {}", Brief(desc)));
+        return;
+    }
+    const auto typeIt = desc.find("type");
+    if (typeIt == desc.end() || !typeIt->is_string()) {
+        Report("components", "a component needs \"type\": the name of its class");
+        return;
+    }
+    const std::string typeName = typeIt->get<std::string>();
+    if (typeName == "Transform") {
+        Report(typeName, "the transform is given by the object's \"transform\" key");
+        return;
+    }
+    const TypeInfo* type = TypeRegistry::Find(typeName);
+    if (type == nullptr || type->GetKind() != TypeInfo::Kind::Component) {
+        Report(typeName, fmt::format("unknown component type '{}'", typeName));
+        return;
+    }
+    Component* component = object.AddComponentOfType(*type);
+    if (component == nullptr) {
+        Report(typeName,
+               fmt::format("component type '{}' cannot be created (it is abstract)", typeName));
+        return;
+    }
+    ReadComponentBody(*component, desc, scope, true);
+}
+
+void SceneBuild::ReadComponentBody(Component& component, const nlohmann::json& body, Scope& scope,
+                                   bool allowType) {
+    const std::string& typeName = component.GetType().Name();
+    if (!body.is_object()) {
+        Report(typeName, fmt::format("expected {{\"enabled\": ..., \"fields\": {{...}}}}, got {}",
+                                     Brief(body)));
+        return;
+    }
+    for (const auto& [key, value] : body.items()) {
+        if (key == "type" && allowType) {
+            continue;
+        }
+        if (key == "enabled") {
+            if (value.is_boolean()) {
+                component.SetEnabled(value.get<bool>());
+            } else {
+                Report(typeName + ".enabled",
+                       fmt::format("expected true or false, got {}", value.type_name()));
+            }
+        } else if (key == "fields") {
+            ReadFields(component, value, scope);
+        } else {
+            Report(typeName + "." + key,
+                   "unknown key; a component has \"type\", \"enabled\" and "
+                   "\"fields\"");
+        }
+    }
+}
+
+void SceneBuild::ReadFields(Component& component, const nlohmann::json& fields, Scope& scope) {
+    const TypeInfo& type = component.GetType();
+    if (!fields.is_object()) {
+        Report(type.Name() + ".fields",
+               fmt::format("expected an object of field values, got {}", fields.type_name()));
+        return;
+    }
+    for (const auto& [name, value] : fields.items()) {
+        const std::string label = type.Name() + "." + name;
+        const FieldInfo* field = type.FindField(name);
+        if (field == nullptr) {
+            Report(label, fmt::format("unknown field of {}", type.Name()));
+            continue;
+        }
+        // A field read twice in one scope (an override of an override): the first read's
+        // pending references point into storage the second read replaces, so drop them.
+        if (!scope.readFields.emplace(&component, field).second) {
+            std::erase_if(scope.pending, [&](const Pending& pending) {
+                return pending.owner == &component && pending.field == field;
+            });
+        }
+        _where.field = label;
+        _readingOwner = &component;
+        _readingField = field;
+        try {
+            field->read(component, value, *this);
+        } catch (const std::exception& error) {
+            Error(fmt::format("could not be read: {}", error.what()));
+        }
+        _readingOwner = nullptr;
+        _readingField = nullptr;
+    }
+    _where.field.clear();
+}
+
+std::string SceneBuild::RegisterId(GameObject& object, const nlohmann::json& id, Scope& scope,
+                                   const std::string& path) {
+    if (!id.is_string() || id.get<std::string>().empty()) {
+        Report("id", fmt::format("expected a non-empty string, got {}", Brief(id)));
+        return {};
+    }
+    const std::string text = id.get<std::string>();
+    if (text.find_first_of("/#") != std::string::npos) {
+        Report("id", fmt::format("id '{}' must not contain '/' or '#'", text));
+        return {};
+    }
+    const std::string full = scope.idPrefix + text;
+    const auto [it, added] = _ids.emplace(full, IdEntry{&object, path});
+    if (!added) {
+        if (it->second.object != &object) {
+            Report("id",
+                   fmt::format("duplicate id '{}', already used by '{}'", full, it->second.path));
+        }
+        return {};
+    }
+    ObjectIds::Assign(object, full);
+    return full;
+}
+
+void SceneBuild::DeferObjectReference(const nlohmann::json& reference,
+                                      std::function<void(GameObject*)> assign) {
+    if (_scope == nullptr) {
+        Error("references to scene objects cannot be read here");
+        return;
+    }
+    if (reference.is_object()) {
+        for (const auto& [key, value] : reference.items()) {
+            if (key != "object" && key != "component") {
+                Error(
+                    fmt::format("unknown key '{}' in a reference; use \"object\" and "
+                                "\"component\"",
+                                key));
+                return;
+            }
+        }
+        if (const auto component = reference.find("component"); component != reference.end()) {
+            if (!component->is_string()) {
+                Error("\"component\" of a reference must name a component class");
+                return;
+            }
+            const TypeInfo* type = TypeRegistry::Find(component->get<std::string>());
+            if (type == nullptr || type->GetKind() != TypeInfo::Kind::Component) {
+                Error(fmt::format("unknown component type '{}' in a reference",
+                                  component->get<std::string>()));
+                return;
+            }
+        }
+    }
+    _scope->pending.push_back(
+        Pending{reference, std::move(assign), _where, _readingOwner, _readingField});
+}
+
+std::shared_ptr<Asset> SceneBuild::LoadAsset(const std::string& path, const TypeInfo&) {
+    std::shared_ptr<Asset> asset = _assets.Load(path, _problems);
+    if (asset == nullptr) {
+        const std::string reason = _assets.FailureReason(path);
+        Error(reason == "not found under any assets root"
+                  ? fmt::format("missing asset '{}' (not found under any assets root)", path)
+                  : fmt::format("asset '{}' could not be loaded: {}", path, reason));
+    }
+    return asset;
+}
+
+void SceneBuild::ResolveScope(Scope& scope) {
+    Scope* previous = _scope;
+    _scope = &scope;
+    // Index loop: resolving never adds references, but stay safe if a codec ever does.
+    for (size_t i = 0; i < scope.pending.size(); ++i) {
+        Pending& pending = scope.pending[i];
+        _where = pending.where;
+        std::string why;
+        GameObject* target = Resolve(pending.reference, scope, why);
+        if (target == nullptr) {
+            Error(fmt::format("dangling reference {}: {}", Brief(pending.reference), why));
+        }
+        try {
+            pending.assign(target);
+        } catch (const std::exception& error) {
+            Error(fmt::format("reference could not be set: {}", error.what()));
+        }
+    }
+    scope.pending.clear();
+    scope.readFields.clear();
+    _scope = previous;
+}
+
+GameObject* SceneBuild::Resolve(const nlohmann::json& reference, const Scope& scope,
+                                std::string& why) {
+    const nlohmann::json* name = &reference;
+    if (reference.is_object()) {
+        const auto object = reference.find("object");
+        if (object == reference.end()) {
+            why = "a reference object needs \"object\": \"#id\" or a path";
+            return nullptr;
+        }
+        name = &*object;
+    }
+    if (!name->is_string() || name->get<std::string>().empty()) {
+        why = "expected \"#id\" or a path of object names";
+        return nullptr;
+    }
+    const std::string text = name->get<std::string>();
+    if (text.front() == '#') {
+        const size_t slash = text.find('/');
+        const std::string id = text.substr(1, slash == std::string::npos ? slash : slash - 1);
+        const auto it = _ids.find(scope.idPrefix + id);
+        if (it == _ids.end()) {
+            why = fmt::format("no object has the id '{}'", id);
+            return nullptr;
+        }
+        if (slash == std::string::npos) {
+            return it->second.object;
+        }
+        Transform* below = it->second.object->GetTransform().Find(text.substr(slash + 1));
+        if (below == nullptr) {
+            why = fmt::format("'#{}' has no descendant '{}'", id, text.substr(slash + 1));
+            return nullptr;
+        }
+        return &below->GetGameObject();
+    }
+    if (scope.relativeToRoot) {
+        if (scope.root == nullptr) {
+            why = "the prefab has no root object";
+            return nullptr;
+        }
+        if (text == ".") {
+            return scope.root;
+        }
+        if (Transform* found = scope.root->GetTransform().Find(text)) {
+            return &found->GetGameObject();
+        }
+        why = fmt::format("the prefab has no object at '{}' (paths start below its root)", text);
+        return nullptr;
+    }
+    const size_t slash = text.find('/');
+    const std::string head = text.substr(0, slash);
+    for (GameObject* root : scope.roots) {
+        if (root->Name() != head) {
+            continue;
+        }
+        if (slash == std::string::npos) {
+            return root;
+        }
+        if (Transform* found = root->GetTransform().Find(text.substr(slash + 1))) {
+            return &found->GetGameObject();
+        }
+    }
+    why = fmt::format("no object at the path '{}'", text);
+    return nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/ProblemLog.h"
+#include "engine/core/FieldCodecs.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+class AssetDatabase;
+
+/// One load of a scene document or a prefab into a world (SceneLoader is the public face).
+/// Objects and components are made and their fields read first; references by id or path wait
+/// until every object of their scope exists, then resolve.
+///
+/// Scopes: the scene is one; each prefab instance opens its own, so ids inside a prefab file
+/// ("#handle") mean that instance's objects. Its objects' ids become "<instance id>.<id>"
+/// ("door1.handle"), which the enclosing scene may name. Paths in a prefab file are relative
+/// to the prefab's root ("." is the root itself); paths in a scene start at a root object.
+/// A prefab's own references resolve before the instance's overrides are applied, and the
+/// overrides resolve in the enclosing scope.
+class SceneBuild final : public FieldReadContext {
+public:
+    /// `anonymousPrefix` starts the ids given to prefab instances that have none of their own.
+    SceneBuild(AssetDatabase& assets, World& world, ProblemLog& problems,
+               std::string anonymousPrefix = "~");
+
+    /// Builds the objects of a scene document ({"name": ..., "objects": [...]}) into `scene`.
+    void BuildScene(const nlohmann::json& document, const std::string& file, Scene& scene);
+    /// Builds one instance of the prefab at `prefabPath` under `parent`, or at the root of
+    /// `scene`; nullptr (reported) when nothing could be built.
+    GameObject* BuildPrefab(const std::string& prefabPath, Transform* parent, Scene& scene);
+
+    void Error(const std::string& message) override;
+    void DeferObjectReference(const nlohmann::json& reference,
+                              std::function<void(GameObject*)> assign) override;
+    std::shared_ptr<Asset> LoadAsset(const std::string& path, const TypeInfo& type) override;
+
+private:
+    struct Location {
+        std::string file;
+        std::string object;
+        std::string field;
+    };
+    struct Pending {
+        nlohmann::json reference;
+        std::function<void(GameObject*)> assign;
+        Location where;
+        const EngineObject* owner;
+        const FieldInfo* field;
+    };
+    struct Scope {
+        std::string file;
+        std::string idPrefix;
+        bool relativeToRoot = false;
+        GameObject* root = nullptr;
+        std::vector<GameObject*> roots;
+        std::vector<Pending> pending;
+        std::set<std::pair<const EngineObject*, const FieldInfo*>> readFields;
+    };
+    struct IdEntry {
+        GameObject* object;
+        std::string path;
+    };
+
+    GameObject* BuildObject(const nlohmann::json& desc, Transform* parent, Scene& scene,
+                            Scope& scope, const std::string& parentPath);
+    GameObject* BuildInstance(const nlohmann::json& desc, Transform* parent, Scene& scene,
+                              Scope& scope, const std::string& parentPath);
+    void ApplyOverrides(GameObject& object, const nlohmann::json& overrides, Scope& scope,
+                        const std::string& path);
+    void ReadTag(GameObject& object, const nlohmann::json& value);
+    void ReadLayer(GameObject& object, const nlohmann::json& value);
+    void ReadActive(GameObject& object, const nlohmann::json& value);
+    void ReadTransform(Transform& transform, const nlohmann::json& value);
+    void ReadComponent(GameObject& object, const nlohmann::json& desc, Scope& scope);
+    void ReadComponentBody(Component& component, const nlohmann::json& body, Scope& scope,
+                           bool allowType);
+    void ReadFields(Component& component, const nlohmann::json& fields, Scope& scope);
+    std::string RegisterId(GameObject& object, const nlohmann::json& id, Scope& scope,
+                           const std::string& path);
+    void ResolveScope(Scope& scope);
+    GameObject* Resolve(const nlohmann::json& reference, const Scope& scope, std::string& why);
+    void Enter(Scope& scope, const std::string& objectPath);
+    void Report(const std::string& field, const std::string& message);
+
+    AssetDatabase& _assets;
+    World& _world;
+    ProblemLog& _problems;
+    std::string _anonymousPrefix;
+    int _anonymousCount = 0;
+    Scope* _scope = nullptr;
+    Location _where;
+    const EngineObject* _readingOwner = nullptr;
+    const FieldInfo* _readingField = nullptr;
+    std::unordered_map<std::string, IdEntry> _ids;
+    std::vector<std::string> _prefabStack;
+};
+
+}  // namespace Engine
