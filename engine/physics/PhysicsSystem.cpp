@@ -100,6 +100,12 @@ void PhysicsSystem::DispatchCollisionBegins() {
         if (!_world.IsAlive(begin.A) || !_world.IsAlive(begin.B)) {
             continue;
         }
+        // A character sliding along walls and floors is not a collision; a rigidbody is
+        // involved in every one that counts (the ghost touching the player).
+        if (_world.GetKind(begin.A) != BodyKind::Dynamic &&
+            _world.GetKind(begin.B) != BodyKind::Dynamic) {
+            continue;
+        }
         Collider* a = ResolveCollider(begin.UserDataA);
         Collider* b = ResolveCollider(begin.UserDataB);
         if (a == nullptr || b == nullptr) {

@@ -28,7 +28,9 @@ class World;
 ///  3. simulated rigidbodies write their pose to their transform;
 ///  4. collision begins and trigger entries are delivered, on this thread, to the enabled
 ///     ICollisionListener / ITriggerListener components of the objects involved. Events whose
-///     body or collider has been destroyed since are dropped.
+///     body or collider has been destroyed since are dropped. A collision counts only when a
+///     Rigidbody is involved: a character controller touching walls and floors reports nothing,
+///     touching a rigidbody (the ghost) reports to both.
 class PhysicsSystem final : public IFrameSystem {
 public:
     PhysicsSystem();
