@@ -48,6 +48,10 @@ size_t MeshCollider::TriangleCount() const {
     return _indices.size() / 3 + boxes * 12;
 }
 
+BodyId MeshCollider::CreateBody(PhysicsWorld& world, uint64_t userData) {
+    return TriangleCount() > 0 ? Collider::CreateBody(world, userData) : BodyId{};
+}
+
 ColliderShape MeshCollider::BuildShape(glm::vec3 scale) const {
     std::vector<glm::vec3> vertices;
     std::vector<uint32_t> indices;

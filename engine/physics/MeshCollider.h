@@ -25,6 +25,8 @@ public:
 
 protected:
     ColliderShape BuildShape(glm::vec3 scale) const override;
+    /// No body while there are no triangles (a collider added in code before SetMesh).
+    BodyId CreateBody(PhysicsWorld& world, uint64_t userData) override;
 
 private:
     std::vector<glm::vec3> _vertices;
