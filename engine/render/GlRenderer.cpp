@@ -145,7 +145,10 @@ GlRenderer::SceneVariant* GlRenderer::UseVariant(bool unlit) {
 void GlRenderer::EnsureTarget() {
     const glm::ivec2 drawable = glm::max(_window.GetDrawableSize(), glm::ivec2(1));
     _targetSize = drawable;
-    if (drawable == _allocatedSize) {
+    const glm::ivec2 internal =
+        glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * _renderScale)), glm::ivec2(1));
+    _internalSize = internal;
+    if (internal == _allocatedSize) {
         return;
     }
     // Immutable storage cannot be resized, so a new size means new objects.
@@ -154,22 +157,29 @@ void GlRenderer::EnsureTarget() {
     glDeleteRenderbuffers(1, &_targetDepth);
     glGenTextures(1, &_targetColour);
     glBindTexture(GL_TEXTURE_2D, _targetColour);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_SRGB8_ALPHA8, drawable.x, drawable.y);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_SRGB8_ALPHA8, internal.x, internal.y);
+    // Linear, so that a target drawn at a lower render scale is scaled up smoothly.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenRenderbuffers(1, &_targetDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, _targetDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, drawable.x, drawable.y);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, internal.x, internal.y);
     glGenFramebuffers(1, &_targetFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _targetFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _targetColour, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _targetDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        spdlog::error("The {}x{} colour target is incomplete", drawable.x, drawable.y);
+        spdlog::error("The {}x{} colour target is incomplete", internal.x, internal.y);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    _allocatedSize = drawable;
+    _allocatedSize = internal;
+}
+
+void GlRenderer::SetRenderScale(float scale) {
+    _renderScale = std::clamp(scale, 0.25f, 1.0f);
 }
 
 void GlRenderer::EnsureShadowMap() {
@@ -468,7 +478,7 @@ void GlRenderer::EndFrame() {
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, _targetFramebuffer);
-    glViewport(0, 0, _targetSize.x, _targetSize.y);
+    glViewport(0, 0, _internalSize.x, _internalSize.y);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const glm::vec4& clear = _camera.ClearColour;
@@ -503,6 +513,7 @@ void GlRenderer::EndFrame() {
 
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
+        // Screen pixels, whatever the render scale: the viewport maps them onto the target.
         _frameStats.DrawCalls += _screen.Flush(_targetSize);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -511,31 +522,57 @@ void GlRenderer::EndFrame() {
     _items.clear();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const glm::ivec2 drawable = _window.GetDrawableSize();
-    glViewport(0, 0, drawable.x, drawable.y);
     if (_ready) {
-        _resolveProgram.Use();
-        glUniform3f(_vignetteUniform, std::clamp(_camera.Vignette, 0.0f, 1.0f),
-                    2.0f / static_cast<float>(drawable.x), 2.0f / static_cast<float>(drawable.y));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, _targetColour);
-        glBindVertexArray(_emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
+        DrawResolve(_window.GetDrawableSize(), _camera.Vignette);
         ++_frameStats.DrawCalls;
     }
     _lastStats = _frameStats;
 }
 
+void GlRenderer::DrawResolve(const glm::ivec2& outputSize, float vignette) {
+    glViewport(0, 0, outputSize.x, outputSize.y);
+    _resolveProgram.Use();
+    glUniform3f(_vignetteUniform, std::clamp(vignette, 0.0f, 1.0f),
+                2.0f / static_cast<float>(outputSize.x), 2.0f / static_cast<float>(outputSize.y));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _targetColour);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
 Image GlRenderer::ReadPixels() {
+    if (_internalSize == _targetSize || !_ready) {
+        return ReadTarget(_targetFramebuffer, _targetSize);
+    }
+    // The target is smaller than the frame: scale it up into a scratch image of the frame's
+    // size, as the resolve does for the window (without the vignette, like the unscaled read).
+    GLuint colour = 0;
+    GLuint framebuffer = 0;
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, _targetSize.x, _targetSize.y);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    DrawResolve(_targetSize, 0.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Image image = ReadTarget(framebuffer, _targetSize);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &colour);
+    return image;
+}
+
+Image GlRenderer::ReadTarget(std::uint32_t framebuffer, const glm::ivec2& size) {
     Image image;
-    image.Width = _targetSize.x;
-    image.Height = _targetSize.y;
+    image.Width = size.x;
+    image.Height = size.y;
     std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(image.Width) * image.Height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _targetFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // The target stores sRGB bytes and reading does not convert them, so this is what the
-    // window shows.
+    // The target stores sRGB bytes and reading does not convert them (nor does the scratch
+    // image, which the resolve fills with encoded values), so this is what the window shows.
     glReadPixels(0, 0, image.Width, image.Height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     image.Rgba.resize(bottomUp.size());

@@ -44,6 +44,8 @@ public:
     std::string SaveScreenshot(const std::string& path) override;
     RenderStats GetStats() const override;
     glm::ivec2 GetTargetSize() const override { return _targetSize; }
+    void SetRenderScale(float scale) override;
+    float GetRenderScale() const override { return _renderScale; }
 
 private:
     struct DrawItem {
@@ -78,6 +80,8 @@ private:
     SceneVariant* UseVariant(bool unlit);
     void UploadFrameUniforms(SceneVariant& variant);
     void DrawItems(const std::vector<DrawItem*>& items);
+    void DrawResolve(const glm::ivec2& outputSize, float vignette);
+    Image ReadTarget(std::uint32_t framebuffer, const glm::ivec2& size);
     std::shared_ptr<Texture> DecodeImage(const std::string& path, std::string& error);
 
     Window& _window;
@@ -94,8 +98,10 @@ private:
     std::uint32_t _targetFramebuffer = 0;
     std::uint32_t _targetColour = 0;
     std::uint32_t _targetDepth = 0;
-    glm::ivec2 _targetSize{0, 0};
+    glm::ivec2 _targetSize{0, 0};    // the drawable, in screen pixels
+    glm::ivec2 _internalSize{0, 0};  // what the colour target holds: the target times the scale
     glm::ivec2 _allocatedSize{0, 0};
+    float _renderScale = 1.0f;
 
     std::uint32_t _shadowFramebuffer = 0;
     std::uint32_t _shadowDepth = 0;

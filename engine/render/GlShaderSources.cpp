@@ -181,10 +181,12 @@ void main() {
 const char* const GlShaderSources::ResolveFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uScene;
-uniform vec3 uVignette;  // strength, 1 / half width, 1 / half height
+uniform vec3 uVignette;  // strength, 1 / half width, 1 / half height of the output
 out vec4 oColour;
 void main() {
-    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+    // At a render scale below 1 the target is smaller than the output; filtering it (in
+    // linear light, as the target is sRGB) scales it up. At scale 1 this hits texel centres.
+    vec3 c = texture(uScene, gl_FragCoord.xy * uVignette.yz * 0.5).rgb;
     vec2 p = (gl_FragCoord.xy * uVignette.yz - 1.0) * vec2(1.0, 0.9);
     c *= 1.0 - uVignette.x * smoothstep(0.55, 1.35, length(p));
     vec3 low = c * 12.92;

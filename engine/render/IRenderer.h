@@ -84,8 +84,16 @@ public:
 
     virtual RenderStats GetStats() const = 0;
 
-    /// The size frames are drawn at, in pixels.
+    /// The size of the frame in screen pixels: the drawable's size, the space DrawSprite(),
+    /// DrawRect() and DrawText() place things in, whatever the render scale.
     virtual glm::ivec2 GetTargetSize() const = 0;
+
+    /// Draws frames at `scale` (clamped to 0.25..1) of the target size in each direction and
+    /// scales them up, filtered, when they are shown: fewer pixels to shade on slow GPUs, at
+    /// the price of a softer picture. Takes effect at the next BeginFrame(). ReadPixels() and
+    /// SaveScreenshot() still return frames of the target size. The headless renderer ignores it.
+    virtual void SetRenderScale(float /*scale*/) {}
+    virtual float GetRenderScale() const { return 1.0f; }
 };
 
 /// The renderer that fits `window`: one that draws when it has a GL context, the headless one

@@ -14,4 +14,10 @@ glm::vec2 Sprite::GetSize() const {
     return {static_cast<float>(r.z), static_cast<float>(r.w)};
 }
 
+std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<Engine::Texture> texture,
+                                             const glm::ivec4& rect, const glm::vec2& pivot,
+                                             std::string name) {
+    return std::make_shared<const Sprite>(Sprite{std::move(name), std::move(texture), rect, pivot});
+}
+
 }  // namespace Engine

@@ -27,6 +27,13 @@ struct Sprite {
     glm::ivec4 GetEffectiveRect() const;
     /// The rectangle's size in texels, the natural size to draw it at.
     glm::vec2 GetSize() const;
+
+    /// A sprite to hand to an image widget: `rect` and `pivot` as above. The sprite shares the
+    /// texture, so changing its pixels and calling Apply() changes what the sprite shows.
+    static std::shared_ptr<const Sprite> Create(std::shared_ptr<Engine::Texture> texture,
+                                                const glm::ivec4& rect = glm::ivec4(0),
+                                                const glm::vec2& pivot = glm::vec2(0.5f),
+                                                std::string name = {});
 };
 
 }  // namespace Engine

@@ -1,0 +1,42 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/MeshAsset.h"
+#include "engine/render/RenderColour.h"
+#include "engine/render/RenderEnums.h"
+#include "engine/render/TextureAsset.h"
+
+namespace Engine {
+
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& type) {
+    type.Field("_shape", &MeshRenderer::_shape)
+        .Field("_size", &MeshRenderer::_size)
+        .Field("_mesh", &MeshRenderer::_mesh)
+        .Field("_color", &MeshRenderer::_color)
+        .Field("_texture", &MeshRenderer::_texture)
+        .Field("_uvScale", &MeshRenderer::_uvScale)
+        .Field("_emissive", &MeshRenderer::_emissive)
+        .Field("_translucent", &MeshRenderer::_translucent)
+        .Field("_unlit", &MeshRenderer::_unlit)
+        .Field("_castShadows", &MeshRenderer::_castShadows);
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<MeshAsset> mesh) {
+    _mesh = std::move(mesh);
+    if (_mesh) {
+        _shape = MeshShape::Custom;
+    }
+}
+
+Material MeshRenderer::BuildMaterial() const {
+    Material material;
+    material.BaseColour = RenderColour::ToLinear(_color);
+    material.BaseTexture = _texture ? _texture->Texture() : nullptr;
+    material.UvScale = _uvScale;
+    material.EmissiveColour = RenderColour::ToLinear(_emissive);
+    material.Translucent = _translucent;
+    material.Unlit = _unlit;
+    material.CastsShadows = _castShadows && !_translucent;
+    return material;
+}
+
+}  // namespace Engine

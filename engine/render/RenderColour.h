@@ -1,0 +1,16 @@
+#pragma once
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+/// Authored colours are sRGB-encoded, as a colour picker shows them; the renderer shades in
+/// linear light. Alpha stays as it is.
+class RenderColour {
+public:
+    static glm::vec4 ToLinear(const Color& srgb);
+};
+
+}  // namespace Engine

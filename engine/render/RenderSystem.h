@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/IFrameSystem.h"
+#include "engine/render/MeshShape.h"
+
+namespace Engine {
+
+class IRenderer;
+class Mesh;
+class MeshAsset;
+class World;
+
+/// The renderer's place in the frame. The app adds one per world, handing it a renderer that
+/// outlives the world: `world.AddSystem<RenderSystem>(renderer)`. After the late updates it
+/// draws the world being stepped:
+///  1. BeginFrame() from the main camera (Camera::Main rules; a black frame without one);
+///  2. lighting from the scene's RenderSettings plus every enabled Light on an active object
+///     (the renderer's limits apply; beyond them the point lights nearest the camera win);
+///  3. every enabled MeshRenderer on an active object;
+///  4. the overlay drawers, in the order they were added (the UI draws its widgets there);
+///  5. EndFrame(). The app calls Window::Present() after the world's frame.
+/// With the headless renderer the same calls are made and cost a few microseconds.
+class RenderSystem final : public IFrameSystem {
+public:
+    using OverlayDrawer = std::function<void(IRenderer&)>;
+
+    /// What the last frame drew.
+    struct FrameReport {
+        bool HasCamera = false;
+        int Renderers = 0;
+        int SpotLights = 0;
+        int PointLights = 0;
+    };
+
+    /// Does not take ownership of `renderer`.
+    explicit RenderSystem(IRenderer& renderer);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    IRenderer& Renderer() const { return _renderer; }
+
+    /// Draws World::Current().
+    void OnRender() override;
+    /// Draws one frame of `world` now (tools and tests that do not step a world).
+    void Render(const World& world);
+
+    /// Adds a drawer called each frame between the scene and EndFrame(); returns its id.
+    int AddOverlay(OverlayDrawer drawer);
+    void RemoveOverlay(int id);
+
+    /// The GPU mesh of a procedural shape, made on first use and shared by every caller asking
+    /// for the same shape and size; null for Custom or an empty size.
+    std::shared_ptr<Mesh> GetShapeMesh(MeshShape shape, const glm::vec3& size);
+    std::size_t CachedShapeCount() const { return _shapes.size(); }
+
+    /// Forwards to IRenderer::SetRenderScale.
+    void SetRenderScale(float scale);
+
+    const FrameReport& LastFrame() const { return _lastFrame; }
+
+private:
+    struct ShapeKey {
+        MeshShape Shape;
+        glm::vec3 Size;
+        bool operator==(const ShapeKey& other) const {
+            return Shape == other.Shape && Size == other.Size;
+        }
+    };
+    struct ShapeKeyHash {
+        std::size_t operator()(const ShapeKey& key) const;
+    };
+    /// GPU copies of one mesh asset's colour groups.
+    struct AssetMeshes {
+        std::weak_ptr<const MeshAsset> Owner;
+        int Revision = -1;
+        std::vector<std::shared_ptr<Mesh>> Groups;
+    };
+
+    const AssetMeshes* GetAssetMeshes(const std::shared_ptr<MeshAsset>& asset);
+
+    IRenderer& _renderer;
+    std::unordered_map<ShapeKey, std::shared_ptr<Mesh>, ShapeKeyHash> _shapes;
+    std::unordered_map<const MeshAsset*, AssetMeshes> _assetMeshes;
+    std::map<int, OverlayDrawer> _overlays;
+    int _nextOverlayId = 1;
+    FrameReport _lastFrame;
+    std::uint64_t _framesDrawn = 0;
+    bool _warnedNoCamera = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,71 @@
+#include "engine/render/TextureAsset.h"
+
+#include <vector>
+
+#include <stb/stb_image.h>
+
+#include "engine/render/IRenderer.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+std::shared_ptr<TextureAsset> TextureAsset::FromTexture(std::shared_ptr<Engine::Texture> texture,
+                                                        std::string assetPath) {
+    auto asset = std::make_shared<TextureAsset>();
+    asset->_texture = std::move(texture);
+    asset->SetAssetPath(std::move(assetPath));
+    return asset;
+}
+
+int TextureAsset::Width() const {
+    return _texture ? _texture->GetWidth() : 0;
+}
+
+int TextureAsset::Height() const {
+    return _texture ? _texture->GetHeight() : 0;
+}
+
+namespace {
+
+// The headless renderer keeps only sizes; game code may still read a loaded picture's pixels
+// (GetPixel), so headless loads decode on the CPU.
+LoadResult<Texture> DecodeOnCpu(const std::string& path) {
+    LoadResult<Texture> result;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        result.Error = "Could not read image '" + path + "': " + stbi_failure_reason();
+        return result;
+    }
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(pixels + static_cast<std::size_t>(height - 1 - y) * row, row,
+                    bottomUp.data() + static_cast<std::size_t>(y) * row);
+    }
+    stbi_image_free(pixels);
+    result.Value = std::make_shared<Texture>(width, height, nullptr);
+    result.Value->SetPixelsRgba8(bottomUp);
+    result.Value->Apply();
+    return result;
+}
+
+}  // namespace
+
+LoadResult<TextureAsset> LoadTextureAsset(IRenderer* renderer, const std::string& filePath,
+                                          std::string assetPath) {
+    LoadResult<Texture> texture = renderer != nullptr && renderer->IsDrawing()
+                                      ? renderer->LoadTexture(filePath)
+                                      : DecodeOnCpu(filePath);
+    LoadResult<TextureAsset> result;
+    if (!texture) {
+        result.Error = texture.Error;
+        return result;
+    }
+    result.Value = TextureAsset::FromTexture(std::move(texture.Value), std::move(assetPath));
+    return result;
+}
+
+}  // namespace Engine
