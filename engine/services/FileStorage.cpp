@@ -1,0 +1,209 @@
+#include "engine/services/FileStorage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+bool WriteWhole(int descriptor, const std::string& text) {
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(descriptor, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The rename is only durable once the folder's entry is on the disk too.
+void SyncFolder(const std::string& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+std::string FolderOf(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+}  // namespace
+
+bool FileStorage::Exists(const std::string& path) {
+    std::error_code code;
+    return fs::exists(path, code);
+}
+
+FileStorage::ReadResult FileStorage::ReadAllText(const std::string& path, size_t maxBytes) {
+    ReadResult result;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT) {
+            result.status = ReadResult::Status::Missing;
+            return result;
+        }
+        result.status = ReadResult::Status::Unreadable;
+        result.message = "cannot open '" + path + "': " + ErrnoText();
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        result.status = ReadResult::Status::Unreadable;
+        result.message = "'" + path + "' is not a regular file";
+        return result;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        ::close(descriptor);
+        result.status = ReadResult::Status::TooLarge;
+        result.message = "'" + path + "' has " + std::to_string(info.st_size) +
+                         " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+        return result;
+    }
+    std::string text;
+    char buffer[4096];
+    while (true) {
+        const ssize_t n = ::read(descriptor, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            result.status = ReadResult::Status::Unreadable;
+            result.message = "cannot read '" + path + "': " + ErrnoText();
+            ::close(descriptor);
+            return result;
+        }
+        if (n == 0) {
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+        // The file may grow while it is read; the bound holds for what is read too.
+        if (text.size() > maxBytes) {
+            ::close(descriptor);
+            result.status = ReadResult::Status::TooLarge;
+            result.message =
+                "'" + path + "' is larger than the " + std::to_string(maxBytes) + " bytes allowed";
+            return result;
+        }
+    }
+    ::close(descriptor);
+    result.status = ReadResult::Status::Ok;
+    result.text = std::move(text);
+    return result;
+}
+
+bool FileStorage::WriteAllTextAtomically(const std::string& path, const std::string& text,
+                                         std::string& error) {
+    const std::string temporary = path + ".tmp";
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        error = "cannot create '" + temporary + "': " + ErrnoText();
+        return false;
+    }
+    if (!WriteWhole(descriptor, text)) {
+        error = "cannot write '" + temporary + "': " + ErrnoText();
+        ::close(descriptor);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::fsync(descriptor) != 0) {
+        error = "cannot flush '" + temporary + "' to the disk: " + ErrnoText();
+        ::close(descriptor);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::close(descriptor) != 0) {
+        error = "cannot close '" + temporary + "': " + ErrnoText();
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "cannot replace '" + path + "': " + ErrnoText();
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolder(FolderOf(path));
+    return true;
+}
+
+bool FileStorage::Delete(const std::string& path, std::string& error) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) {
+        return true;
+    }
+    error = "cannot delete '" + path + "': " + ErrnoText();
+    return false;
+}
+
+std::vector<std::string> FileStorage::ListFiles(const std::string& folder) {
+    std::vector<std::string> files;
+    std::error_code code;
+    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+        std::error_code typeCode;
+        if (it->is_regular_file(typeCode) || it->is_symlink(typeCode)) {
+            files.push_back(it->path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool FileStorage::CreateFolder(const std::string& path, std::string& error) {
+    std::error_code code;
+    fs::create_directories(path, code);
+    if (!fs::is_directory(path, code)) {
+        error = "cannot create the folder '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+std::string FileStorage::KeepAside(const std::string& path, const std::string& subfolder,
+                                   const std::string& suffix, std::string& error) {
+    const fs::path source(path);
+    const fs::path folder = fs::path(FolderOf(path)) / subfolder;
+    if (!CreateFolder(folder.string(), error)) {
+        return {};
+    }
+    const std::string base = (folder / source.filename()).string() + suffix;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::string target = attempt == 0 ? base : base + "." + std::to_string(attempt);
+        // link + unlink instead of rename: link fails when the target exists, so nothing kept
+        // aside earlier is ever overwritten.
+        if (::link(path.c_str(), target.c_str()) == 0) {
+            ::unlink(path.c_str());
+            SyncFolder(folder.string());
+            SyncFolder(FolderOf(path));
+            return target;
+        }
+        if (errno != EEXIST) {
+            error = "cannot move '" + path + "' to '" + target + "': " + ErrnoText();
+            return {};
+        }
+    }
+    error = "too many files kept aside in '" + folder.string() + "'";
+    return {};
+}
+
+}  // namespace Engine

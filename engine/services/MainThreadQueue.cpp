@@ -1,0 +1,51 @@
+#include "engine/services/MainThreadQueue.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+namespace Engine {
+
+MainThreadQueue& MainThreadQueue::Main() {
+    static MainThreadQueue queue;
+    return queue;
+}
+
+void MainThreadQueue::PostAfterDrains(int drains, std::function<void()> work) {
+    std::lock_guard lock(_mutex);
+    _items.push_back(
+        {_drains + static_cast<uint64_t>(std::max(drains, 1)), _sequence++, std::move(work)});
+}
+
+void MainThreadQueue::Drain() {
+    std::vector<Item> due;
+    {
+        std::lock_guard lock(_mutex);
+        ++_drains;
+        auto split = std::stable_partition(_items.begin(), _items.end(),
+                                           [this](const Item& item) { return item.due > _drains; });
+        due.assign(std::make_move_iterator(split), std::make_move_iterator(_items.end()));
+        _items.erase(split, _items.end());
+    }
+    std::sort(due.begin(), due.end(),
+              [](const Item& a, const Item& b) { return a.sequence < b.sequence; });
+    for (Item& item : due) {
+        try {
+            item.work();
+        } catch (const std::exception& error) {
+            spdlog::error("a callback delivered to the main thread failed: {}", error.what());
+        }
+    }
+}
+
+size_t MainThreadQueue::PendingCount() const {
+    std::lock_guard lock(_mutex);
+    return _items.size();
+}
+
+void MainThreadQueue::Clear() {
+    std::lock_guard lock(_mutex);
+    _items.clear();
+}
+
+}  // namespace Engine

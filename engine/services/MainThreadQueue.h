@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace Engine {
+
+/// Hands work from worker threads (and from the services) to the main thread: callbacks posted
+/// here run on the main thread, in the order they were posted, when the frame loop drains the
+/// queue (ServicesFrameSystem does that once per frame, before the updates). Nothing runs on the
+/// stack of the code that posts it.
+class MainThreadQueue {
+public:
+    /// The process's queue for the main thread.
+    static MainThreadQueue& Main();
+
+    /// Any thread: runs `work` at the next drain.
+    void Post(std::function<void()> work) { PostAfterDrains(1, std::move(work)); }
+    /// Any thread: runs `work` at the `drains`-th drain from now (1 = the next; less counts as 1).
+    void PostAfterDrains(int drains, std::function<void()> work);
+
+    /// Main thread, once per frame: runs what has come due. Work posted while it runs waits for a
+    /// later drain.
+    void Drain();
+    /// How many callbacks are waiting.
+    size_t PendingCount() const;
+    /// Drops everything waiting (tests, shutdown).
+    void Clear();
+
+private:
+    struct Item {
+        uint64_t due;
+        uint64_t sequence;
+        std::function<void()> work;
+    };
+    mutable std::mutex _mutex;
+    std::vector<Item> _items;
+    uint64_t _drains = 0;
+    uint64_t _sequence = 0;
+};
+
+}  // namespace Engine

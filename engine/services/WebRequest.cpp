@@ -1,0 +1,128 @@
+#include "engine/services/WebRequest.h"
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+#include <curl/curl.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/services/MainThreadQueue.h"
+
+namespace Engine {
+
+struct WebRequest::State {
+    std::atomic<bool> cancelled{false};
+    // Main thread only.
+    bool delivered = false;
+    WebRequestResult result;
+};
+
+namespace {
+
+size_t DiscardBody(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+int CheckCancel(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(state)->load() ? 1 : 0;
+}
+
+WebRequestResult Perform(const std::string& url, float timeoutSeconds,
+                         std::atomic<bool>& cancelled) {
+    // Initialising on the worker keeps the TLS library's start-up cost off the main thread;
+    // call_once makes it safe against a second request.
+    static std::once_flag globalInit;
+    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    WebRequestResult result;
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) {
+        result.Error = "the request could not be created";
+        return result;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    const long timeoutMs = static_cast<long>(std::lround(timeoutSeconds * 1000.0f));
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Grimhalde");
+
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.ResponseCode);
+    if (code != CURLE_OK) {
+        result.Error = errorText[0] != '\0' ? std::string(errorText) : curl_easy_strerror(code);
+    } else if (result.ResponseCode >= 400) {
+        result.Error = "HTTP status " + std::to_string(result.ResponseCode);
+    }
+    curl_easy_cleanup(curl);
+    return result;
+}
+
+}  // namespace
+
+std::unique_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSeconds) {
+    return std::unique_ptr<WebRequest>(new WebRequest(std::move(url), timeoutSeconds));
+}
+
+WebRequest::WebRequest(std::string url, float timeoutSeconds)
+    : _url(std::move(url)),
+      _timeoutSeconds(std::isfinite(timeoutSeconds) && timeoutSeconds > 0.0f
+                          ? timeoutSeconds
+                          : DefaultTimeoutSeconds),
+      _state(std::make_shared<State>()) {
+    if (_timeoutSeconds != timeoutSeconds) {
+        spdlog::warn("web request time-out {} is not a positive number of seconds; using {}",
+                     timeoutSeconds, _timeoutSeconds);
+    }
+}
+
+WebRequest::~WebRequest() {
+    _state->cancelled = true;
+    if (_worker.joinable()) {
+        _worker.join();
+    }
+}
+
+void WebRequest::Send(std::function<void(const WebRequestResult&)> onDone) {
+    if (_worker.joinable() || _state->delivered) {
+        return;
+    }
+    _worker = std::thread([state = _state, url = _url, timeout = _timeoutSeconds,
+                           onDone = std::move(onDone)]() mutable {
+        WebRequestResult result = Perform(url, timeout, state->cancelled);
+        if (state->cancelled) {
+            return;
+        }
+        MainThreadQueue::Main().Post(
+            [state, result = std::move(result), onDone = std::move(onDone)]() mutable {
+                if (state->cancelled) {
+                    return;
+                }
+                state->result = std::move(result);
+                state->delivered = true;
+                if (onDone) {
+                    onDone(state->result);
+                }
+            });
+    });
+}
+
+bool WebRequest::IsDone() const {
+    return _state->delivered;
+}
+
+const WebRequestResult& WebRequest::Result() const {
+    return _state->result;
+}
+
+}  // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace Engine {
+
+/// The outcome of a finished request.
+struct WebRequestResult {
+    /// Empty when the request succeeded; otherwise what went wrong (no connection, time-out, an
+    /// HTTP status of 400 or above).
+    std::string Error;
+    /// The HTTP status, or 0 when no response arrived.
+    long ResponseCode = 0;
+};
+
+/// One GET request, sent on a worker thread. Its result is delivered on the main thread, through
+/// MainThreadQueue (drained once per frame): IsDone(), Result() and the completion callback are
+/// for the main thread only. The response body is not kept.
+///
+/// A request always ends: the time-out bounds connecting and the whole transfer. Destroying an
+/// unfinished request cancels it (within about a second) and no callback runs.
+class WebRequest {
+public:
+    /// The default time-out, in seconds.
+    static constexpr float DefaultTimeoutSeconds = 5.0f;
+
+    /// A request for `url`, not sent yet. A time-out that is not a positive finite number of
+    /// seconds is taken as DefaultTimeoutSeconds.
+    static std::unique_ptr<WebRequest> Get(std::string url,
+                                           float timeoutSeconds = DefaultTimeoutSeconds);
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    /// Starts the transfer; `onDone` (optional) runs on the main thread once it has finished.
+    /// A second call does nothing.
+    void Send(std::function<void(const WebRequestResult&)> onDone = {});
+    /// True once the result has been delivered to the main thread.
+    bool IsDone() const;
+    /// The result; meaningful once IsDone().
+    const WebRequestResult& Result() const;
+    const std::string& Url() const { return _url; }
+    float TimeoutSeconds() const { return _timeoutSeconds; }
+
+private:
+    struct State;
+    WebRequest(std::string url, float timeoutSeconds);
+
+    std::string _url;
+    float _timeoutSeconds;
+    std::shared_ptr<State> _state;
+    std::thread _worker;
+};
+
+}  // namespace Engine

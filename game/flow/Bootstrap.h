@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace ProjectGrimhalde {
+
+/// Start-up: when it starts, reads the saved progress, waits (checking once a frame, the first
+/// time in the same frame) until the advertising status has left None, and then opens the main
+/// menu. Failed starts the game exactly like Successful.
+class Bootstrap : public Engine::Component {
+    ENGINE_OBJECT(Bootstrap, Engine::Component)
+public:
+    static void Reflect(Engine::TypeBuilder<Bootstrap>& type);
+
+protected:
+    void Start() override;
+
+private:
+    Engine::Routine StartUp();
+    void RunGame();
+};
+
+}  // namespace ProjectGrimhalde

@@ -1,0 +1,138 @@
+#include "game/flow/SavableData.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using ProjectGrimhalde::SavableData;
+
+// One table drives both directions, so the key order cannot drift from the field order.
+template <class Record, class Visit>
+void ForEachField(Record& d, Visit&& visit) {
+    visit("HasProgress", d.HasProgress);
+    visit("ControlsTutrialCompleted", d.ControlsTutrialCompleted);
+    visit("ViewingSensivitySliderValue", d.ViewingSensivitySliderValue);
+    visit("CurrentPlayerScene", d.CurrentPlayerScene);
+    visit("IsCellarVisited", d.IsCellarVisited);
+    visit("IsCellarTrapdoorOpened", d.IsCellarTrapdoorOpened);
+    visit("IsPuzzleDoorOpened", d.IsPuzzleDoorOpened);
+    visit("IsRadioInteractionCompleted", d.IsRadioInteractionCompleted);
+    visit("IsTrapdoorKeyPickuped", d.IsTrapdoorKeyPickuped);
+    visit("IsTrapdoorKeyUsed", d.IsTrapdoorKeyUsed);
+    visit("HasTrapdoorKey", d.HasTrapdoorKey);
+    visit("HasGrimhaldeRoomKey", d.HasGrimhaldeRoomKey);
+    visit("IsGrimhaldeRoomKeyPickuped", d.IsGrimhaldeRoomKeyPickuped);
+    visit("IsGrimhaldeRoomKeyUsed", d.IsGrimhaldeRoomKeyUsed);
+    visit("IsGrimhaldeRoomDoorOpened", d.IsGrimhaldeRoomDoorOpened);
+    visit("IsBearAppearedOnFloor", d.IsBearAppearedOnFloor);
+    visit("IsBearAppearedOnRadio", d.IsBearAppearedOnRadio);
+    visit("IsBearAppearedOnBed", d.IsBearAppearedOnBed);
+    visit("IsBearAppearedInCellar", d.IsBearAppearedInCellar);
+    visit("PuzzlePiece4State", d.PuzzlePiece4State);
+    visit("PuzzlePiece5State", d.PuzzlePiece5State);
+    visit("PuzzlePiece6State", d.PuzzlePiece6State);
+    visit("PuzzlePiece7State", d.PuzzlePiece7State);
+    visit("PuzzlePiece8State", d.PuzzlePiece8State);
+    visit("JewerlyBoxPositionIndex", d.JewerlyBoxPositionIndex);
+    visit("PuzzlePiece4PosIndex", d.PuzzlePiece4PosIndex);
+    visit("PuzzlePiece5PosIndex", d.PuzzlePiece5PosIndex);
+    visit("PuzzlePiece6PosIndex", d.PuzzlePiece6PosIndex);
+    visit("PuzzlePiece7PosIndex", d.PuzzlePiece7PosIndex);
+    visit("PuzzlePiece8PosIndex", d.PuzzlePiece8PosIndex);
+}
+
+// The shortest text that reads back as the same float, always with a decimal point or an
+// exponent, so that 400 is written 400.0 and 0.3 is not written 0.30000001192092896.
+std::string FloatText(float value) {
+    if (!std::isfinite(value)) {
+        return "0.0";  // JSON has no infinities; a broken value must not break the file
+    }
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    if (text.find_first_of(".eE") == std::string::npos) {
+        text += ".0";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string JsonRecord<SavableData>::Write(const SavableData& data) {
+    std::string out = "{";
+    bool first = true;
+    ForEachField(data, [&](const char* key, const auto& value) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        out += nlohmann::json(key).dump();
+        out += ':';
+        using V = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<V, float>) {
+            out += FloatText(value);
+        } else {
+            out += nlohmann::json(value).dump();
+        }
+    });
+    out += '}';
+    return out;
+}
+
+bool JsonRecord<SavableData>::Read(const std::string& text, SavableData& data, std::string& error) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        error = "not valid JSON";
+        return false;
+    }
+    if (!json.is_object()) {
+        error = std::string("expected a JSON object, found ") + json.type_name();
+        return false;
+    }
+    SavableData read;
+    bool ok = true;
+    ForEachField(read, [&](const char* key, auto& value) {
+        const auto found = json.find(key);
+        if (!ok || found == json.end()) {
+            return;
+        }
+        using V = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<V, bool>) {
+            ok = found->is_boolean();
+            if (ok) {
+                value = found->template get<bool>();
+            }
+        } else if constexpr (std::is_same_v<V, float>) {
+            ok = found->is_number();
+            if (ok) {
+                value = static_cast<float>(found->template get<double>());
+            }
+        } else if constexpr (std::is_same_v<V, int>) {
+            ok = found->is_number_integer() &&
+                 found->template get<long long>() >= std::numeric_limits<int>::min() &&
+                 found->template get<long long>() <= std::numeric_limits<int>::max();
+            if (ok) {
+                value = static_cast<int>(found->template get<long long>());
+            }
+        } else {
+            ok = found->is_string();
+            if (ok) {
+                value = found->template get<std::string>();
+            }
+        }
+        if (!ok) {
+            error = std::string("the value of \"") + key + "\" has the wrong kind (" +
+                    found->type_name() + ")";
+        }
+    });
+    if (!ok) {
+        return false;
+    }
+    data = std::move(read);
+    return true;
+}

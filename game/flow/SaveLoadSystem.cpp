@@ -1,0 +1,119 @@
+#include "game/flow/SaveLoadSystem.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Clock.h"
+#include "engine/core/FieldCodecs.h"
+#include "engine/services/FileStorage.h"
+#include "game/flow/ScenesSwitcher.h"
+
+namespace ProjectGrimhalde {
+
+void SaveLoadSystem::Reflect(Engine::TypeBuilder<SaveLoadSystem>& type) {
+    type.Field("_scenesSwitcher", &SaveLoadSystem::_scenesSwitcher)
+        .Method("Save", &SaveLoadSystem::Save)
+        .Method("Load", &SaveLoadSystem::Load)
+        .Method("DeleteData", &SaveLoadSystem::DeleteData);
+}
+
+void SaveLoadSystem::Awake() {
+    ScenesSwitcher* switcher = _scenesSwitcher.Get();
+    if (switcher == nullptr) {
+        // Not set in the scene: the switcher on the same persistent holder is the one meant.
+        switcher =
+            GetTransform().Root().GetGameObject().GetComponentInChildren<ScenesSwitcher>(true);
+        if (switcher == nullptr && (switcher = ScenesSwitcher::Instance()) != nullptr) {
+            spdlog::warn("SaveLoadSystem on '{}' has no scenes switcher set; using the one on '{}'",
+                         Name(), switcher->Name());
+        }
+        _scenesSwitcher = switcher;
+    }
+    if (switcher != nullptr) {
+        // Never unsubscribed: both live for the whole run.
+        switcher->SceneLoaded.Subscribe(this, &SaveLoadSystem::HandleSceneLoadingEvent);
+    } else {
+        spdlog::error(
+            "SaveLoadSystem on '{}' finds no ScenesSwitcher; scene changes will not "
+            "reach the progress",
+            Name());
+    }
+    MonoSingleton<SaveLoadSystem>::Awake();
+}
+
+ProjectGrimhalde::SavableData& SaveLoadSystem::SavableData() {
+    if (!_savableData) {
+        spdlog::warn("the progress was read before it was loaded; starting from the defaults");
+        _savableData.emplace();
+    }
+    return *_savableData;
+}
+
+std::string SaveLoadSystem::SavePath() const {
+    return Engine::Application::PersistentDataPath() + "/save.json";
+}
+
+void SaveLoadSystem::Save() {
+    if (!_savableData) {
+        spdlog::info("no progress loaded yet; nothing to save");
+        return;
+    }
+    if (Engine::Application::PersistentDataPath().empty()) {
+        spdlog::error("saving failed: there is no persistent-data folder");
+        return;
+    }
+    _jsonDataService.Write(*_savableData, SavePath());
+}
+
+void SaveLoadSystem::Load() {
+    _savableData = _jsonDataService.Read<ProjectGrimhalde::SavableData>(SavePath());
+    if (!_savableData) {
+        _savableData.emplace();
+    }
+}
+
+void SaveLoadSystem::DeleteData() {
+    _savableData.emplace();
+    StartRoutine(Delete());
+}
+
+Engine::Routine SaveLoadSystem::Delete() {
+    const std::string& folder = Engine::Application::PersistentDataPath();
+    if (folder.empty()) {
+        spdlog::error("deleting progress: there is no persistent-data folder");
+        co_return;
+    }
+    for (const std::string& file : Engine::FileStorage::ListFiles(folder)) {
+        std::string error;
+        if (!Engine::FileStorage::Delete(file, error)) {
+            spdlog::error("deleting progress: {}", error);
+        }
+    }
+    co_return;
+}
+
+void SaveLoadSystem::HandleSceneLoadingEvent(GameScene currentScene) {
+    if (!_savableData) {
+        return;  // the start-up scene's own load comes before Load()
+    }
+    switch (currentScene) {
+        case GameScene::Cellar:
+            _savableData->IsCellarVisited = true;
+            _savableData->CurrentPlayerScene = "Cellar";
+            break;
+        case GameScene::Mansion:
+            _savableData->CurrentPlayerScene = "Mansion";
+            break;
+        default:
+            break;
+    }
+}
+
+void SaveLoadSystem::OnApplicationQuit() {
+    Save();
+    const ScenesSwitcher* switcher = ScenesSwitcher::Instance();
+    if (switcher != nullptr && switcher->ActiveScene() == GameScene::Death) {
+        DeleteData();
+    }
+}
+
+}  // namespace ProjectGrimhalde

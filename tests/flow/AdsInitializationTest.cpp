@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/services/Advertising.h"
+#include "engine/services/LocalAdvertisingService.h"
+#include "game/ads/VendraAdsSDKData.h"
+#include "game/ads/VendraAdsSDKInitialization.h"
+#include "tests/flow/FlowTestWorld.h"
+#include "tests/flow/LoopbackHttpServer.h"
+
+using namespace ProjectGrimhalde;
+using GrimhaldeTest::LoopbackHttpServer;
+
+namespace {
+
+class AdsInitialization : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GrimhaldeTest::ResetRun(_folder.Path());
+        _world.AddSystem<Engine::ServicesFrameSystem>();
+    }
+
+    // Creates the component aimed at `url` and steps frames until the status is decided.
+    void Run(const std::string& url, float timeoutSeconds = 5.0f) {
+        auto config = std::make_shared<ConnectivityCheckConfig>();
+        config->_address = url;
+        config->_timeoutSeconds = timeoutSeconds;
+        Engine::GameObject& object = _world.CreateObject("VendraAdsSDKInitialization");
+        {
+            Engine::World::ConstructionBatch batch(_world);
+            auto& ads = object.AddComponent<VendraAdsSDKInitialization>();
+            ads._androidGameId = "5500001";
+            ads._connectivityCheck = config;
+            _component = &ads;
+        }
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (VendraAdsSDKData::InitializationStatus() == InitializationStatusType::None &&
+               std::chrono::steady_clock::now() < giveUp) {
+            _world.Step(0.016f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    Engine::LocalAdvertisingService& Service() { return *Engine::Advertising::Local(); }
+
+    GrimhaldeTest::TemporaryFolder _folder;
+    Engine::World _world;
+    VendraAdsSDKInitialization* _component = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AdsInitialization, WithTheInternetTheServiceComesUp) {
+    LoopbackHttpServer server;
+    Engine::LogCapture log;
+    Run(server.Url());
+    EXPECT_EQ(VendraAdsSDKData::InitializationStatus(), InitializationStatusType::Successful);
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(_component->_gameId, "5500001");
+    EXPECT_TRUE(_component->_testMode) << "test mode unless the scene says otherwise";
+    const auto lines = log.Lines();
+    std::vector<std::string> texts;
+    for (const auto& line : lines) {
+        if (line.level == "info" && line.text.find("nternet") != std::string::npos) {
+            texts.push_back(line.text);
+        } else if (line.text.find("Vendra") != std::string::npos) {
+            texts.push_back(line.text);
+        }
+    }
+    const std::vector<std::string> expected = {"Has internet connection.",
+                                               "Vendra Ads initialization complete."};
+    EXPECT_EQ(texts, expected);
+    EXPECT_TRUE(Service().IsInitialized());
+}
+
+TEST_F(AdsInitialization, WithoutTheInternetTheStatusIsFailedAndTheServiceUntouched) {
+    Engine::LogCapture log;
+    Run(LoopbackHttpServer::ClosedPortUrl());
+    EXPECT_EQ(VendraAdsSDKData::InitializationStatus(), InitializationStatusType::Failed);
+    EXPECT_TRUE(log.Contains("info", "No internet connection."));
+    EXPECT_FALSE(log.Contains("Has internet connection."));
+    EXPECT_FALSE(Service().IsInitialized());
+}
+
+TEST_F(AdsInitialization, AServerThatNeverAnswersEndsInFailedAfterTheTimeOut) {
+    LoopbackHttpServer silent(LoopbackHttpServer::Mode::NeverAnswer);
+    Engine::LogCapture log;
+    Run(silent.Url(), 0.3f);
+    EXPECT_EQ(VendraAdsSDKData::InitializationStatus(), InitializationStatusType::Failed);
+    EXPECT_TRUE(log.Contains("info", "No internet connection."));
+}
+
+TEST_F(AdsInitialization, EveryOtherOutcomeEndsInAFinalStatusWithALogLine) {
+    struct Case {
+        const char* name;
+        Engine::LocalAdvertisingService::Behaviour behaviour;
+        InitializationStatusType status;
+        const char* line;
+    };
+    Engine::LocalAdvertisingService::Behaviour refused, unsupported, already;
+    refused.InitializationFailure = Engine::AdsInitializationError::InternalError;
+    unsupported.Supported = false;
+    already.AlreadyInitialized = true;
+    const Case cases[] = {
+        {"refused", refused, InitializationStatusType::Failed,
+         "Vendra Ads Initialization Failed: InternalError - the local test service was told to "
+         "fail"},
+        {"unsupported", unsupported, InitializationStatusType::Failed,
+         "Vendra Ads not supported on this device."},
+        {"already initialised", already, InitializationStatusType::Successful,
+         "Vendra Ads already initialized."},
+    };
+    LoopbackHttpServer server;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GrimhaldeTest::ResetRun(_folder.Path());
+        Service().SetBehaviour(c.behaviour);
+        Engine::LogCapture log;
+        Run(server.Url());
+        EXPECT_EQ(VendraAdsSDKData::InitializationStatus(), c.status);
+        EXPECT_TRUE(log.Contains("info", c.line));
+        EXPECT_TRUE(log.Contains("info", "Has internet connection."));
+    }
+}
