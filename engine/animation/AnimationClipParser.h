@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/animation/AnimationClip.h"
+
+namespace Engine {
+
+/// A clip, or the message that says which file, which place in it and what is wrong.
+struct AnimationClipResult {
+    std::shared_ptr<AnimationClip> Value;
+    std::string Error;
+
+    explicit operator bool() const { return Value != nullptr; }
+};
+
+/// Reads a clip from its JSON form:
+///
+///     { "name": "Door Opening", "length": 1.2, "loop": false,
+///       "tracks": [
+///         { "path": "Hinge", "property": "rotation",
+///           "keys": [ { "time": 0, "value": [0, 0, 0] }, { "time": 1.2, "value": [0, -90, 0] } ]
+///           },
+///         { "path": "Lamp", "property": "enabled", "component": "Light",
+///           "keys": [ [0, false], [0.6, true] ] } ],
+///       "events": [ { "time": 1.2, "method": "SetOpenedState" } ] }
+///
+/// Properties and their values: "position", "rotation" (Euler degrees), "scale" as [x, y, z];
+/// "active" and "enabled" (with "component": class name) as true/false; "framePosition" as
+/// [x, y]; "color" as [r, g, b(, a)] or "#rrggbb(aa)"; "alpha" as a number. A key is
+/// {"time", "value"} or [time, value]. "path" (default "": the animated object itself) names a
+/// descendant by '/'-separated names. "name" defaults to `fallbackName`; "length" to the last
+/// key or event. Never throws.
+AnimationClipResult ParseAnimationClip(const nlohmann::json& json, std::string_view source,
+                                       std::string_view fallbackName = {});
+
+/// Reads and parses a `*.anim.json` file; the clip's default name is the file name without
+/// ".anim.json".
+AnimationClipResult LoadAnimationClipFile(const std::string& path);
+
+}  // namespace Engine
