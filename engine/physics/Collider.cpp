@@ -164,7 +164,30 @@ void Collider::ReplaceBody() {
 }
 
 void Collider::MarkSynced() {
-    _syncedMatrix = GetTransform().LocalToWorldMatrix();
+    TransformChangedSinceSync();
+}
+
+bool Collider::TransformChangedSinceSync() {
+    const Transform& transform = GetTransform();
+    // A root object's world pose is its local one: comparing those skips building a matrix,
+    // which is most of the cost of a step's sync over hundreds of static colliders.
+    if (transform.Parent() == nullptr) {
+        const bool changed = !_syncedAsRoot || transform.LocalPosition() != _syncedPosition ||
+                             transform.LocalRotation() != _syncedRotation ||
+                             transform.LocalScale() != _syncedScale;
+        if (changed) {
+            _syncedAsRoot = true;
+            _syncedPosition = transform.LocalPosition();
+            _syncedRotation = transform.LocalRotation();
+            _syncedScale = transform.LocalScale();
+        }
+        return changed;
+    }
+    const glm::mat4 matrix = transform.LocalToWorldMatrix();
+    const bool changed = _syncedAsRoot || matrix != _syncedMatrix;
+    _syncedAsRoot = false;
+    _syncedMatrix = matrix;
+    return changed;
 }
 
 void Collider::SyncFromTransform() {
@@ -174,12 +197,10 @@ void Collider::SyncFromTransform() {
         _syncedLayer = layer;
         world.SetLayer(_body, layer);
     }
-    const Transform& transform = GetTransform();
-    const glm::mat4 matrix = transform.LocalToWorldMatrix();
-    if (matrix == _syncedMatrix) {
+    if (!TransformChangedSinceSync()) {
         return;
     }
-    _syncedMatrix = matrix;
+    const Transform& transform = GetTransform();
     if (transform.LossyScale() != _builtScale) {
         RebuildBody();
         return;

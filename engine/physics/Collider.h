@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -85,6 +86,8 @@ private:
     void ReleaseBody();
     /// Between OnEnable and OnDisable, and holding a body.
     bool HasLiveBody() const { return _active && _body.IsValid(); }
+    /// Whether the transform moved since the last sync; remembers it as synced either way.
+    bool TransformChangedSinceSync();
     /// Copies the simulated pose of a dynamic body to the transform.
     void SyncToTransform();
 
@@ -98,6 +101,11 @@ private:
     bool _simulated = false;  // dynamic and not kinematic: the simulation owns the pose
     int _syncedLayer = 0;
     glm::vec3 _builtScale{1.0f};
+    // The transform as of the last sync: its local values for a root object, else its matrix.
+    bool _syncedAsRoot = false;
+    glm::vec3 _syncedPosition{0.0f};
+    glm::quat _syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _syncedScale{1.0f};
     glm::mat4 _syncedMatrix{1.0f};
 };
 
