@@ -131,6 +131,26 @@ TEST_F(SceneLoadTest, NestedPrefabsKeepTheirInnerReferences) {
     EXPECT_FALSE(Engine::ObjectIds::Of(*left).empty());
 }
 
+TEST_F(SceneLoadTest, OverridesReplaceReferenceListsOfThePrefab) {
+    // The prefab's own list points into storage that the override's longer list replaces.
+    temp.Write("scenes/Relink.json", R"({"objects": [
+        {"id": "a", "name": "A"}, {"id": "b", "name": "B"},
+        {"prefab": "prefabs/Door.json", "id": "d", "overrides": {
+            "components": {"TestDoor": {"fields": {"_linked": ["#a", "#b", "#d.handle", "A"]}}},
+            "children": {"Handle": {"name": "Knob"}, "Knob": {"active": false}}}}
+    ]})");
+    std::vector<AssetProblem> problems;
+    Engine::Scene& scene = Load("scenes/Relink.json", &problems);
+    EXPECT_TRUE(problems.empty());
+    auto* door = Find(scene, "d")->GetComponent<TestDoor>();
+    ASSERT_EQ(door->_linked.size(), 4u);
+    EXPECT_EQ(door->_linked[0].Get(), Find(scene, "a"));
+    EXPECT_EQ(door->_linked[1].Get(), Find(scene, "b"));
+    EXPECT_EQ(door->_linked[2].Get(), Find(scene, "d.handle"));
+    EXPECT_EQ(door->_linked[3].Get(), Find(scene, "a"));
+    EXPECT_FALSE(Find(scene, "d.handle")->ActiveSelf());
+}
+
 TEST_F(SceneLoadTest, InstantiatesPrefabsAtRunTime) {
     Engine::Scene& scene = LoadHall();
     GameObject* hall = scene.FindByPath("Hall");
