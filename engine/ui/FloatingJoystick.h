@@ -7,10 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/IPointerTarget.h"
+#include "engine/ui/LayoutFrame.h"
 
 namespace Engine {
-
-class LayoutFrame;
 
 /// The movement joystick: a control over its frame (the left half of the screen, as authored)
 /// that appears where a finger lands and reports how far the finger has moved from there.

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "engine/core/Handle.h"
+#include "engine/ui/LayoutFrame.h"
 #include "engine/ui/ListenerList.h"
 #include "engine/ui/Selectable.h"
 
 namespace Engine {
-
-class LayoutFrame;
 
 /// A horizontal slider over a range. A finger on it sets the value from where it is along the
 /// slider's frame, and keeps setting it while it drags. The fill's upper anchor and the handle's
