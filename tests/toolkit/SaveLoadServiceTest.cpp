@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "tests/toolkit/SaveRecords.h"
 #include "tests/toolkit/TempDataFolder.h"
 #include "toolkit/SaveLoad/BinaryDataReadWrite.h"
 #include "toolkit/SaveLoad/JsonDataReadWrite.h"
 #include "toolkit/SaveLoad/SaveLoadService.h"
+#include "toolkit/SaveLoad/SaveLoadTypes.h"
 
 using namespace Quillmere::Toolwright::SaveLoad;
 using ::testing::ElementsAre;
@@ -246,6 +248,28 @@ TEST_F(SavableRegistryTest, DestroyedRegisteredObjectIsSkipped) {
     world.Step(0.016f);
     service->SaveRegisteredSavableObjects();
     EXPECT_THAT(Calls(), ElementsAre("Kept.Save"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaveLoadTypesTest, ServiceAndConfigurationJoinTheRegistryWithTheirFieldsInOrder) {
+    RegisterSaveLoadTypes();
+    const Engine::TypeInfo* config = Engine::TypeRegistry::Find("LocalSaveLoadConfig");
+    ASSERT_NE(config, nullptr);
+    std::vector<std::string> fields;
+    for (const Engine::FieldInfo& field : config->OwnFields()) {
+        fields.push_back(field.name);
+    }
+    EXPECT_THAT(fields,
+                ElementsAre("_developmentSavesFolderName", "_releaseSavesFolderName", "_encoding"));
+    const Engine::TypeInfo* service = Engine::TypeRegistry::Find("SaveLoadService");
+    ASSERT_NE(service, nullptr);
+    EXPECT_TRUE(service->CanCreate());
+    ASSERT_NE(service->Base(), nullptr);
+    EXPECT_EQ(service->Base()->Name(),
+              "MonoSingleton<Quillmere::Toolwright::SaveLoad::SaveLoadService>");
 }
 
 }  // namespace
