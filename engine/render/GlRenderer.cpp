@@ -573,6 +573,9 @@ Image GlRenderer::ReadTarget(std::uint32_t framebuffer, const glm::ivec2& size) 
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // The target stores sRGB bytes and reading does not convert them (nor does the scratch
     // image, which the resolve fills with encoded values), so this is what the window shows.
+    // Mesa's software rasteriser was seen to hand back a tile of an earlier frame when a frame
+    // held nothing but its clear; waiting for the GPU first makes the read-back exact.
+    glFinish();
     glReadPixels(0, 0, image.Width, image.Height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     image.Rgba.resize(bottomUp.size());

@@ -16,7 +16,9 @@ struct ShapeCase {
     glm::vec3 ExpectedSize;
 };
 
-void PrintTo(const ShapeCase& shape, std::ostream* out) { *out << shape.Name; }
+void PrintTo(const ShapeCase& shape, std::ostream* out) {
+    *out << shape.Name;
+}
 
 class MeshBuilderShapes : public ::testing::TestWithParam<ShapeCase> {};
 
