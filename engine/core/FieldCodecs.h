@@ -244,7 +244,10 @@ struct FieldCodec<glm::quat> {
             context.Error("a rotation quaternion must not be zero");
             return false;
         }
-        value = glm::normalize(raw);
+        // Re-normalising a unit quaternion in float can move it; only mend clearly unnormalised
+        // ones.
+        const float length = glm::length(raw);
+        value = std::abs(length - 1.0f) > 1e-5f ? raw / length : raw;
         return true;
     }
     static nlohmann::json Write(const glm::quat& q, FieldWriteContext&) {

@@ -30,7 +30,7 @@ public:
     const glm::vec3& LocalPosition() const { return _localPosition; }
     void SetLocalPosition(const glm::vec3& position) { _localPosition = position; }
     const glm::quat& LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& rotation) { _localRotation = glm::normalize(rotation); }
+    void SetLocalRotation(const glm::quat& rotation) { _localRotation = rotation; }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& LocalScale() const { return _localScale; }

@@ -35,6 +35,9 @@ void World::ComponentList::Add(Component& component, int slot) {
     if (component._listIndex[slot] >= 0) {
         return;
     }
+    if (_iterating == 0 && _holes) {
+        Compact(slot);
+    }
     component._listIndex[slot] = static_cast<int>(_items.size());
     _items.push_back(&component);
 }
@@ -44,21 +47,18 @@ void World::ComponentList::Remove(Component& component, int slot) {
     if (index < 0) {
         return;
     }
+    // Leave a hole; the next pass sweeps them all at once, so tearing down a big scene stays
+    // linear.
     component._listIndex[slot] = -1;
-    if (_iterating > 0) {
-        _items[static_cast<size_t>(index)] = nullptr;
-        _holes = true;
-        return;
-    }
-    // Keep the enable order: later components shift down by one.
-    _items.erase(_items.begin() + index);
-    for (size_t i = static_cast<size_t>(index); i < _items.size(); ++i) {
-        _items[i]->_listIndex[slot] = static_cast<int>(i);
-    }
+    _items[static_cast<size_t>(index)] = nullptr;
+    _holes = true;
 }
 
 template <class F>
 void World::ComponentList::ForEach(int slot, F&& visit) {
+    if (_iterating == 0 && _holes) {
+        Compact(slot);
+    }
     ++_iterating;
     const size_t count = _items.size();
     for (size_t i = 0; i < count; ++i) {
@@ -67,13 +67,14 @@ void World::ComponentList::ForEach(int slot, F&& visit) {
         }
     }
     --_iterating;
-    if (_iterating == 0 && _holes) {
-        _items.erase(std::remove(_items.begin(), _items.end(), nullptr), _items.end());
-        for (size_t i = 0; i < _items.size(); ++i) {
-            _items[i]->_listIndex[slot] = static_cast<int>(i);
-        }
-        _holes = false;
+}
+
+void World::ComponentList::Compact(int slot) {
+    _items.erase(std::remove(_items.begin(), _items.end(), nullptr), _items.end());
+    for (size_t i = 0; i < _items.size(); ++i) {
+        _items[i]->_listIndex[slot] = static_cast<int>(i);
     }
+    _holes = false;
 }
 
 World::World() : _previousCurrent(currentWorld) {

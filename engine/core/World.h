@@ -158,6 +158,7 @@ private:
         void ForEach(int slot, F&& visit);
 
     private:
+        void Compact(int slot);
         std::vector<Component*> _items;
         int _iterating = 0;
         bool _holes = false;
