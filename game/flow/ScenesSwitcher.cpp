@@ -1,5 +1,7 @@
 #include "game/flow/ScenesSwitcher.h"
 
+#include <spdlog/spdlog.h>
+
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/World.h"
 
@@ -21,6 +23,7 @@ void ScenesSwitcher::LoadScene(GameScene scene) {
 
 void ScenesSwitcher::OnSceneLoaded(const Engine::Scene& scene, Engine::LoadSceneMode) {
     _activeScene = static_cast<GameScene>(scene.BuildIndex());
+    spdlog::info("SceneLoaded {}", Engine::EnumName(_activeScene));
     if (SceneLoaded.HasSubscribers()) {
         SceneLoaded.Publish(_activeScene);
     }

@@ -1,0 +1,199 @@
+#include "app/CommandExecutor.h"
+
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+#include <glm/glm.hpp>
+
+#include "app/StateDump.h"
+#include "engine/core/Clock.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace Grimhalde {
+namespace {
+
+// The player's root: the object named "Player", else the root of the one tagged "Player".
+Engine::GameObject* FindPlayer(const Engine::World& world) {
+    if (Engine::GameObject* named = world.FindObjectByName("Player")) {
+        return named;
+    }
+    for (Engine::GameObject* object : world.AllObjects()) {
+        if (object->ActiveInHierarchy() && object->CompareTag("Player")) {
+            return &object->GetTransform().Root().GetGameObject();
+        }
+    }
+    return nullptr;
+}
+
+Engine::Transform* FindViewCamera(Engine::GameObject& player) {
+    std::vector<Engine::Transform*> pending{&player.GetTransform()};
+    while (!pending.empty()) {
+        Engine::Transform* next = pending.back();
+        pending.pop_back();
+        if (next != &player.GetTransform() &&
+            next->GetGameObject().Name().find("Camera") != std::string::npos) {
+            return next;
+        }
+        for (Engine::Transform* child : next->Children()) {
+            pending.push_back(child);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CommandExecutor::CommandExecutor(Engine::World& world, Engine::InputSystem* input,
+                                 Engine::UiSystem* ui)
+    : _world(world), _input(input), _ui(ui) {}
+
+void CommandExecutor::Problem(const ScriptCommand& command, const std::string& message) const {
+    spdlog::error("script line {}: {} (in '{}')", command.Line, message, command.Text);
+}
+
+void CommandExecutor::Begin(const ScriptCommand& command) {
+    const Engine::Clock& clock = _world.GetClock();
+    using Kind = ScriptCommand::Kind;
+    switch (command.Type) {
+        case Kind::Wait:
+            _waiting = Waiting::Time;
+            _until = clock.unscaledTime + command.Seconds;
+            break;
+        case Kind::Frames:
+            _waiting = Waiting::Frames;
+            _untilFrame = clock.frameCount + static_cast<unsigned long long>(command.Count);
+            break;
+        case Kind::Touch: {
+            if (_input == nullptr) {
+                Problem(command, "there is no touch input in this run");
+                break;
+            }
+            const Engine::TouchPhase phase =
+                command.Phase == ScriptCommand::TouchPhase::Down   ? Engine::TouchPhase::Began
+                : command.Phase == ScriptCommand::TouchPhase::Move ? Engine::TouchPhase::Moved
+                                                                   : Engine::TouchPhase::Ended;
+            _input->InjectTouch(command.Id, phase, {command.X, command.Y});
+            break;
+        }
+        case Kind::Joystick:
+            if (_input == nullptr) {
+                Problem(command, "there is no touch input in this run");
+                break;
+            }
+            _input->SetJoystickOverride(command.X, command.Y);
+            _waiting = Waiting::Joystick;
+            _until = clock.unscaledTime + command.Seconds;
+            break;
+        case Kind::Click:
+            if (_ui == nullptr || !_ui->ClickButton(command.Name)) {
+                Problem(command,
+                        "no shown, interactable button on an object named '" + command.Name + "'");
+            }
+            break;
+        case Kind::Teleport:
+            Teleport(command);
+            break;
+        case Kind::Face:
+            Face(command);
+            break;
+        case Kind::TimeScale:
+            Engine::Time::SetTimeScale(command.Value);
+            break;
+        case Kind::Screenshot: {
+            if (!_screenshot) {
+                spdlog::warn("script line {}: no renderer in this run; screenshot '{}' not taken",
+                             command.Line, command.Name);
+                break;
+            }
+            const std::string error = _screenshot(command.Name);
+            if (!error.empty()) {
+                Problem(command, error);
+            }
+            break;
+        }
+        case Kind::Dump: {
+            std::string error;
+            if (!WriteStateDump(_world, command.Name, error)) {
+                Problem(command, error);
+            }
+            break;
+        }
+        case Kind::Quit:
+            Engine::Application::Quit();
+            break;
+    }
+}
+
+bool CommandExecutor::Busy() {
+    const Engine::Clock& clock = _world.GetClock();
+    switch (_waiting) {
+        case Waiting::Nothing:
+            return false;
+        case Waiting::Frames:
+            if (clock.frameCount < _untilFrame) {
+                return true;
+            }
+            break;
+        case Waiting::Time:
+        case Waiting::Joystick:
+            // A small tolerance keeps "wait 0.1" at --fixed-dt 0.05 to two frames, not three.
+            if (clock.unscaledTime + 1e-6 < _until) {
+                return true;
+            }
+            if (_waiting == Waiting::Joystick && _input != nullptr) {
+                _input->ClearJoystickOverride();
+            }
+            break;
+    }
+    _waiting = Waiting::Nothing;
+    return false;
+}
+
+void CommandExecutor::Teleport(const ScriptCommand& command) {
+    Engine::GameObject* player = FindPlayer(_world);
+    if (player == nullptr) {
+        Problem(command, "there is no player in the open scenes");
+        return;
+    }
+    glm::vec3 target = command.Position;
+    if (!command.HasPosition) {
+        const Engine::GameObject* destination = _world.FindObjectByName(command.Name);
+        if (destination == nullptr) {
+            Problem(command, "no active object named '" + command.Name + "'");
+            return;
+        }
+        target = destination->GetTransform().Position();
+    }
+    player->GetTransform().SetPosition(target);
+}
+
+void CommandExecutor::Face(const ScriptCommand& command) {
+    Engine::GameObject* player = FindPlayer(_world);
+    const Engine::GameObject* target = _world.FindObjectByName(command.Name);
+    if (player == nullptr || target == nullptr) {
+        Problem(command, player == nullptr ? "there is no player in the open scenes"
+                                           : "no active object named '" + command.Name + "'");
+        return;
+    }
+    Engine::Transform* camera = FindViewCamera(*player);
+    const glm::vec3 eye =
+        camera != nullptr ? camera->Position() : player->GetTransform().Position();
+    const glm::vec3 to = target->GetTransform().Position() - eye;
+    const float flat = std::sqrt(to.x * to.x + to.z * to.z);
+    if (flat < 1e-5f && std::abs(to.y) < 1e-5f) {
+        return;  // standing on it: any direction will do
+    }
+    // +Z forward, positive yaw turns right, positive pitch looks down.
+    const float yaw = glm::degrees(std::atan2(to.x, to.z));
+    const float pitch = glm::degrees(std::atan2(-to.y, flat));
+    if (camera != nullptr) {
+        player->GetTransform().SetEulerAngles({0.0f, yaw, 0.0f});
+        camera->SetLocalEulerAngles({pitch, 0.0f, 0.0f});
+    } else {
+        player->GetTransform().SetEulerAngles({pitch, yaw, 0.0f});
+    }
+}
+
+}  // namespace Grimhalde

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/ScriptCommand.h"
+
+namespace Engine {
+class World;
+class InputSystem;
+class UiSystem;
+}  // namespace Engine
+
+namespace Grimhalde {
+
+/// Carries out script and console commands against the live game. A command that takes time
+/// (wait, frames, joystick) keeps the executor busy until it is over; the caller asks Busy()
+/// once a frame before giving it the next command. Problems at run time (no such object) are
+/// logged as errors naming the line, and the command counts as done.
+class CommandExecutor {
+public:
+    /// Saves a screenshot; returns an empty string on success, else why not.
+    using ScreenshotTaker = std::function<std::string(const std::string& file)>;
+
+    CommandExecutor(Engine::World& world, Engine::InputSystem* input, Engine::UiSystem* ui);
+
+    void SetScreenshotTaker(ScreenshotTaker taker) { _screenshot = std::move(taker); }
+
+    /// Starts `command`; instant ones are finished when this returns.
+    void Begin(const ScriptCommand& command);
+    /// Called once a frame, before the world steps: true while the current command still runs.
+    bool Busy();
+
+private:
+    void Problem(const ScriptCommand& command, const std::string& message) const;
+    void Teleport(const ScriptCommand& command);
+    void Face(const ScriptCommand& command);
+
+    Engine::World& _world;
+    Engine::InputSystem* _input;
+    Engine::UiSystem* _ui;
+    ScreenshotTaker _screenshot;
+
+    enum class Waiting { Nothing, Time, Frames, Joystick };
+    Waiting _waiting = Waiting::Nothing;
+    double _until = 0.0;  // unscaled time
+    unsigned long long _untilFrame = 0;
+};
+
+}  // namespace Grimhalde

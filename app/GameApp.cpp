@@ -1,0 +1,197 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <thread>
+
+#include <spdlog/spdlog.h>
+
+#include "app/CommandExecutor.h"
+#include "app/DebugConsole.h"
+#include "app/GameTypes.h"
+#include "app/ScriptParser.h"
+#include "app/ScriptRunner.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AssetValidator.h"
+#include "engine/assets/SceneList.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/services/FileStorage.h"
+#include "engine/services/PersistentDataFolder.h"
+#include "engine/services/ServicesFrameSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/flow/GameScene.h"
+
+namespace Grimhalde {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point& ProcessStart() {
+    static Clock::time_point start = Clock::now();
+    return start;
+}
+
+double MillisecondsSinceStart() {
+    return std::chrono::duration<double, std::milli>(Clock::now() - ProcessStart()).count();
+}
+
+// In build-index order: the GameScene values.
+const std::vector<std::string> kSceneFiles = {
+    "scenes/Initialization.json", "scenes/MainMenu.json", "scenes/Mansion.json",
+    "scenes/Death.json",          "scenes/Cellar.json",   "scenes/Final.json",
+};
+
+}  // namespace
+
+GameApp::GameApp(AppOptions options) : _options(std::move(options)) {}
+
+GameApp::~GameApp() = default;
+
+void GameApp::MarkProcessStart() {
+    ProcessStart() = Clock::now();
+}
+
+int GameApp::Run() {
+    Engine::InitializeLogging(_options.LogFile, false);
+    RegisterGameTypes();
+    if (!SetUpAssets()) {
+        return 2;
+    }
+    if (_options.ValidateAssets) {
+        return ValidateAssets();
+    }
+    std::vector<ScriptCommand> commands;
+    if (!ReadScript(commands)) {
+        return 2;
+    }
+    if (!SetUpDataFolder()) {
+        return 1;
+    }
+    SetUpWorld();
+    if (!commands.empty() || !_options.ScriptFile.empty()) {
+        _script = std::make_unique<ScriptRunner>(std::move(commands), *_executor);
+    }
+    Loop();
+    if (!_options.ScreenshotFile.empty()) {
+        spdlog::warn("no renderer in this run; screenshot '{}' not taken", _options.ScreenshotFile);
+    }
+    // Quit notifications (the quit save) run here, then every scene is destroyed.
+    _world->Shutdown();
+    for (const std::string& unused : _assets->UnusedOverrides()) {
+        spdlog::warn("--set {} matched no configuration asset that was loaded", unused);
+    }
+    spdlog::info("quit after {} frames", _frames);
+    return 0;
+}
+
+bool GameApp::SetUpAssets() {
+    _assets = std::make_unique<Engine::AssetDatabase>(
+        std::vector<std::filesystem::path>{GRIMHALDE_SOURCE_ASSETS, GRIMHALDE_BUILD_ASSETS});
+    for (const std::string& setting : _options.Overrides) {
+        const size_t equals = setting.find('=');
+        if (!_assets->SetOverride(setting.substr(0, equals), setting.substr(equals + 1))) {
+            spdlog::error("--set {}: expected ASSET.FIELD=VALUE", setting);
+            return false;
+        }
+    }
+    return true;
+}
+
+int GameApp::ValidateAssets() {
+    const std::vector<Engine::AssetProblem> problems = Engine::ValidateAll(*_assets);
+    if (problems.empty()) {
+        spdlog::info("assets are sound");
+        return 0;
+    }
+    spdlog::error("{} problem(s) in the assets", problems.size());
+    return 1;
+}
+
+bool GameApp::ReadScript(std::vector<ScriptCommand>& commands) {
+    if (_options.ScriptFile.empty()) {
+        return true;
+    }
+    const Engine::FileStorage::ReadResult file =
+        Engine::FileStorage::ReadAllText(_options.ScriptFile, 4 * 1024 * 1024);
+    if (file.status != Engine::FileStorage::ReadResult::Status::Ok) {
+        spdlog::error("script '{}' cannot be read: {}", _options.ScriptFile, file.message);
+        return false;
+    }
+    ScriptParser::ScriptResult parsed = ScriptParser::ParseScript(file.text);
+    if (!parsed.Error.empty()) {
+        spdlog::error("script '{}' {}", _options.ScriptFile, parsed.Error);
+        return false;
+    }
+    commands = std::move(parsed.Commands);
+    return true;
+}
+
+bool GameApp::SetUpDataFolder() {
+    std::string folder = _options.DataDir;
+    if (folder.empty()) {
+        folder = Engine::PersistentDataFolder::DefaultPath();
+    }
+    std::string error;
+    if (!Engine::PersistentDataFolder::Use(folder, error)) {
+        spdlog::error("the game's data folder cannot be used: {}", error);
+        return false;
+    }
+    spdlog::info("data folder '{}'", Engine::Application::PersistentDataPath());
+    return true;
+}
+
+void GameApp::SetUpWorld() {
+    _world = std::make_unique<Engine::World>();
+    // Order of the systems is the order of their hooks: input first, then the interface that
+    // reads it, then the services' deliveries.
+    _input = &_world->AddSystem<Engine::InputSystem>();
+    _ui = &_world->AddSystem<Engine::UiSystem>(*_world, _input);
+    _world->AddSystem<Engine::ServicesFrameSystem>();
+    _executor = std::make_unique<CommandExecutor>(*_world, _input, _ui);
+    _console = std::make_unique<DebugConsole>(*_executor);
+    _world->SetSceneList(Engine::MakeSceneList(*_assets, kSceneFiles));
+    _world->LoadScene(static_cast<int>(ProjectGrimhalde::GameScene::Initialization));
+}
+
+void GameApp::Loop() {
+    auto previous = Clock::now();
+    while (!Engine::Application::QuitRequested()) {
+        const auto frameStart = Clock::now();
+        if (_script) {
+            _script->BeforeFrame();
+        }
+        _console->BeforeFrame();
+        if (Engine::Application::QuitRequested()) {
+            break;
+        }
+        const float dt = _options.FixedDt
+                             ? *_options.FixedDt
+                             : std::chrono::duration<float>(frameStart - previous).count();
+        previous = frameStart;
+        _world->Step(dt);
+        AfterFrame();
+        if (_options.MaxFrames && _frames >= *_options.MaxFrames) {
+            Engine::Application::Quit();
+        }
+        // Fixed steps run unpaced (tests and measurements); real time is paced to the target,
+        // except that a frame which asked for a scene load is followed at once by the load.
+        const int target = Engine::Application::TargetFrameRate();
+        if (!_options.FixedDt && target > 0 && !_world->IsSceneLoadPending()) {
+            std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / target));
+        }
+    }
+}
+
+void GameApp::AfterFrame() {
+    ++_frames;
+    const Engine::Scene* active = _world->ActiveScene();
+    if (!_menuReached && active != nullptr &&
+        active->BuildIndex() == static_cast<int>(ProjectGrimhalde::GameScene::MainMenu)) {
+        _menuReached = true;
+        spdlog::info("main menu's first frame {:.1f} ms after start (frame {})",
+                     MillisecondsSinceStart(), _frames);
+    }
+}
+
+}  // namespace Grimhalde

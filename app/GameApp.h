@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/ScriptCommand.h"
+
+namespace Engine {
+class AssetDatabase;
+class SceneLoader;
+class World;
+class InputSystem;
+class UiSystem;
+}  // namespace Engine
+
+namespace Grimhalde {
+
+class CommandExecutor;
+class DebugConsole;
+class ScriptRunner;
+
+/// The running game: sets up the data folder, the assets and the world with its systems, opens
+/// the start-up scene and runs the frame loop until the game quits; then the quit notifications
+/// run (the quit save among them). The window, renderer and audio join here as systems of the
+/// world when they are wired in; a headless run is the same loop without them.
+class GameApp {
+public:
+    explicit GameApp(AppOptions options);
+    ~GameApp();
+
+    /// When the process started, for the start-up timing in the log.
+    static void MarkProcessStart();
+
+    /// Runs the game (or the asset validation); the process's exit status.
+    int Run();
+
+private:
+    bool SetUpDataFolder();
+    bool ReadScript(std::vector<ScriptCommand>& commands);
+    bool SetUpAssets();
+    int ValidateAssets();
+    void SetUpWorld();
+    void Loop();
+    void AfterFrame();
+
+    AppOptions _options;
+    std::unique_ptr<Engine::AssetDatabase> _assets;
+    std::unique_ptr<Engine::World> _world;
+    Engine::InputSystem* _input = nullptr;
+    Engine::UiSystem* _ui = nullptr;
+    std::unique_ptr<CommandExecutor> _executor;
+    std::unique_ptr<ScriptRunner> _script;
+    std::unique_ptr<DebugConsole> _console;
+    bool _menuReached = false;
+    long long _frames = 0;
+};
+
+}  // namespace Grimhalde

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec3.hpp>
+
+namespace Grimhalde {
+
+/// One command of a script or of the console, already checked.
+struct ScriptCommand {
+    enum class Kind {
+        Wait,        // Seconds (unscaled)
+        Frames,      // Count
+        Touch,       // Phase, Id, X, Y (pixels, y up)
+        Joystick,    // X = horizontal, Y = vertical, Seconds
+        Click,       // Name
+        Teleport,    // Name, or Position when HasPosition
+        Face,        // Name
+        TimeScale,   // Value
+        Screenshot,  // Name = file
+        Dump,        // Name = file
+        Quit,
+    };
+    enum class TouchPhase { Down, Move, Up };
+
+    Kind Type = Kind::Quit;
+    int Line = 0;
+    std::string Text;  // the line as written, for messages
+    float Seconds = 0.0f;
+    long long Count = 0;
+    TouchPhase Phase = TouchPhase::Down;
+    int Id = 0;
+    float X = 0.0f;
+    float Y = 0.0f;
+    float Value = 0.0f;
+    std::string Name;
+    bool HasPosition = false;
+    glm::vec3 Position{0.0f};
+};
+
+}  // namespace Grimhalde

@@ -1,0 +1,201 @@
+#include "app/ScriptParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace Grimhalde {
+namespace {
+
+std::vector<std::string> Words(std::string_view text) {
+    std::vector<std::string> words;
+    std::istringstream stream{std::string(text)};
+    std::string word;
+    while (stream >> word) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::string_view Trim(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+bool ReadFloat(const std::string& word, float& value) {
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, value);
+    return result.ec == std::errc{} && result.ptr == end && std::isfinite(value);
+}
+
+bool ReadInt(const std::string& word, long long& value) {
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, value);
+    return result.ec == std::errc{} && result.ptr == end;
+}
+
+// The text after the command word, as one name (names may hold spaces).
+std::string Rest(std::string_view line, const std::string& command) {
+    std::string_view rest = Trim(line);
+    rest.remove_prefix(std::min(rest.size(), command.size()));
+    return std::string(Trim(rest));
+}
+
+}  // namespace
+
+ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int lineNumber) {
+    LineResult result;
+    std::string_view line = rawLine;
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) {
+        line = line.substr(0, hash);
+    }
+    line = Trim(line);
+    const std::vector<std::string> words = Words(line);
+    if (words.empty()) {
+        return result;
+    }
+    ScriptCommand command;
+    command.Line = lineNumber;
+    command.Text = std::string(line);
+    const std::string& verb = words[0];
+    const size_t arguments = words.size() - 1;
+    auto fail = [&](const std::string& message) {
+        result.Error = message;
+        return result;
+    };
+    auto needs = [&](size_t count, const char* usage) -> bool {
+        if (arguments != count) {
+            result.Error = "'" + verb + "' takes " + usage;
+            return false;
+        }
+        return true;
+    };
+
+    if (verb == "wait") {
+        command.Type = ScriptCommand::Kind::Wait;
+        if (!needs(1, "one number of seconds: wait SECONDS")) {
+            return result;
+        }
+        if (!ReadFloat(words[1], command.Seconds) || command.Seconds < 0.0f) {
+            return fail("'" + words[1] + "' is not a number of seconds (0 or more)");
+        }
+    } else if (verb == "frames") {
+        command.Type = ScriptCommand::Kind::Frames;
+        if (!needs(1, "one whole number: frames N")) {
+            return result;
+        }
+        if (!ReadInt(words[1], command.Count) || command.Count < 0) {
+            return fail("'" + words[1] + "' is not a whole number of frames (0 or more)");
+        }
+    } else if (verb == "touch") {
+        command.Type = ScriptCommand::Kind::Touch;
+        if (!needs(4, "a phase, an id and a position: touch down|move|up ID X Y")) {
+            return result;
+        }
+        if (words[1] == "down") {
+            command.Phase = ScriptCommand::TouchPhase::Down;
+        } else if (words[1] == "move") {
+            command.Phase = ScriptCommand::TouchPhase::Move;
+        } else if (words[1] == "up") {
+            command.Phase = ScriptCommand::TouchPhase::Up;
+        } else {
+            return fail("the touch phase must be down, move or up, not '" + words[1] + "'");
+        }
+        long long id = 0;
+        if (!ReadInt(words[2], id) || id < 0 || id > 1000) {
+            return fail("'" + words[2] + "' is not a touch id (0 to 1000)");
+        }
+        command.Id = static_cast<int>(id);
+        if (!ReadFloat(words[3], command.X) || !ReadFloat(words[4], command.Y)) {
+            return fail("the touch position must be two numbers of pixels");
+        }
+    } else if (verb == "joystick") {
+        command.Type = ScriptCommand::Kind::Joystick;
+        if (!needs(3, "a deflection and a duration: joystick H V SECONDS")) {
+            return result;
+        }
+        if (!ReadFloat(words[1], command.X) || !ReadFloat(words[2], command.Y) ||
+            std::abs(command.X) > 1.0f || std::abs(command.Y) > 1.0f) {
+            return fail("the joystick deflection must be two numbers from -1 to 1");
+        }
+        if (!ReadFloat(words[3], command.Seconds) || command.Seconds < 0.0f) {
+            return fail("'" + words[3] + "' is not a number of seconds (0 or more)");
+        }
+    } else if (verb == "click" || verb == "face" || verb == "screenshot" || verb == "dump") {
+        command.Type = verb == "click"        ? ScriptCommand::Kind::Click
+                       : verb == "face"       ? ScriptCommand::Kind::Face
+                       : verb == "screenshot" ? ScriptCommand::Kind::Screenshot
+                                              : ScriptCommand::Kind::Dump;
+        command.Name = Rest(line, verb);
+        if (command.Name.empty()) {
+            return fail(
+                "'" + verb + "' needs " +
+                (verb == "screenshot" || verb == "dump" ? "a file name" : "an object name"));
+        }
+    } else if (verb == "teleport") {
+        command.Type = ScriptCommand::Kind::Teleport;
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        if (arguments == 3 && ReadFloat(words[1], x) && ReadFloat(words[2], y) &&
+            ReadFloat(words[3], z)) {
+            command.HasPosition = true;
+            command.Position = {x, y, z};
+        } else {
+            command.Name = Rest(line, verb);
+            if (command.Name.empty()) {
+                return fail("'teleport' needs an object name or a position X Y Z");
+            }
+        }
+    } else if (verb == "timescale") {
+        command.Type = ScriptCommand::Kind::TimeScale;
+        if (!needs(1, "one number: timescale VALUE")) {
+            return result;
+        }
+        if (!ReadFloat(words[1], command.Value) || command.Value < 0.0f) {
+            return fail("'" + words[1] + "' is not a time scale (0 or more)");
+        }
+    } else if (verb == "quit") {
+        command.Type = ScriptCommand::Kind::Quit;
+        if (!needs(0, "nothing")) {
+            return result;
+        }
+    } else {
+        return fail("unknown command '" + verb +
+                    "' (known: wait, frames, touch, joystick, click, teleport, face, timescale, "
+                    "screenshot, dump, quit)");
+    }
+    result.Command = std::move(command);
+    return result;
+}
+
+ScriptParser::ScriptResult ScriptParser::ParseScript(std::string_view text) {
+    ScriptResult result;
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        ++lineNumber;
+        const std::string_view line = text.substr(start, end - start);
+        LineResult parsed = ParseLine(line, lineNumber);
+        if (!parsed.Error.empty()) {
+            result.Error = "line " + std::to_string(lineNumber) + ": " + parsed.Error + " (in '" +
+                           std::string(Trim(line)) + "')";
+            result.ErrorLine = lineNumber;
+            result.Commands.clear();
+            return result;
+        }
+        if (parsed.Command) {
+            result.Commands.push_back(std::move(*parsed.Command));
+        }
+        if (end == text.size()) {
+            break;
+        }
+        start = end + 1;
+    }
+    return result;
+}
+
+}  // namespace Grimhalde

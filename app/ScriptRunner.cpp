@@ -1,0 +1,13 @@
+#include "app/ScriptRunner.h"
+
+#include "engine/core/Clock.h"
+
+namespace Grimhalde {
+
+void ScriptRunner::BeforeFrame() {
+    while (!_executor.Busy() && _next < _commands.size() && !Engine::Application::QuitRequested()) {
+        _executor.Begin(_commands[_next++]);
+    }
+}
+
+}  // namespace Grimhalde

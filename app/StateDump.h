@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace Engine {
+class World;
+}
+
+namespace Grimhalde {
+
+/// The game's state as one JSON object: "activeScene" (the GameScene name), "timeScale",
+/// "adsStatus" (the InitializationStatusType name), "save" (the progress record as the save
+/// file writes it; null before it is loaded) and "scenes" (each open scene as a scene
+/// document, the survivors' scene first).
+nlohmann::ordered_json BuildStateDump(const Engine::World& world);
+/// Writes BuildStateDump to `file` (replacing it whole); false with `error` on failure.
+bool WriteStateDump(const Engine::World& world, const std::string& file, std::string& error);
+
+}  // namespace Grimhalde

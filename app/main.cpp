@@ -1,0 +1,15 @@
+#include "app/AppOptions.h"
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+    Grimhalde::GameApp::MarkProcessStart();
+    Grimhalde::AppOptions options;
+    const Grimhalde::CommandLineResult parsed = Grimhalde::ParseCommandLine(argc, argv, options);
+    if (!parsed.Run) {
+        return parsed.ExitCode;
+    }
+    // Until the window is wired in, every run is headless.
+    options.Headless = true;
+    Grimhalde::GameApp app(std::move(options));
+    return app.Run();
+}
