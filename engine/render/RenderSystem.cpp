@@ -135,7 +135,18 @@ void RenderSystem::Render(const World& world) {
     view.Vignette = settings != nullptr ? settings->Vignette() : 0.0f;
 
     _renderer.BeginFrame(view);
-    if (report.HasCamera) {
+    if (report.HasCamera && !_renderer.IsDrawing()) {
+        // Headless: nothing would be seen, so only count what would have been drawn.
+        for (const Light* light : lights) {
+            ++(light->Type() == LightType::Spot ? report.SpotLights : report.PointLights);
+        }
+        report.SpotLights = std::min(report.SpotLights, IRenderer::kMaxSpotLights);
+        report.PointLights = std::min(report.PointLights, IRenderer::kMaxPointLights);
+        for (const MeshRenderer* meshRenderer : renderers) {
+            report.Renderers +=
+                meshRenderer->Shape() != MeshShape::Custom || meshRenderer->Mesh() != nullptr;
+        }
+    } else if (report.HasCamera) {
         for (const Light* light : lights) {
             if (light->Type() == LightType::Spot) {
                 lighting.SpotLights.push_back(light->GetSpotLight());

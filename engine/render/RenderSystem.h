@@ -28,7 +28,8 @@ class World;
 ///  3. every enabled MeshRenderer on an active object;
 ///  4. the overlay drawers, in the order they were added (the UI draws its widgets there);
 ///  5. EndFrame(). The app calls Window::Present() after the world's frame.
-/// With the headless renderer the same calls are made and cost a few microseconds.
+/// With the headless renderer only BeginFrame(), the overlays and EndFrame() are called; the
+/// renderers and lights are counted (LastFrame()) but not submitted.
 class RenderSystem final : public IFrameSystem {
 public:
     using OverlayDrawer = std::function<void(IRenderer&)>;

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         CameraCase{"AllOff", {{true, false, true}, {false, true, false}}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HeadlessRenderTest, SubmitsEnabledRenderersAndLightsOfActiveObjectsThenOverlays) {
+TEST_F(HeadlessRenderTest, CountsEnabledRenderersAndLightsOfActiveObjectsThenRunsOverlays) {
     AddCamera("Eye", "MainCamera");
     auto addBox = [this](const char* name, bool enabled, bool active) {
         GameObject& object = _world.CreateObject(name);
@@ -96,17 +96,14 @@ TEST_F(HeadlessRenderTest, SubmitsEnabledRenderersAndLightsOfActiveObjectsThenOv
     torch.AddComponent<Light>().SetEnabled(false);
 
     std::vector<std::string> calls;
-    const int first = _system->AddOverlay([&](IRenderer& r) {
-        calls.push_back("first:" + std::to_string(r.GetStats().MeshesSubmitted));
-    });
+    const int first = _system->AddOverlay([&](IRenderer&) { calls.push_back("first"); });
     _system->AddOverlay([&](IRenderer&) { calls.push_back("second"); });
     _world.Step(1.0f / 60.0f);
 
-    EXPECT_EQ(_renderer.GetStats().MeshesSubmitted, 1);
     EXPECT_EQ(_system->LastFrame().Renderers, 1);
     EXPECT_EQ(_system->LastFrame().PointLights, 1);
     EXPECT_EQ(_system->LastFrame().SpotLights, 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"first:0", "second"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
 
     _system->RemoveOverlay(first);
     calls.clear();
