@@ -16,7 +16,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppOptions
         ->check(CLI::ExistingFile);
     float fixedDt = 0.0f;
     auto* fixedOption =
-        app.add_option("--fixed-dt", fixedDt, "Step every frame by this many seconds, unpaced")
+        app.add_option("--fixed-dt", fixedDt,
+                       "Step every frame by exactly this many seconds (of real time, paced)")
             ->check(CLI::PositiveNumber);
     long long maxFrames = 0;
     auto* framesOption = app.add_option("--max-frames", maxFrames,

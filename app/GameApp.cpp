@@ -174,11 +174,16 @@ void GameApp::Loop() {
         if (_options.MaxFrames && _frames >= *_options.MaxFrames) {
             Engine::Application::Quit();
         }
-        // Fixed steps run unpaced (tests and measurements); real time is paced to the target,
-        // except that a frame which asked for a scene load is followed at once by the load.
+        // Frames are paced to real time (a fixed step lasts its own length), so scripted waits,
+        // the network and the simulated clock agree; a frame that asked for a scene load is
+        // followed at once by the load.
         const int target = Engine::Application::TargetFrameRate();
-        if (!_options.FixedDt && target > 0 && !_world->IsSceneLoadPending()) {
-            std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / target));
+        const double frameSeconds =
+            _options.FixedDt ? *_options.FixedDt : (target > 0 ? 1.0 / target : 0.0);
+        if (frameSeconds > 0.0 && !_world->IsSceneLoadPending()) {
+            std::this_thread::sleep_until(frameStart +
+                                          std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(frameSeconds)));
         }
     }
 }

@@ -9,7 +9,7 @@
 
 namespace Grimhalde {
 
-nlohmann::ordered_json BuildStateDump(const Engine::World& world) {
+nlohmann::ordered_json BuildStateDump(Engine::World& world) {
     using namespace ProjectGrimhalde;
     nlohmann::ordered_json dump;
     const ScenesSwitcher* switcher = ScenesSwitcher::Instance();
@@ -30,14 +30,18 @@ nlohmann::ordered_json BuildStateDump(const Engine::World& world) {
         dump["save"] = nullptr;
     }
     nlohmann::ordered_json scenes = nlohmann::ordered_json::array();
+    std::vector<const Engine::Scene*> open{&world.SurvivorsScene()};
     for (const Engine::Scene* scene : world.OpenScenes()) {
+        open.push_back(scene);
+    }
+    for (const Engine::Scene* scene : open) {
         scenes.push_back(nlohmann::ordered_json::parse(Engine::SceneWriter::Dump(*scene).dump()));
     }
     dump["scenes"] = std::move(scenes);
     return dump;
 }
 
-bool WriteStateDump(const Engine::World& world, const std::string& file, std::string& error) {
+bool WriteStateDump(Engine::World& world, const std::string& file, std::string& error) {
     return Engine::FileStorage::WriteAllTextAtomically(file, BuildStateDump(world).dump(2) + "\n",
                                                        error);
 }

@@ -14,8 +14,8 @@ namespace Grimhalde {
 /// "adsStatus" (the InitializationStatusType name), "save" (the progress record as the save
 /// file writes it; null before it is loaded) and "scenes" (each open scene as a scene
 /// document, the survivors' scene first).
-nlohmann::ordered_json BuildStateDump(const Engine::World& world);
+nlohmann::ordered_json BuildStateDump(Engine::World& world);
 /// Writes BuildStateDump to `file` (replacing it whole); false with `error` on failure.
-bool WriteStateDump(const Engine::World& world, const std::string& file, std::string& error);
+bool WriteStateDump(Engine::World& world, const std::string& file, std::string& error);
 
 }  // namespace Grimhalde

@@ -1,0 +1,235 @@
+// End-to-end runs of the grimhalde executable, headless, each with its own data folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/flow/FlowTestWorld.h"
+#include "tests/flow/LoopbackHttpServer.h"
+
+using GrimhaldeTest::LoopbackHttpServer;
+using GrimhaldeTest::TemporaryFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDefaultFile =
+    R"({"HasProgress":false,"ControlsTutrialCompleted":false,"ViewingSensivitySliderValue":400.0,"CurrentPlayerScene":"Mansion","IsCellarVisited":false,"IsCellarTrapdoorOpened":false,"IsPuzzleDoorOpened":false,"IsRadioInteractionCompleted":false,"IsTrapdoorKeyPickuped":false,"IsTrapdoorKeyUsed":false,"HasTrapdoorKey":false,"HasGrimhaldeRoomKey":false,"IsGrimhaldeRoomKeyPickuped":false,"IsGrimhaldeRoomKeyUsed":false,"IsGrimhaldeRoomDoorOpened":false,"IsBearAppearedOnFloor":false,"IsBearAppearedOnRadio":false,"IsBearAppearedOnBed":false,"IsBearAppearedInCellar":false,"PuzzlePiece4State":"","PuzzlePiece5State":"","PuzzlePiece6State":"","PuzzlePiece7State":"","PuzzlePiece8State":"","JewerlyBoxPositionIndex":99,"PuzzlePiece4PosIndex":99,"PuzzlePiece5PosIndex":99,"PuzzlePiece6PosIndex":99,"PuzzlePiece7PosIndex":99,"PuzzlePiece8PosIndex":99})";
+
+struct GameOutput {
+    int status = -1;
+    std::string output;
+
+    size_t Find(const std::string& text) const { return output.find(text); }
+    bool Has(const std::string& text) const { return Find(text) != std::string::npos; }
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+GameOutput Grimhalde(const std::string& arguments) {
+    GameOutput run;
+    const std::string command = Quote(GRIMHALDE_EXECUTABLE) + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.output.append(buffer, n);
+    }
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class GameRun : public ::testing::Test {
+protected:
+    std::string Script(const std::string& text) {
+        const std::string path = _folder.File("script-" + std::to_string(++_scripts) + ".txt");
+        std::ofstream(path) << text;
+        return path;
+    }
+    // A headless run from the data folder with `script`, the connectivity check aimed at `url`.
+    GameOutput Play(const std::string& script, const std::string& url,
+                    const std::string& extra = "") {
+        return Grimhalde("--headless --data-dir " + Quote(Data()) + " --script " +
+                         Quote(Script(script)) + " --set " +
+                         Quote("ConnectivityCheckConfig._address=" + url) + " " + extra);
+    }
+    std::string Data() const { return _folder.File("data"); }
+    nlohmann::ordered_json Dump(const std::string& name) const {
+        return nlohmann::ordered_json::parse(ReadFile(_folder.File(name)), nullptr, false);
+    }
+
+    TemporaryFolder _folder;
+    int _scripts = 0;
+};
+
+}  // namespace
+
+TEST_F(GameRun, FromAnEmptyFolderTheGameReachesTheMenuAndLeavesTheDefaultSave) {
+    const GameOutput run = Play("frames 30  # a few frames\nquit\n",
+                                LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const size_t initialization = run.Find("SceneLoaded Initialization");
+    const size_t menu = run.Find("SceneLoaded MainMenu");
+    ASSERT_NE(initialization, std::string::npos) << run.output;
+    ASSERT_NE(menu, std::string::npos) << run.output;
+    EXPECT_LT(initialization, menu);
+    EXPECT_EQ(ReadFile(Data() + "/save.json"), kDefaultFile) << "the quit save";
+    EXPECT_EQ(fs::directory_iterator(Data()) == fs::directory_iterator(), false);
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(Data())) {
+        files += entry.is_regular_file();
+    }
+    EXPECT_EQ(files, 1u) << "the data folder holds only the game's files";
+}
+
+TEST_F(GameRun, WithALocalServerTheAdsComeUp) {
+    LoopbackHttpServer server;
+    const GameOutput run =
+        Play("wait 0.5\ndump " + _folder.File("state.json") + "\nquit\n", server.Url());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const size_t has = run.Find("Has internet connection.");
+    const size_t complete = run.Find("Vendra Ads initialization complete.");
+    ASSERT_NE(has, std::string::npos) << run.output;
+    ASSERT_NE(complete, std::string::npos) << run.output;
+    EXPECT_LT(has, complete);
+    const nlohmann::ordered_json state = Dump("state.json");
+    EXPECT_EQ(state["adsStatus"], "Successful");
+    EXPECT_EQ(state["activeScene"], "MainMenu");
+    EXPECT_EQ(server.Requests(), 1);
+}
+
+TEST_F(GameRun, WithoutTheInternetTheAdsFailAndTheMenuStillOpens) {
+    const GameOutput run = Play("wait 0.3\ndump " + _folder.File("state.json") + "\nquit\n",
+                                LoopbackHttpServer::ClosedPortUrl());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.Has("No internet connection.")) << run.output;
+    const nlohmann::ordered_json state = Dump("state.json");
+    EXPECT_EQ(state["adsStatus"], "Failed");
+    EXPECT_EQ(state["activeScene"], "MainMenu");
+}
+
+TEST_F(GameRun, AServerThatNeverAnswersOnlyDelaysTheMenuByTheTimeOut) {
+    LoopbackHttpServer silent(LoopbackHttpServer::Mode::NeverAnswer);
+    const GameOutput run = Play("wait 1.2\ndump " + _folder.File("state.json") + "\nquit\n",
+                                silent.Url(), "--set ConnectivityCheckConfig._timeoutSeconds=0.5");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.Has("No internet connection.")) << run.output;
+    EXPECT_EQ(Dump("state.json")["activeScene"], "MainMenu");
+}
+
+TEST_F(GameRun, TheStateDumpHasExactlyItsKeys) {
+    const GameOutput run =
+        Play("frames 20\ntimescale 0.5\nframes 1\ndump " + _folder.File("s.json") + "\nquit\n",
+             LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const nlohmann::ordered_json state = Dump("s.json");
+    std::vector<std::string> keys;
+    for (const auto& item : state.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"activeScene", "timeScale", "adsStatus", "save",
+                                              "scenes"}));
+    EXPECT_EQ(state["timeScale"], 0.5);
+    EXPECT_EQ(state["save"].dump(), kDefaultFile);
+    ASSERT_TRUE(state["scenes"].is_array());
+    const std::string scenes = state["scenes"].dump();
+    EXPECT_NE(scenes.find("\"UndestroyableParent\""), std::string::npos);
+    EXPECT_NE(scenes.find("\"PlayButton\""), std::string::npos);
+    EXPECT_NE(scenes.find("\"QuitButton\""), std::string::npos);
+}
+
+TEST_F(GameRun, ClickPressesANamedButtonAndAMissingOneIsReported) {
+    const GameOutput run = Play("frames 20\nclick PlayButton\nclick NoSuchButton\nquit\n",
+                                LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(run.Has("named 'PlayButton'")) << run.output;
+    EXPECT_TRUE(
+        run.Has("script line 3: no shown, interactable button on an object named "
+                "'NoSuchButton'"))
+        << run.output;
+}
+
+TEST_F(GameRun, MaxFramesQuitsNormallyWithTheQuitSave) {
+    const GameOutput run = Grimhalde(
+        "--headless --fixed-dt 0.02 --max-frames 5 --data-dir " + Quote(Data()) +
+        " --set ConnectivityCheckConfig._address=" + Quote(LoopbackHttpServer::ClosedPortUrl()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.Has("quit after 5 frames")) << run.output;
+    EXPECT_EQ(ReadFile(Data() + "/save.json"), kDefaultFile);
+}
+
+TEST_F(GameRun, ADamagedSaveIsKeptAsideAndTheGameStarts) {
+    fs::create_directories(Data());
+    std::ofstream(Data() + "/save.json") << "{\"HasProgress\":true,";
+    const GameOutput run =
+        Play("frames 20\nquit\n", LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.Has("SceneLoaded MainMenu")) << run.output;
+    EXPECT_TRUE(run.Has("[warning]")) << run.output;
+    EXPECT_EQ(ReadFile(Data() + "/save.json"), kDefaultFile);
+    size_t kept = 0;
+    for (const auto& entry : fs::directory_iterator(Data() + "/Damaged")) {
+        kept += ReadFile(entry.path().string()) == "{\"HasProgress\":true,";
+    }
+    EXPECT_EQ(kept, 1u);
+}
+
+TEST_F(GameRun, WrongFlagsAndMalformedScriptsEndWithStatusTwo) {
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--headless --no-such-flag", "no-such-flag"},
+        {"--max-frames many", "max-frames"},
+        {"--fixed-dt -1", "fixed-dt"},
+        {"--set NoDotHere", "ASSET.FIELD=VALUE"},
+        {"--headless --data-dir " + Quote(Data()) + " --script " +
+             Quote(Script("frames 2\n# fine\ntouch sideways 0 1 1\nquit\n")),
+         "line 3"},
+    };
+    for (const Case& c : cases) {
+        const GameOutput run = Grimhalde(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
+        EXPECT_TRUE(run.Has(c.message)) << c.arguments << "\n" << run.output;
+    }
+    EXPECT_FALSE(fs::exists(Data() + "/save.json")) << "a refused script does not start the game";
+}
+
+TEST_F(GameRun, HelpListsTheFlagsAndTheAssetsValidate) {
+    const GameOutput help = Grimhalde("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* flag : {"--headless", "--data-dir", "--script", "--fixed-dt", "--max-frames",
+                             "--log-file", "--screenshot", "--set", "--validate-assets"}) {
+        EXPECT_TRUE(help.Has(flag)) << flag;
+    }
+    const GameOutput validate = Grimhalde("--validate-assets");
+    EXPECT_EQ(validate.status, 0) << validate.output;
+}
+
+TEST_F(GameRun, TheLogFileLivesOutsideTheDataFolder) {
+    const std::string log = _folder.File("logs/game.log");
+    fs::create_directories(_folder.File("logs"));
+    const GameOutput run = Play("frames 5\nquit\n", LoopbackHttpServer::ClosedPortUrl(),
+                                "--fixed-dt 0.02 --log-file " + Quote(log));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(ReadFile(log).find("SceneLoaded Initialization"), std::string::npos);
+}

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/ScriptParser.h"
+
+using Grimhalde::ScriptCommand;
+using Grimhalde::ScriptParser;
+
+TEST(ScriptParserTest, ReadsEveryCommand) {
+    struct Case {
+        const char* line;
+        ScriptCommand::Kind kind;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"wait 0.5", ScriptCommand::Kind::Wait, ""},
+        {"frames 10  # settle", ScriptCommand::Kind::Frames, ""},
+        {"touch down 0 100 200", ScriptCommand::Kind::Touch, ""},
+        {"touch move 1 120.5 200", ScriptCommand::Kind::Touch, ""},
+        {"touch up 1 0 0", ScriptCommand::Kind::Touch, ""},
+        {"joystick 0 1 2.5", ScriptCommand::Kind::Joystick, ""},
+        {"click PlayButton", ScriptCommand::Kind::Click, "PlayButton"},
+        {"teleport CellarDoor", ScriptCommand::Kind::Teleport, "CellarDoor"},
+        {"teleport 1 0.5 -3", ScriptCommand::Kind::Teleport, ""},
+        {"face Grimhalde Room Door", ScriptCommand::Kind::Face, "Grimhalde Room Door"},
+        {"timescale 0", ScriptCommand::Kind::TimeScale, ""},
+        {"screenshot out/menu.png", ScriptCommand::Kind::Screenshot, "out/menu.png"},
+        {"\tdump state.json ", ScriptCommand::Kind::Dump, "state.json"},
+        {"quit", ScriptCommand::Kind::Quit, ""},
+    };
+    for (const Case& c : cases) {
+        const auto result = ScriptParser::ParseLine(c.line, 1);
+        ASSERT_TRUE(result.Error.empty()) << c.line << ": " << result.Error;
+        ASSERT_TRUE(result.Command.has_value()) << c.line;
+        EXPECT_EQ(result.Command->Type, c.kind) << c.line;
+        EXPECT_EQ(result.Command->Name, c.name) << c.line;
+    }
+    const auto touch = ScriptParser::ParseLine("touch move 3 12.5 40", 7).Command;
+    EXPECT_EQ(touch->Phase, ScriptCommand::TouchPhase::Move);
+    EXPECT_EQ(touch->Id, 3);
+    EXPECT_EQ(touch->X, 12.5f);
+    EXPECT_EQ(touch->Y, 40.0f);
+    EXPECT_EQ(touch->Line, 7);
+    const auto teleport = ScriptParser::ParseLine("teleport 1 0.5 -3", 1).Command;
+    EXPECT_TRUE(teleport->HasPosition);
+    EXPECT_EQ(teleport->Position.z, -3.0f);
+}
+
+TEST(ScriptParserTest, BlankAndCommentLinesAreSkipped) {
+    for (const char* line : {"", "   ", "# a comment", "   # indented comment", "\r"}) {
+        const auto result = ScriptParser::ParseLine(line, 1);
+        EXPECT_TRUE(result.Error.empty()) << line;
+        EXPECT_FALSE(result.Command.has_value()) << line;
+    }
+}
+
+TEST(ScriptParserTest, MalformedLinesAreRefusedWithAReason) {
+    const char* malformed[] = {
+        "wait",
+        "wait soon",
+        "wait -1",
+        "wait 1 2",
+        "frames 2.5",
+        "frames -3",
+        "touch press 0 1 1",
+        "touch down 0 1",
+        "touch down x 1 1",
+        "joystick 2 0 1",
+        "joystick 0 0",
+        "joystick 0 0 -1",
+        "click",
+        "teleport",
+        "face",
+        "timescale",
+        "timescale -1",
+        "timescale fast",
+        "quit now",
+        "jump 3",
+        "dump",
+        "WAIT 1",
+        "wait nan",
+        "wait inf",
+    };
+    for (const char* line : malformed) {
+        const auto result = ScriptParser::ParseLine(line, 1);
+        EXPECT_FALSE(result.Error.empty()) << line;
+        EXPECT_FALSE(result.Command.has_value()) << line;
+    }
+}
+
+TEST(ScriptParserTest, AScriptStopsAtItsFirstMalformedLineWithTheLineNumber) {
+    const auto good = ScriptParser::ParseScript("# start\nframes 3\n\nwait 0.1\nquit\n");
+    EXPECT_TRUE(good.Error.empty());
+    ASSERT_EQ(good.Commands.size(), 3u);
+    EXPECT_EQ(good.Commands[1].Line, 4);
+
+    const auto bad = ScriptParser::ParseScript("frames 3\nwait 1\nwiat 2\nquit 1\n");
+    EXPECT_EQ(bad.ErrorLine, 3);
+    EXPECT_NE(bad.Error.find("line 3"), std::string::npos) << bad.Error;
+    EXPECT_NE(bad.Error.find("wiat"), std::string::npos) << bad.Error;
+    EXPECT_TRUE(bad.Commands.empty());
+}
