@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ProjectGrimhalde {
+
+/// Registers the interaction classes (the raycaster and the main menu's entry) with the type
+/// registry, so scene files can name them.
+void RegisterInteractionTypes();
+
+}  // namespace ProjectGrimhalde

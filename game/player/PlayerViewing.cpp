@@ -1,0 +1,73 @@
+#include "game/player/PlayerViewing.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Clock.h"
+#include "engine/core/FieldCodecs.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Screen.h"
+#include "game/flow/GameEventsDispatcher.h"
+#include "game/player/ViewingSensivitySettings.h"
+
+namespace ProjectGrimhalde {
+
+void PlayerViewing::Reflect(Engine::TypeBuilder<PlayerViewing>& type) {
+    type.Field("_settings", &PlayerViewing::_settings)
+        .Field("_playerTransform", &PlayerViewing::_playerTransform)
+        .Field("_cameraTransform", &PlayerViewing::_cameraTransform);
+}
+
+void PlayerViewing::Setup(ViewingSensivitySettings* settings, Engine::Transform* playerTransform,
+                          Engine::Transform* cameraTransform) {
+    _settings = settings;
+    _playerTransform = playerTransform;
+    _cameraTransform = cameraTransform;
+}
+
+void PlayerViewing::Start() {
+    if (GameEventsDispatcher* dispatcher = GameEventsDispatcher::Instance()) {
+        dispatcher->OnEventPublished.Subscribe(this, &PlayerViewing::HandleGameEvent);
+    } else {
+        spdlog::warn("PlayerViewing on '{}' finds no GameEventsDispatcher", Name());
+    }
+}
+
+void PlayerViewing::Update() {
+    const Engine::InputSystem* input = Engine::Input::System();
+    if (input == nullptr || input->TouchCount() == 0) {
+        return;
+    }
+    // The integer half, remainder dropped: on a 1081-pixel screen x = 540 does not steer.
+    const int half = Engine::Screen::Width() / 2;
+    Engine::Touch steering;
+    steering.DeltaPosition = glm::vec2(0.0f);
+    steering.DeltaTime = 0.0f;
+    for (const Engine::Touch& touch : input->Touches()) {
+        if (touch.Position.x > static_cast<float>(half)) {
+            steering = touch;
+            break;
+        }
+    }
+    const float k = _settings->SliderValue();
+    const float t = Engine::Time::DeltaTime();
+    const float dx = steering.DeltaPosition.x;
+    const float dy = steering.DeltaPosition.y;
+    const float dt = steering.DeltaTime;
+
+    _currentRotX = std::clamp(_currentRotX - dy * dt * k * t, _downBound, _upBound);
+    // Written on every touched frame, also without a steering touch: the roll snaps to 0.
+    const glm::vec3 cameraAngles = _cameraTransform->LocalEulerAngles();
+    _cameraTransform->SetLocalEulerAngles({_currentRotX, cameraAngles.y, 0.0f});
+    _playerTransform->Rotate({0.0f, dx * dt * k * t, 0.0f}, Engine::Space::Self);
+}
+
+void PlayerViewing::HandleGameEvent(GameEvent gameEvent) {
+    if (gameEvent == GameEvent::PlayerCatched || gameEvent == GameEvent::FramedPhotoTaken) {
+        SetEnabled(false);
+    }
+}
+
+}  // namespace ProjectGrimhalde

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
+#include "game/flow/GameEvent.h"
+
+namespace ProjectGrimhalde {
+
+class ViewingSensivitySettings;
+
+/// Looks around with a finger dragged on the right half of the screen: horizontal drags turn
+/// the player's root about its vertical axis, vertical drags tilt the camera (a child of the
+/// root) within -45 (up) and 80 (down) degrees. Touches on the left half (the joystick's) never
+/// steer. Stops for good when the player is caught or takes the photo.
+class PlayerViewing final : public Engine::Component {
+    ENGINE_OBJECT(PlayerViewing, Engine::Component)
+public:
+    static void Reflect(Engine::TypeBuilder<PlayerViewing>& type);
+
+    /// The accumulated pitch in degrees (positive looks down); starts at 0 whatever the camera's
+    /// authored tilt.
+    float CurrentRotX() const { return _currentRotX; }
+    float DownBound() const { return _downBound; }
+    float UpBound() const { return _upBound; }
+
+    /// Scene wiring for tests and tools.
+    void Setup(ViewingSensivitySettings* settings, Engine::Transform* playerTransform,
+               Engine::Transform* cameraTransform);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void HandleGameEvent(GameEvent gameEvent);
+
+    Engine::Handle<ViewingSensivitySettings> _settings;
+    Engine::Handle<Engine::Transform> _playerTransform;
+    Engine::Handle<Engine::Transform> _cameraTransform;
+    // Fixed limits, not authored.
+    float _downBound = -45.0f;
+    float _upBound = 80.0f;
+    float _currentRotX = 0.0f;
+};
+
+}  // namespace ProjectGrimhalde

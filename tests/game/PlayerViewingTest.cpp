@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Slider.h"
+#include "game/player/PlayerViewing.h"
+#include "game/player/ViewingSensivitySettings.h"
+#include "tests/game/GameTestWorld.h"
+
+using namespace ProjectGrimhalde;
+using GrimhaldeTest::GameTestWorld;
+
+namespace {
+
+/// The player's root with a camera child, looked around by PlayerViewing at a given sensitivity.
+struct LookRig {
+    LookRig(GameTestWorld& test, float sensitivity, glm::vec3 cameraTilt = glm::vec3(0.0f))
+        : test(test) {
+        Engine::GameObject& panel = test.world.CreateObject("SensitivitySlider");
+        slider = &panel.AddComponent<Engine::Slider>();
+        slider->SetRange(0.0f, 100000.0f);
+        slider->SetValue(sensitivity);
+        {
+            Engine::World::ConstructionBatch batch(test.world);
+            settings =
+                &test.world.CreateObject("Settings").AddComponent<ViewingSensivitySettings>();
+            settings->SetSlider(slider);
+        }
+        root = &test.world.CreateObject("Player").GetTransform();
+        camera = &test.world.CreateObject("Camera", root).GetTransform();
+        camera->SetLocalEulerAngles(cameraTilt);
+        viewing = &root->GetGameObject().AddComponent<PlayerViewing>();
+        viewing->Setup(settings, root, camera);
+        test.Step();
+    }
+    float Yaw() const { return Engine::Math::WrapAngle(root->EulerAngles().y); }
+    float Pitch() const { return Engine::Math::WrapAngle(camera->LocalEulerAngles().x); }
+
+    /// One finger down at `from`, then moved by `delta` pixels in each of `frames` frames.
+    void Drag(int finger, glm::vec2 from, glm::vec2 delta, int frames = 1) {
+        test.input.InjectTouch(finger, Engine::TouchPhase::Began, from);
+        test.Step();
+        glm::vec2 at = from;
+        for (int i = 0; i < frames; ++i) {
+            at += delta;
+            test.input.InjectTouch(finger, Engine::TouchPhase::Moved, at);
+            test.Step();
+        }
+    }
+
+    GameTestWorld& test;
+    Engine::Slider* slider = nullptr;
+    ViewingSensivitySettings* settings = nullptr;
+    Engine::Transform* root = nullptr;
+    Engine::Transform* camera = nullptr;
+    PlayerViewing* viewing = nullptr;
+};
+
+TEST(PlayerViewing, WithoutTouchesNothingTurnsNotEvenATiltedCamera) {
+    GameTestWorld test;
+    LookRig rig(test, 400.0f, {20.0f, 0.0f, 10.0f});
+    test.StepFor(0.5f);
+    EXPECT_NEAR(rig.Pitch(), 20.0f, 1e-3f);
+    EXPECT_NEAR(Engine::Math::WrapAngle(rig.camera->LocalEulerAngles().z), 10.0f, 1e-3f);
+    EXPECT_NEAR(rig.Yaw(), 0.0f, 1e-4f);
+}
+
+TEST(PlayerViewing, DragsOnTheLeftHalfNeverTurnButLevelTheCamera) {
+    GameTestWorld test;
+    LookRig rig(test, 4000.0f, {20.0f, 0.0f, 10.0f});
+    rig.Drag(0, {300.0f, 300.0f}, {40.0f, 30.0f}, 10);
+    EXPECT_NEAR(rig.Yaw(), 0.0f, 1e-4f);
+    EXPECT_NEAR(rig.Pitch(), 0.0f, 1e-4f) << "the pitch is written from the accumulated 0";
+    EXPECT_NEAR(Engine::Math::WrapAngle(rig.camera->LocalEulerAngles().z), 0.0f, 1e-4f);
+    EXPECT_EQ(rig.viewing->CurrentRotX(), 0.0f);
+}
+
+struct HalfCase {
+    const char* Name;
+    int ScreenWidth;
+    float TouchX;
+    bool Steers;
+};
+
+class HalfWidth : public testing::TestWithParam<HalfCase> {};
+
+TEST_P(HalfWidth, OnlyTouchesBeyondTheIntegerHalfSteer) {
+    const HalfCase& c = GetParam();
+    GameTestWorld test({c.ScreenWidth, 1080});
+    LookRig rig(test, 4000.0f);
+    // A vertical drag, so the touch stays at the same x.
+    rig.Drag(0, {c.TouchX, 500.0f}, {0.0f, -20.0f}, 3);
+    if (c.Steers) {
+        EXPECT_GT(rig.viewing->CurrentRotX(), 0.0f);
+    } else {
+        EXPECT_EQ(rig.viewing->CurrentRotX(), 0.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looking, HalfWidth,
+                         testing::Values(HalfCase{"ExactlyHalfOfAnOddWidth", 1081, 540.0f, false},
+                                         HalfCase{"OnePixelFurther", 1081, 541.0f, true},
+                                         HalfCase{"HalfOfAnEvenWidth", 1920, 960.0f, false},
+                                         HalfCase{"FarRight", 1920, 1800.0f, true},
+                                         HalfCase{"FarLeft", 1920, 10.0f, false}),
+                         [](const testing::TestParamInfo<HalfCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST(PlayerViewing, DragsScaleWithTouchTimeFrameTimeAndSensitivityAndPointTheRightWay) {
+    GameTestWorld test;
+    LookRig rig(test, 3600.0f);
+    rig.Drag(0, {1500.0f, 500.0f}, {10.0f, 10.0f}, 1);
+    // One frame of 1/60 s, a touch delta time of 1/60 s: 10 * (1/60) * 3600 * (1/60) = 10 degrees.
+    EXPECT_NEAR(rig.Yaw(), 10.0f, 0.05f) << "dragging right turns right";
+    EXPECT_NEAR(rig.viewing->CurrentRotX(), -10.0f, 0.05f) << "dragging up looks up";
+    EXPECT_NEAR(rig.Pitch(), -10.0f, 0.05f);
+}
+
+TEST(PlayerViewing, PitchStopsAtFortyFiveUpAndEightyDown) {
+    GameTestWorld test;
+    LookRig rig(test, 20000.0f);
+    rig.Drag(0, {1500.0f, 100.0f}, {0.0f, 30.0f}, 20);
+    EXPECT_EQ(rig.viewing->CurrentRotX(), -45.0f);
+    EXPECT_NEAR(rig.Pitch(), -45.0f, 1e-3f);
+    test.input.InjectTouch(0, Engine::TouchPhase::Ended, {1500.0f, 700.0f});
+    test.Step();
+    test.Step();
+    rig.Drag(1, {1500.0f, 1000.0f}, {0.0f, -30.0f}, 30);
+    EXPECT_EQ(rig.viewing->CurrentRotX(), 80.0f);
+    EXPECT_NEAR(rig.Pitch(), 80.0f, 1e-3f);
+}
+
+TEST(PlayerViewing, OnlyTheFirstTouchOnTheRightSteers) {
+    GameTestWorld test;
+    LookRig rig(test, 4000.0f);
+    test.input.InjectTouch(0, Engine::TouchPhase::Began, {1500.0f, 500.0f});
+    test.input.InjectTouch(1, Engine::TouchPhase::Began, {1700.0f, 500.0f});
+    test.Step();
+    test.input.InjectTouch(1, Engine::TouchPhase::Moved, {1750.0f, 400.0f});
+    test.Step();
+    EXPECT_EQ(rig.viewing->CurrentRotX(), 0.0f);
+    EXPECT_NEAR(rig.Yaw(), 0.0f, 1e-4f);
+    test.input.InjectTouch(0, Engine::TouchPhase::Moved, {1550.0f, 500.0f});
+    test.Step();
+    EXPECT_GT(rig.Yaw(), 0.0f);
+}
+
+TEST(PlayerViewing, PausedTimeMakesDragsChangeNothing) {
+    GameTestWorld test;
+    LookRig rig(test, 4000.0f);
+    Engine::Time::SetTimeScale(0.0f);
+    rig.Drag(0, {1500.0f, 500.0f}, {30.0f, 30.0f}, 5);
+    Engine::Time::SetTimeScale(1.0f);
+    EXPECT_EQ(rig.viewing->CurrentRotX(), 0.0f);
+    EXPECT_NEAR(rig.Yaw(), 0.0f, 1e-4f);
+}
+
+TEST(PlayerViewing, CatchOrPhotoStopsTheLooking) {
+    for (GameEvent ending : {GameEvent::PlayerCatched, GameEvent::FramedPhotoTaken}) {
+        GameTestWorld test;
+        LookRig rig(test, 4000.0f);
+        test.Publish(GameEvent::OnPauseScreenOpen);
+        EXPECT_TRUE(rig.viewing->Enabled());
+        test.Publish(ending);
+        EXPECT_FALSE(rig.viewing->Enabled());
+        rig.Drag(0, {1500.0f, 500.0f}, {30.0f, 30.0f}, 5);
+        EXPECT_NEAR(rig.Yaw(), 0.0f, 1e-4f);
+        EXPECT_EQ(rig.viewing->CurrentRotX(), 0.0f);
+    }
+}
+
+}  // namespace
