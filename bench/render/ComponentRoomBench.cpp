@@ -60,6 +60,7 @@ void BM_ComponentRoomFrame(benchmark::State& state) {
 BENCHMARK(BM_ComponentRoomFrame)
     ->Arg(100)
     ->Arg(75)
+    ->Arg(50)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
     ->UseRealTime();
