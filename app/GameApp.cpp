@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/services/FileStorage.h"
+#include "engine/services/MainThreadQueue.h"
 #include "engine/services/PersistentDataFolder.h"
 #include "engine/services/ServicesFrameSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -175,8 +176,9 @@ void GameApp::Loop() {
             Engine::Application::Quit();
         }
         // Frames are paced to real time (a fixed step lasts its own length), so scripted waits,
-        // the network and the simulated clock agree; a frame that asked for a scene load is
-        // followed at once by the load.
+        // the network and the simulated clock agree. A frame that asked for a scene load is
+        // followed at once by the load, and a result handed over by a worker thread starts the
+        // next frame early.
         const int target = Engine::Application::TargetFrameRate();
         const double frameSeconds =
             _options.FixedDt ? *_options.FixedDt : (target > 0 ? 1.0 / target : 0.0);

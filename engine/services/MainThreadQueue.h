@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -24,6 +26,9 @@ public:
     /// Main thread, once per frame: runs what has come due. Work posted while it runs waits for a
     /// later drain.
     void Drain();
+    /// Main thread: sleeps until `deadline`, or less when work is posted meanwhile (so a frame
+    /// loop can pick up a worker's result at once instead of a frame later).
+    void WaitForWork(std::chrono::steady_clock::time_point deadline);
     /// How many callbacks are waiting.
     size_t PendingCount() const;
     /// Drops everything waiting (tests, shutdown).
@@ -36,6 +41,7 @@ private:
         std::function<void()> work;
     };
     mutable std::mutex _mutex;
+    std::condition_variable _posted;
     std::vector<Item> _items;
     uint64_t _drains = 0;
     uint64_t _sequence = 0;

@@ -32,14 +32,19 @@ Engine::Routine VendraAdsSDKInitialization::CheckInternetConnection() {
     const ConnectivityCheckConfig& check = _connectivityCheck ? *_connectivityCheck : defaults;
     const std::unique_ptr<Engine::WebRequest> request =
         Engine::WebRequest::Get(check.Address(), check.TimeoutSeconds());
-    request->Send();
+    // The outcome is handled the moment the result reaches the main thread (before the frame's
+    // updates), so start-up sees the status in that same frame. The request lives in this
+    // routine: if the routine ends early, the request is cancelled and this never runs.
+    request->Send([this](const Engine::WebRequestResult& result) { HandleCheckResult(result); });
     Engine::WebRequest* sent = request.get();
     co_await Engine::WaitUntil{[sent] { return sent->IsDone(); }};
+}
 
-    if (!request->Result().Error.empty()) {
+void VendraAdsSDKInitialization::HandleCheckResult(const Engine::WebRequestResult& result) {
+    if (!result.Error.empty()) {
         VendraAdsSDKData::SetInitializationStatus(InitializationStatusType::Failed);
         spdlog::info("No internet connection.");
-        co_return;
+        return;
     }
     spdlog::info("Has internet connection.");
     Engine::IAdvertisingService& service = Engine::Advertising::Service();
@@ -47,12 +52,12 @@ Engine::Routine VendraAdsSDKInitialization::CheckInternetConnection() {
         // No callback would come: the service is already up, so ads can be used.
         spdlog::info("Vendra Ads already initialized.");
         VendraAdsSDKData::SetInitializationStatus(InitializationStatusType::Successful);
-        co_return;
+        return;
     }
     if (!service.IsSupported()) {
         spdlog::info("Vendra Ads not supported on this device.");
         VendraAdsSDKData::SetInitializationStatus(InitializationStatusType::Failed);
-        co_return;
+        return;
     }
     service.Initialize(_gameId, _testMode,
                        Engine::Handle<Engine::IAdsInitializationListener>(this));

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/services/IAdsInitializationListener.h"
+#include "engine/services/WebRequest.h"
 #include "game/ads/ConnectivityCheckConfig.h"
 
 namespace ProjectGrimhalde {
@@ -38,6 +39,7 @@ protected:
 
 private:
     Engine::Routine CheckInternetConnection();
+    void HandleCheckResult(const Engine::WebRequestResult& result);
 };
 
 void RegisterAdsTypes();
