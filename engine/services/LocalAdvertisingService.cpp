@@ -24,13 +24,16 @@ void LocalAdvertisingService::Reset() {
     _loaded.clear();
     _showing.reset();
     _showListener = nullptr;
-    ++_generation;
+    _token = std::make_shared<const int>(0);
 }
 
 void LocalAdvertisingService::Later(std::function<void()> work) const {
+    // The token goes when the service is reset or destroyed, so a callback still on its way
+    // then does nothing instead of reaching a service that is gone.
     MainThreadQueue::Main().PostAfterDrains(
-        _behaviour.CallbackDelayFrames, [this, generation = _generation, work = std::move(work)] {
-            if (generation == _generation) {
+        _behaviour.CallbackDelayFrames,
+        [token = std::weak_ptr<const int>(_token), work = std::move(work)] {
+            if (token.lock() != nullptr) {
                 work();
             }
         });

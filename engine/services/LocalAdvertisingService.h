@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -79,7 +80,7 @@ private:
     std::set<std::string> _loaded;
     std::optional<ShowingAd> _showing;
     Handle<IAdsShowListener> _showListener;
-    unsigned _generation = 0;  // a Reset drops the callbacks still on their way
+    std::shared_ptr<const int> _token = std::make_shared<const int>(0);
 };
 
 }  // namespace Engine

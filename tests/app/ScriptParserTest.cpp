@@ -101,3 +101,88 @@ TEST(ScriptParserTest, AScriptStopsAtItsFirstMalformedLineWithTheLineNumber) {
     EXPECT_NE(bad.Error.find("wiat"), std::string::npos) << bad.Error;
     EXPECT_TRUE(bad.Commands.empty());
 }
+
+// The executor and the console against a small live world.
+#include "app/CommandExecutor.h"
+#include "app/DebugConsole.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+
+namespace {
+
+struct LiveWorld {
+    Engine::World world;
+    Engine::InputSystem& input = world.AddSystem<Engine::InputSystem>();
+    Grimhalde::CommandExecutor executor{world, &input, nullptr};
+
+    LiveWorld() { world.CreateScene("Test"); }
+    void Run(const std::string& line) {
+        const auto parsed = ScriptParser::ParseLine(line, 1);
+        ASSERT_TRUE(parsed.Command.has_value()) << parsed.Error;
+        executor.Begin(*parsed.Command);
+    }
+    int FramesUntilIdle() {
+        int frames = 0;
+        while (executor.Busy() && frames < 1000) {
+            world.Step(0.05f);
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+}  // namespace
+
+TEST(CommandExecutorTest, TimedCommandsLastTheirTimeAndTheJoystickIsReleasedAfter) {
+    LiveWorld live;
+    live.Run("frames 3");
+    EXPECT_EQ(live.FramesUntilIdle(), 3);
+    live.Run("wait 0.5");
+    EXPECT_EQ(live.FramesUntilIdle(), 10) << "0.5 s of unscaled time at 0.05 s a frame";
+    live.Run("timescale 0");
+    live.Run("wait 0.1");
+    EXPECT_EQ(live.FramesUntilIdle(), 2) << "waits count unscaled time";
+    live.Run("joystick 0 1 0.2");
+    EXPECT_TRUE(live.input.HasJoystickOverride());
+    EXPECT_EQ(live.FramesUntilIdle(), 4);
+    EXPECT_FALSE(live.input.HasJoystickOverride());
+}
+
+TEST(CommandExecutorTest, TeleportAndFaceMoveAndTurnThePlayer) {
+    LiveWorld live;
+    Engine::GameObject& player = live.world.CreateObject("Player");
+    Engine::GameObject& camera = live.world.CreateObject("PlayerCamera", &player.GetTransform());
+    camera.GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    live.world.CreateObject("CellarDoor").GetTransform().SetPosition({4.0f, 0.0f, 0.0f});
+    live.world.CreateObject("Lamp").GetTransform().SetPosition({0.0f, 2.0f, 10.0f});
+    live.Run("teleport CellarDoor");
+    EXPECT_EQ(player.GetTransform().Position(), glm::vec3(4.0f, 0.0f, 0.0f));
+    live.Run("teleport 0 0 0");
+    EXPECT_EQ(player.GetTransform().Position(), glm::vec3(0.0f));
+    live.Run("face CellarDoor");
+    EXPECT_NEAR(player.GetTransform().EulerAngles().y, 90.0f, 0.01f) << "turned right";
+    EXPECT_NEAR(camera.GetTransform().LocalEulerAngles().x, 14.04f, 0.05f) << "looking down";
+    live.Run("face Lamp");
+    EXPECT_NEAR(player.GetTransform().EulerAngles().y, 0.0f, 0.01f);
+    const glm::vec3 forward = camera.GetTransform().Forward();
+    EXPECT_NEAR(forward.y, 1.0f / std::sqrt(101.0f), 0.01f) << "looking up at the lamp";
+}
+
+TEST(DebugConsoleTest, TypedLinesRunInTurnAndMalformedOnesAreAnswered) {
+    LiveWorld live;
+    Grimhalde::DebugConsole console(live.executor);
+    EXPECT_FALSE(console.IsOpen());
+    console.Toggle();
+    EXPECT_TRUE(console.IsOpen());
+    EXPECT_FALSE(console.Submit("timescale please"));
+    EXPECT_TRUE(console.Submit("frames 2"));
+    EXPECT_TRUE(console.Submit("timescale 0.25"));
+    EXPECT_TRUE(console.Submit("# nothing"));
+    console.BeforeFrame();
+    EXPECT_EQ(live.world.GetClock().timeScale, 1.0f) << "waits for the frames to pass";
+    for (int i = 0; i < 3; ++i) {
+        live.world.Step(0.02f);
+        console.BeforeFrame();
+    }
+    EXPECT_EQ(live.world.GetClock().timeScale, 0.25f);
+}
