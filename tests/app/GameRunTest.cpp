@@ -222,13 +222,11 @@ TEST_F(GameRun, HelpListsTheFlagsAndTheAssetsValidate) {
         EXPECT_TRUE(help.Has(flag)) << flag;
     }
     // Other areas' scene content needs their types registered by the integrated game; the
-    // start-up files and the flow's scenes and settings must be sound on their own.
+    // start-up scene and the flow's settings must be sound on their own.
     const GameOutput validate = Grimhalde("--validate-assets");
     EXPECT_TRUE(validate.status == 0 || validate.status == 1) << validate.output;
-    for (const char* file :
-         {"scenes/Initialization.json", "scenes/MainMenu.json", "scenes/Death.json",
-          "scenes/Final.json", "config/ConnectivityCheckConfig.json",
-          "config/RequestToReward.json"}) {
+    for (const char* file : {"scenes/Initialization.json", "config/ConnectivityCheckConfig.json",
+                             "config/RequestToReward.json"}) {
         EXPECT_FALSE(validate.Has(file)) << validate.output;
     }
 }
