@@ -12,9 +12,19 @@ MainThreadQueue& MainThreadQueue::Main() {
 }
 
 void MainThreadQueue::PostAfterDrains(int drains, std::function<void()> work) {
-    std::lock_guard lock(_mutex);
-    _items.push_back(
-        {_drains + static_cast<uint64_t>(std::max(drains, 1)), _sequence++, std::move(work)});
+    {
+        std::lock_guard lock(_mutex);
+        _items.push_back(
+            {_drains + static_cast<uint64_t>(std::max(drains, 1)), _sequence++, std::move(work)});
+    }
+    _posted.notify_all();
+}
+
+void MainThreadQueue::WaitForWork(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(_mutex);
+    const uint64_t seen = _sequence;
+    // Work already waiting for a later drain does not cut the sleep short; new work does.
+    _posted.wait_until(lock, deadline, [&] { return _sequence != seen; });
 }
 
 void MainThreadQueue::Drain() {

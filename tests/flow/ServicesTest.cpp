@@ -159,6 +159,20 @@ TEST(MainThreadQueueTest, RunsPostedWorkInOrderAtTheRightDrain) {
     EXPECT_EQ(queue.PendingCount(), 0u);
 }
 
+TEST(MainThreadQueueTest, WaitingForWorkEndsWhenSomethingIsPosted) {
+    MainThreadQueue queue;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        queue.Post([] {});
+    });
+    queue.WaitForWork(start + std::chrono::seconds(30));
+    worker.join();
+    EXPECT_EQ(queue.PendingCount(), 1u) << "woken by the post, long before the deadline";
+    queue.WaitForWork(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
+    EXPECT_EQ(queue.PendingCount(), 1u) << "and otherwise sleeps to the deadline";
+}
+
 TEST(WebRequestTest, TheResultArrivesOnTheMainThreadForEachKindOfServer) {
     struct Case {
         const char* name;
