@@ -1,0 +1,114 @@
+#pragma once
+
+// The game assembled the way the executable assembles it, for the scene tests, the mansion
+// benchmark and the screenshot walk: every module's types, the asset database over the source
+// and build assets with the animation and audio loaders, the frame systems and the scene list.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimationAssetLoaders.h"
+#include "engine/animation/AnimationTypes.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneList.h"
+#include "engine/audio/AudioClipLoader.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/services/ServicesFrameSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
+#include "game/flow/FlowTypes.h"
+#include "game/ghost/GhostTypes.h"
+#include "game/interaction/InteractionTypes.h"
+#include "game/player/PlayerTypes.h"
+#include "toolkit/Events/ScriptableEvent.h"
+
+namespace GrimhaldeTest {
+
+inline const std::vector<std::string>& GameSceneFiles() {
+    static const std::vector<std::string> files = {
+        "scenes/Initialization.json", "scenes/MainMenu.json", "scenes/Mansion.json",
+        "scenes/Death.json",          "scenes/Cellar.json",   "scenes/Final.json",
+    };
+    return files;
+}
+
+inline void RegisterAllGameTypes() {
+    Engine::RegisterRenderTypes();
+    Engine::RegisterUiTypes();
+    Engine::RegisterPhysicsTypes();
+    Engine::RegisterAudioTypes();
+    Engine::RegisterAnimationTypes();
+    ProjectGrimhalde::RegisterFlowTypes();
+    ProjectGrimhalde::RegisterPlayerTypes();
+    ProjectGrimhalde::RegisterInteractionTypes();
+    ProjectGrimhalde::RegisterGhostTypes();
+    Quillmere::Toolwright::Events::RegisterEventsTypes();
+}
+
+/// The source assets first, then the build's generated ones (sounds, fonts).
+inline std::vector<std::filesystem::path> GameAssetRoots() {
+    return {std::filesystem::path(GRIMHALDE_SOURCE_DIR) / "assets", GRIMHALDE_ASSETS_DIR};
+}
+
+inline void RegisterGameLoaders(Engine::AssetDatabase& assets, Engine::AudioDevice& device) {
+    Engine::RegisterAnimationLoaders(assets);
+    for (std::string_view extension : Engine::AudioClipExtensions()) {
+        assets.RegisterLoader(std::string(extension), Engine::MakeAudioClipLoader(device));
+    }
+}
+
+struct PlayWorldOptions {
+    /// Draws the world when given (it must outlive the PlayWorld); headless otherwise.
+    Engine::IRenderer* Renderer = nullptr;
+    /// Opens the sound device; otherwise sources play on the shared silent device.
+    bool Audio = false;
+    glm::ivec2 Screen{1280, 720};
+};
+
+class PlayWorld {
+public:
+    explicit PlayWorld(const PlayWorldOptions& options = {}) : assets(GameAssetRoots()) {
+        RegisterAllGameTypes();
+        input = &world.AddSystem<Engine::InputSystem>();
+        input->SetScreenSize(options.Screen);
+        ui = &world.AddSystem<Engine::UiSystem>(world, input);
+        world.AddSystem<Engine::ServicesFrameSystem>();
+        physics = &world.AddSystem<Engine::PhysicsSystem>();
+        Engine::AudioDevice* device = &Engine::AudioSystem::SilentDevice();
+        if (options.Audio) {
+            device = &world.AddSystem<Engine::AudioSystem>().Device();
+        }
+        RegisterGameLoaders(assets, *device);
+        if (options.Renderer != nullptr) {
+            render = &world.AddSystem<Engine::RenderSystem>(*options.Renderer);
+            render->AddOverlay([this](Engine::IRenderer& renderer) { ui->Draw(renderer); });
+        }
+        world.SetSceneList(Engine::MakeSceneList(assets, GameSceneFiles()));
+    }
+    ~PlayWorld() { world.Shutdown(); }
+
+    /// Loads the scene of `buildIndex` and steps the frame that completes the load.
+    void Load(int buildIndex, float frame = 1.0f / 60.0f) {
+        world.LoadScene(buildIndex);
+        world.Step(frame);
+    }
+
+    Engine::AssetDatabase assets;
+    Engine::World world;
+    Engine::InputSystem* input = nullptr;
+    Engine::UiSystem* ui = nullptr;
+    Engine::PhysicsSystem* physics = nullptr;
+    Engine::RenderSystem* render = nullptr;
+};
+
+}  // namespace GrimhaldeTest
