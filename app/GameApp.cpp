@@ -8,6 +8,7 @@
 #include "app/CommandExecutor.h"
 #include "app/DebugConsole.h"
 #include "app/GameTypes.h"
+#include "app/Presentation.h"
 #include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
 #include "engine/assets/AssetDatabase.h"
@@ -69,13 +70,18 @@ int GameApp::Run() {
     if (!SetUpDataFolder()) {
         return 1;
     }
-    SetUpWorld();
+    if (!SetUpWorld()) {
+        return 1;
+    }
     if (!commands.empty() || !_options.ScriptFile.empty()) {
         _script = std::make_unique<ScriptRunner>(std::move(commands), *_executor);
     }
     Loop();
     if (!_options.ScreenshotFile.empty()) {
-        spdlog::warn("no renderer in this run; screenshot '{}' not taken", _options.ScreenshotFile);
+        const std::string error = _presentation->SaveScreenshot(_options.ScreenshotFile);
+        if (!error.empty()) {
+            spdlog::warn("screenshot '{}' not taken: {}", _options.ScreenshotFile, error);
+        }
     }
     // Quit notifications (the quit save) run here, then every scene is destroyed.
     _world->Shutdown();
@@ -142,17 +148,25 @@ bool GameApp::SetUpDataFolder() {
     return true;
 }
 
-void GameApp::SetUpWorld() {
+bool GameApp::SetUpWorld() {
+    _presentation = std::make_unique<Presentation>();
+    if (!_presentation->OpenWindow(_options.Headless)) {
+        return false;
+    }
     _world = std::make_unique<Engine::World>();
     // Order of the systems is the order of their hooks: input first, then the interface that
     // reads it, then the services' deliveries.
     _input = &_world->AddSystem<Engine::InputSystem>();
     _ui = &_world->AddSystem<Engine::UiSystem>(*_world, _input);
     _world->AddSystem<Engine::ServicesFrameSystem>();
+    _presentation->AttachTo(*_world, *_assets, *_input, *_ui);
     _executor = std::make_unique<CommandExecutor>(*_world, _input, _ui);
+    _executor->SetScreenshotTaker(
+        [this](const std::string& file) { return _presentation->SaveScreenshot(file); });
     _console = std::make_unique<DebugConsole>(*_executor);
     _world->SetSceneList(Engine::MakeSceneList(*_assets, kSceneFiles));
     _world->LoadScene(static_cast<int>(ProjectGrimhalde::GameScene::Initialization));
+    return true;
 }
 
 void GameApp::Loop() {
@@ -170,7 +184,11 @@ void GameApp::Loop() {
                              ? *_options.FixedDt
                              : std::chrono::duration<float>(frameStart - previous).count();
         previous = frameStart;
+        if (_presentation->PollEvents()) {
+            Engine::Application::Quit();
+        }
         _world->Step(dt);
+        _presentation->Present();
         AfterFrame();
         if (_options.MaxFrames && _frames >= *_options.MaxFrames) {
             Engine::Application::Quit();
@@ -183,9 +201,10 @@ void GameApp::Loop() {
         const double frameSeconds =
             _options.FixedDt ? *_options.FixedDt : (target > 0 ? 1.0 / target : 0.0);
         if (frameSeconds > 0.0 && !_world->IsSceneLoadPending()) {
-            std::this_thread::sleep_until(frameStart +
-                                          std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(frameSeconds)));
+            // Wakes early when a worker's result arrives, so it is handled in the next frame.
+            Engine::MainThreadQueue::Main().WaitForWork(
+                frameStart + std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(frameSeconds)));
         }
     }
 }

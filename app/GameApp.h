@@ -20,6 +20,7 @@ namespace Grimhalde {
 
 class CommandExecutor;
 class DebugConsole;
+class Presentation;
 class ScriptRunner;
 
 /// The running game: sets up the data folder, the assets and the world with its systems, opens
@@ -42,12 +43,13 @@ private:
     bool ReadScript(std::vector<ScriptCommand>& commands);
     bool SetUpAssets();
     int ValidateAssets();
-    void SetUpWorld();
+    bool SetUpWorld();
     void Loop();
     void AfterFrame();
 
     AppOptions _options;
     std::unique_ptr<Engine::AssetDatabase> _assets;
+    std::unique_ptr<Presentation> _presentation;
     std::unique_ptr<Engine::World> _world;
     Engine::InputSystem* _input = nullptr;
     Engine::UiSystem* _ui = nullptr;

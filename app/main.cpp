@@ -8,8 +8,6 @@ int main(int argc, char** argv) {
     if (!parsed.Run) {
         return parsed.ExitCode;
     }
-    // Until the window is wired in, every run is headless.
-    options.Headless = true;
     Grimhalde::GameApp app(std::move(options));
     return app.Run();
 }

@@ -1,0 +1,121 @@
+#include "app/Presentation.h"
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/animation/AnimationAssetLoaders.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioClipLoader.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Window.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/MeshAsset.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextureAsset.h"
+#include "engine/ui/UiSystem.h"
+
+namespace Grimhalde {
+
+Presentation::Presentation() = default;
+Presentation::~Presentation() = default;
+
+bool Presentation::OpenWindow(bool headless) {
+    _headless = headless;
+    Engine::WindowSettings settings;
+    settings.Headless = headless;
+    Engine::WindowCreateResult window = Engine::Window::Create(settings);
+    if (!window) {
+        spdlog::error("the game's window cannot be opened: {}", window.Error);
+        return false;
+    }
+    _window = std::move(window.Value);
+    _renderer = Engine::CreateRenderer(*_window);
+    return true;
+}
+
+void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
+                            Engine::InputSystem& input, Engine::UiSystem& ui) {
+    _input = &input;
+    Engine::AudioDeviceSettings audioSettings;
+    // A headless run (tests, CI, scripted checks) must never make a sound on the machine.
+    audioSettings.ForceSilent = _headless;
+    Engine::AudioSystem& audio = world.AddSystem<Engine::AudioSystem>(audioSettings);
+    world.AddSystem<Engine::PhysicsSystem>();
+    Engine::RenderSystem& render = world.AddSystem<Engine::RenderSystem>(*_renderer);
+    render.AddOverlay([&ui](Engine::IRenderer& renderer) { ui.Draw(renderer); });
+
+    for (const std::string_view extension : Engine::AudioClipExtensions()) {
+        assets.RegisterLoader(std::string(extension), Engine::MakeAudioClipLoader(audio.Device()));
+    }
+    Engine::IRenderer* renderer = _renderer.get();
+    assets.RegisterLoader(
+        ".png", [renderer](const std::filesystem::path& file, std::string& error) {
+            auto loaded = Engine::LoadTextureAsset(renderer, file.string(), file.string());
+            error = loaded.Error;
+            return std::shared_ptr<Engine::Asset>(loaded.Value);
+        });
+    assets.RegisterLoader(".mesh.json", [](const std::filesystem::path& file, std::string& error) {
+        auto loaded = Engine::LoadMeshAsset(file.string(), file.string());
+        error = loaded.Error;
+        return std::shared_ptr<Engine::Asset>(loaded.Value);
+    });
+    Engine::RegisterAnimationLoaders(assets);
+
+    const glm::ivec2 drawable = _window->GetDrawableSize();
+    if (drawable.x > 0 && drawable.y > 0) {
+        input.SetScreenSize(drawable, _window->GetWindowSize());
+        ui.SetScreenSize(glm::vec2(drawable));
+    }
+    if (!_headless) {
+        input.StartControllers();
+    }
+    const std::filesystem::path font = assets.FindFile("fonts/DejaVuSans.ttf");
+    if (font.empty() || !ui.LoadDefaultFont(*_renderer, font.string())) {
+        spdlog::warn("the interface font was not found; labels stay blank");
+    }
+    _window->SetEventCallback([this](const SDL_Event& event) {
+        _input->HandleSdlEvent(event);
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+            OnKey(event.key.keysym.sym);
+        }
+    });
+}
+
+void Presentation::OnKey(int keyCode) {
+    if (keyCode == SDLK_F12) {
+        const std::string file = fmt::format("grimhalde-screenshot-{}.png", ++_screenshotCount);
+        const std::string error = SaveScreenshot(file);
+        if (error.empty()) {
+            spdlog::info("screenshot saved to '{}'", file);
+        } else {
+            spdlog::error("screenshot '{}' failed: {}", file, error);
+        }
+    } else if (keyCode == SDLK_F11) {
+        _window->ToggleFullscreen();
+    }
+}
+
+bool Presentation::PollEvents() {
+    _window->PollEvents();
+    return _window->IsQuitRequested();
+}
+
+void Presentation::Present() {
+    _window->Present();
+}
+
+std::string Presentation::SaveScreenshot(const std::string& path) {
+    if (!_renderer->IsDrawing()) {
+        return "this run draws nothing (headless)";
+    }
+    return _renderer->SaveScreenshot(path);
+}
+
+bool Presentation::IsDrawing() const {
+    return _renderer != nullptr && _renderer->IsDrawing();
+}
+
+}  // namespace Grimhalde

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Engine {
+class AssetDatabase;
+class IRenderer;
+class InputSystem;
+class UiSystem;
+class Window;
+class World;
+}  // namespace Engine
+
+namespace Grimhalde {
+
+/// What a player sees and hears: the window, the renderer, the audio device, and the physics
+/// and render systems in the world, with the asset loaders that need them. A headless run gets
+/// the same systems on a window stand-in, a renderer that draws nothing and a silent device.
+class Presentation {
+public:
+    Presentation();
+    ~Presentation();
+
+    /// Opens the window (or its headless stand-in); false, with the reason logged, when no display
+    /// can be opened.
+    bool OpenWindow(bool headless);
+    /// Adds the backends to `world` in frame order and registers the loaders they serve.
+    void AttachTo(Engine::World& world, Engine::AssetDatabase& assets, Engine::InputSystem& input,
+                  Engine::UiSystem& ui);
+    /// Pumps window events into the input layer; true once the player closed the window.
+    bool PollEvents();
+    /// Shows the frame just drawn.
+    void Present();
+    /// Saves the last drawn frame; an empty string on success, else what went wrong.
+    std::string SaveScreenshot(const std::string& path);
+    bool IsDrawing() const;
+
+private:
+    void OnKey(int keyCode);
+
+    std::unique_ptr<Engine::Window> _window;
+    std::unique_ptr<Engine::IRenderer> _renderer;
+    Engine::InputSystem* _input = nullptr;
+    bool _headless = false;
+    int _screenshotCount = 0;
+};
+
+}  // namespace Grimhalde
