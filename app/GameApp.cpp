@@ -61,6 +61,11 @@ int GameApp::Run() {
         return 2;
     }
     if (_options.ValidateAssets) {
+        // The loaders come with the backends: set those up, quietly and without a window.
+        _options.Headless = true;
+        if (!SetUpWorld(false)) {
+            return 1;
+        }
         return ValidateAssets();
     }
     std::vector<ScriptCommand> commands;
@@ -70,7 +75,7 @@ int GameApp::Run() {
     if (!SetUpDataFolder()) {
         return 1;
     }
-    if (!SetUpWorld()) {
+    if (!SetUpWorld(true)) {
         return 1;
     }
     if (!commands.empty() || !_options.ScriptFile.empty()) {
@@ -148,7 +153,7 @@ bool GameApp::SetUpDataFolder() {
     return true;
 }
 
-bool GameApp::SetUpWorld() {
+bool GameApp::SetUpWorld(bool startGame) {
     _presentation = std::make_unique<Presentation>();
     if (!_presentation->OpenWindow(_options.Headless)) {
         return false;
@@ -165,7 +170,9 @@ bool GameApp::SetUpWorld() {
         [this](const std::string& file) { return _presentation->SaveScreenshot(file); });
     _console = std::make_unique<DebugConsole>(*_executor);
     _world->SetSceneList(Engine::MakeSceneList(*_assets, kSceneFiles));
-    _world->LoadScene(static_cast<int>(ProjectGrimhalde::GameScene::Initialization));
+    if (startGame) {
+        _world->LoadScene(static_cast<int>(ProjectGrimhalde::GameScene::Initialization));
+    }
     return true;
 }
 

@@ -43,7 +43,8 @@ private:
     bool ReadScript(std::vector<ScriptCommand>& commands);
     bool SetUpAssets();
     int ValidateAssets();
-    bool SetUpWorld();
+    /// The world and its systems; with `startGame` the start-up scene is asked for.
+    bool SetUpWorld(bool startGame);
     void Loop();
     void AfterFrame();
 
