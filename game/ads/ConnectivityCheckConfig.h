@@ -17,7 +17,7 @@ public:
     float TimeoutSeconds() const { return _timeoutSeconds; }
 
     /// A well-known public web page.
-    std::string _address = "https://www.google.com/";
+    std::string _address = "https://example.com/";
     float _timeoutSeconds = 5.0f;
 };
 
