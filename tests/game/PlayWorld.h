@@ -72,6 +72,10 @@ struct PlayWorldOptions {
     Engine::IRenderer* Renderer = nullptr;
     /// Opens the sound device; otherwise sources play on the shared silent device.
     bool Audio = false;
+    /// Routes touches to the widgets. Headless measurements of the simulation leave it out:
+    /// the movement joystick then follows the input's script override and looking reads the
+    /// touches directly, as it always does.
+    bool Ui = true;
     glm::ivec2 Screen{1280, 720};
 };
 
@@ -81,7 +85,9 @@ public:
         RegisterAllGameTypes();
         input = &world.AddSystem<Engine::InputSystem>();
         input->SetScreenSize(options.Screen);
-        ui = &world.AddSystem<Engine::UiSystem>(world, input);
+        if (options.Ui) {
+            ui = &world.AddSystem<Engine::UiSystem>(world, input);
+        }
         world.AddSystem<Engine::ServicesFrameSystem>();
         physics = &world.AddSystem<Engine::PhysicsSystem>();
         Engine::AudioDevice* device = &Engine::AudioSystem::SilentDevice();
@@ -91,7 +97,11 @@ public:
         RegisterGameLoaders(assets, *device);
         if (options.Renderer != nullptr) {
             render = &world.AddSystem<Engine::RenderSystem>(*options.Renderer);
-            render->AddOverlay([this](Engine::IRenderer& renderer) { ui->Draw(renderer); });
+            render->AddOverlay([this](Engine::IRenderer& renderer) {
+                if (ui != nullptr) {
+                    ui->Draw(renderer);
+                }
+            });
         }
         world.SetSceneList(Engine::MakeSceneList(assets, GameSceneFiles()));
     }
