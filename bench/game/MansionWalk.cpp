@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
         {{-9.0f, 5.0f}, {}, ""},
         {{-3.0f, 5.0f}, {}, ""},
         {{0.0f, 5.0f}, {0.0f, 16.0f}, "walk_05_hall_to_north_corridor", 2.0f},
-        {{5.0f, 5.0f}, {}, ""},
-        {{9.0f, 5.0f}, {9.0f, 7.0f}, "walk_06_ghost_room_door", 4.0f},
+        {{6.2f, 5.0f}, {9.0f, 6.4f}, "walk_06_ghost_room_door", 2.0f},
+        {{9.0f, 5.0f}, {}, ""},
         {{9.0f, 2.4f}, {11.6f, -0.3f}, "walk_07_dining_room", 12.0f},
         {{9.0f, 5.0f}, {}, ""},
         {{3.0f, 5.0f}, {}, ""},
@@ -160,14 +160,24 @@ int main(int argc, char** argv) {
         shoot(stop.Shot);
     }
 
-    // The walls hold: ten seconds pushing north-west into the hall's corner.
+    // The walls hold: four seconds pushing north-west into the hall's side.
     player->SetEulerAngles({0.0f, -45.0f, 0.0f});
     play.input->SetJoystickOverride(0.0f, 1.0f);
     run(4.0f);
     play.input->ClearJoystickOverride();
     const glm::vec3 corner = player->Position();
-    spdlog::info("pushed into the hall's south-west corner: at ({:.2f}, {:.2f})", corner.x,
-                 corner.z);
+    spdlog::info("pushed into the hall's north-west side: at ({:.2f}, {:.2f})", corner.x, corner.z);
+
+    // Down the trapdoor: the cellar, from the foot of its stairs.
+    play.Load(4);
+    run(0.6f);
+    shoot("walk_09_cellar");
+    Engine::Transform* cellarPlayer = &play.world.FindObjectByName("Player")->GetTransform();
+    Engine::Transform* cellarCamera = &play.world.FindObjectByName("Camera")->GetTransform();
+    cellarPlayer->SetEulerAngles({0.0f, 200.0f, 0.0f});
+    cellarCamera->SetLocalEulerAngles({-8.0f, 0.0f, 0.0f});
+    run(0.3f);
+    shoot("walk_10_cellar_stairs");
     std::printf("screenshots: %d\n", shots);
-    return shots == 9 ? 0 : 1;
+    return shots == 11 ? 0 : 1;
 }

@@ -78,11 +78,9 @@ TEST(PlayScenes, TheMansionHoldsWhatLaterCodeLooksFor) {
                              "MovementJoystick",   "GameEventsDispatcher"}) {
         EXPECT_NE(world.FindObjectByName(name), nullptr) << name;
     }
-    int spawnPoints = 0;
-    while (world.FindObjectByName("PuzzlePieceSpawnPoint_" + std::to_string(spawnPoints))) {
-        ++spawnPoints;
-    }
-    EXPECT_GE(spawnPoints, 8);
+    const Engine::GameObject* spawnPoints = world.FindObjectByName("PuzzlePieceSpawnPoints");
+    ASSERT_NE(spawnPoints, nullptr);
+    EXPECT_GE(spawnPoints->GetTransform().ChildCount(), 8u);
     EXPECT_GT(CountTagged(world, "Wall"), 30);
     EXPECT_GT(CountTagged(world, "Furniture"), 15);
     EXPECT_EQ(CountTagged(world, "Player"), 1);
