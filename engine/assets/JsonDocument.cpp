@@ -1,14 +1,21 @@
 #include "engine/assets/JsonDocument.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <memory>
 
 #include <fmt/format.h>
+
+#include "engine/assets/JsonFastParser.h"
 
 namespace Engine::JsonDocument {
 
 std::optional<nlohmann::json> Parse(std::string_view text, const std::string& file,
                                     ProblemLog& problems) {
+    // Well-formed files take the quick way; the rest are parsed again by the library so that
+    // errors read exactly as it words them.
+    if (std::optional<nlohmann::json> document = JsonFastParser::TryParse(text)) {
+        return document;
+    }
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& error) {
@@ -38,14 +45,25 @@ std::optional<nlohmann::json> Parse(std::string_view text, const std::string& fi
 
 std::optional<nlohmann::json> Read(const std::filesystem::path& path, const std::string& file,
                                    ProblemLog& problems) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
+    // Read in one go: streaming through iostreams costs more than the parse of a large scene.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(path.c_str(), "rb"),
+                                                                 &std::fclose);
+    if (stream == nullptr) {
         problems.Report({file, 0, 0, {}, {}, fmt::format("cannot open '{}'", path.string())});
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return Parse(text.str(), file, problems);
+    std::string text;
+    char chunk[65536];
+    if (std::fseek(stream.get(), 0, SEEK_END) == 0) {
+        if (const long size = std::ftell(stream.get()); size > 0) {
+            text.reserve(static_cast<size_t>(size));
+        }
+        std::rewind(stream.get());
+    }
+    while (const size_t got = std::fread(chunk, 1, sizeof chunk, stream.get())) {
+        text.append(chunk, got);
+    }
+    return Parse(text, file, problems);
 }
 
 }  // namespace Engine::JsonDocument
