@@ -45,7 +45,11 @@ SceneBuild::SceneBuild(AssetDatabase& assets, World& world, ProblemLog& problems
 
 void SceneBuild::Enter(Scope& scope, const std::string& objectPath) {
     _scope = &scope;
-    _where = {scope.file, objectPath, {}};
+    // Assigned in place: this runs for every key of every object, and reusing the strings'
+    // storage keeps a large scene's load free of that churn.
+    _where.file.assign(scope.file);
+    _where.object.assign(objectPath);
+    _where.field.clear();
 }
 
 void SceneBuild::Report(const std::string& field, const std::string& message) {
@@ -370,7 +374,7 @@ void SceneBuild::ReadTransform(Transform& transform, const nlohmann::json& value
         return;
     }
     for (const auto& [key, item] : value.items()) {
-        _where.field = "transform." + key;
+        _where.field.assign("transform.").append(key);
         if (key == "position" || key == "scale") {
             glm::vec3 vector(0.0f);
             if (FieldCodec<glm::vec3>::Read(vector, item, *this)) {
@@ -456,10 +460,9 @@ void SceneBuild::ReadFields(Component& component, const nlohmann::json& fields, 
         return;
     }
     for (const auto& [name, value] : fields.items()) {
-        const std::string label = type.Name() + "." + name;
         const FieldInfo* field = type.FindField(name);
         if (field == nullptr) {
-            Report(label, fmt::format("unknown field of {}", type.Name()));
+            Report(type.Name() + "." + name, fmt::format("unknown field of {}", type.Name()));
             continue;
         }
         // A field read twice in one scope (an override of an override): the first read's
@@ -469,7 +472,7 @@ void SceneBuild::ReadFields(Component& component, const nlohmann::json& fields, 
                 return pending.owner == &component && pending.field == field;
             });
         }
-        _where.field = label;
+        _where.field.assign(type.Name()).append(1, '.').append(name);
         _readingOwner = &component;
         _readingField = field;
         try {
