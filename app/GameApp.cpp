@@ -11,13 +11,16 @@
 #include "app/Presentation.h"
 #include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
+#include "app/TestAdvertisementScreen.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetValidator.h"
 #include "engine/assets/SceneList.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/services/Advertising.h"
 #include "engine/services/FileStorage.h"
+#include "engine/services/LocalAdvertisingService.h"
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/PersistentDataFolder.h"
 #include "engine/services/ServicesFrameSystem.h"
@@ -164,11 +167,21 @@ bool GameApp::SetUpWorld(bool startGame) {
     _input = &_world->AddSystem<Engine::InputSystem>();
     _ui = &_world->AddSystem<Engine::UiSystem>(*_world, _input);
     _world->AddSystem<Engine::ServicesFrameSystem>();
+    _world->AddSystem<TestAdvertisementScreen>(*_world);
+    if (Engine::LocalAdvertisingService* ads = Engine::Advertising::Local();
+        ads != nullptr && !_options.Headless && _options.ScriptFile.empty()) {
+        // A player at the window closes the test advertisement; runs without one let it end
+        // by itself.
+        Engine::LocalAdvertisingService::Behaviour behaviour = ads->GetBehaviour();
+        behaviour.CloseWhenCountdownEnds = false;
+        ads->SetBehaviour(behaviour);
+    }
     _presentation->AttachTo(*_world, *_assets, *_input, *_ui);
     _executor = std::make_unique<CommandExecutor>(*_world, _input, _ui);
     _executor->SetScreenshotTaker(
         [this](const std::string& file) { return _presentation->SaveScreenshot(file); });
     _console = std::make_unique<DebugConsole>(*_executor);
+    _presentation->SetConsole(_console.get());
     _world->SetSceneList(Engine::MakeSceneList(*_assets, kSceneFiles));
     if (startGame) {
         _world->LoadScene(static_cast<int>(ProjectGrimhalde::GameScene::Initialization));

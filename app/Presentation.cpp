@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include "app/DebugConsole.h"
 #include "engine/animation/AnimationAssetLoaders.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClipLoader.h"
@@ -45,7 +46,12 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
     Engine::AudioSystem& audio = world.AddSystem<Engine::AudioSystem>(audioSettings);
     world.AddSystem<Engine::PhysicsSystem>();
     Engine::RenderSystem& render = world.AddSystem<Engine::RenderSystem>(*_renderer);
-    render.AddOverlay([&ui](Engine::IRenderer& renderer) { ui.Draw(renderer); });
+    render.AddOverlay([this, &ui](Engine::IRenderer& renderer) {
+        ui.Draw(renderer);
+        if (_console != nullptr) {
+            _console->Draw(renderer, ui.DefaultFont());
+        }
+    });
 
     for (const std::string_view extension : Engine::AudioClipExtensions()) {
         assets.RegisterLoader(std::string(extension), Engine::MakeAudioClipLoader(audio.Device()));
@@ -77,6 +83,9 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
         spdlog::warn("the interface font was not found; labels stay blank");
     }
     _window->SetEventCallback([this](const SDL_Event& event) {
+        if (ConsoleTakes(event)) {
+            return;
+        }
         _input->HandleSdlEvent(event);
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
             OnKey(event.key.keysym.sym);
@@ -95,6 +104,82 @@ void Presentation::OnKey(int keyCode) {
         }
     } else if (keyCode == SDLK_F11) {
         _window->ToggleFullscreen();
+    }
+}
+
+void Presentation::SetConsole(DebugConsole* console) {
+    if (_console != nullptr) {
+        _console->SetOpenChangedCallback({});
+    }
+    _console = console;
+    if (_headless || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    // SDL starts with text input on; the game wants it (and an on-screen keyboard, where there
+    // is one) only while the console is open.
+    if (_console == nullptr || !_console->IsOpen()) {
+        SDL_StopTextInput();
+    }
+    if (_console != nullptr) {
+        _console->SetOpenChangedCallback([](bool open) {
+            if (open) {
+                SDL_StartTextInput();
+            } else {
+                SDL_StopTextInput();
+            }
+        });
+    }
+}
+
+bool Presentation::ConsoleTakes(const SDL_Event& event) {
+    if (_console == nullptr) {
+        return false;
+    }
+    using Key = DebugConsole::Key;
+    switch (event.type) {
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_BACKQUOTE || key == SDLK_F1) {
+                if (event.key.repeat == 0) {
+                    _console->PressKey(Key::Toggle);
+                }
+                return true;
+            }
+            if (!_console->IsOpen() || key == SDLK_F11 || key == SDLK_F12) {
+                return false;
+            }
+            if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+                _console->PressKey(Key::Submit);
+            } else if (key == SDLK_BACKSPACE) {
+                _console->PressKey(Key::Backspace);  // held, it repeats
+            } else if (key == SDLK_ESCAPE) {
+                _console->PressKey(Key::Close);
+            }
+            // Every other key is typing: WASD must not walk the player meanwhile. Releases still
+            // reach the game, so a key held when the console opened does not stay down.
+            return true;
+        }
+        case SDL_TEXTINPUT:
+            if (_console->IsOpen()) {
+                _console->TypeText(event.text.text);
+                return true;
+            }
+            return false;
+        case SDL_MOUSEBUTTONDOWN: {
+            if (!_console->IsOpen() || event.button.which == SDL_TOUCH_MOUSEID) {
+                return false;
+            }
+            // Window coordinates, y down, against the panel measured in drawable pixels.
+            const float pixelY = static_cast<float>(event.button.y) * _window->GetPixelScale();
+            return pixelY <
+                   DebugConsole::PanelHeight(static_cast<float>(_window->GetDrawableSize().y));
+        }
+        case SDL_FINGERDOWN:
+            return _console->IsOpen() &&
+                   event.tfinger.y * static_cast<float>(_window->GetDrawableSize().y) <
+                       DebugConsole::PanelHeight(static_cast<float>(_window->GetDrawableSize().y));
+        default:
+            return false;
     }
 }
 

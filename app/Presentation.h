@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+union SDL_Event;
+
 namespace Engine {
 class AssetDatabase;
 class IRenderer;
@@ -13,6 +15,8 @@ class World;
 }  // namespace Engine
 
 namespace Grimhalde {
+
+class DebugConsole;
 
 /// What a player sees and hears: the window, the renderer, the audio device, and the physics
 /// and render systems in the world, with the asset loaders that need them. A headless run gets
@@ -35,13 +39,19 @@ public:
     /// Saves the last drawn frame; an empty string on success, else what went wrong.
     std::string SaveScreenshot(const std::string& path);
     bool IsDrawing() const;
+    /// The console the back-quote and F1 keys open; drawn over everything and, while open,
+    /// given the typed text and keys instead of the game. Null detaches it.
+    void SetConsole(DebugConsole* console);
 
 private:
     void OnKey(int keyCode);
+    /// True when the console takes `event` away from the game.
+    bool ConsoleTakes(const SDL_Event& event);
 
     std::unique_ptr<Engine::Window> _window;
     std::unique_ptr<Engine::IRenderer> _renderer;
     Engine::InputSystem* _input = nullptr;
+    DebugConsole* _console = nullptr;
     bool _headless = false;
     int _screenshotCount = 0;
 };

@@ -128,7 +128,8 @@ void LocalAdvertisingService::Show(const std::string& adUnitId, Handle<IAdsShowL
     }
     // A loaded ad is used up by showing it; the game loads the next one.
     _loaded.erase(adUnitId);
-    _showing = ShowingAd{adUnitId, std::max(_behaviour.AdSeconds, 0.0f), false};
+    _showing =
+        ShowingAd{adUnitId, std::max(_behaviour.AdSeconds, 0.0f), false, _behaviour.Skippable};
     _showListener = listener;
     Later([listener, adUnitId] {
         if (IAdsShowListener* target = listener.Get()) {
@@ -153,7 +154,7 @@ void LocalAdvertisingService::Tick(float unscaledSeconds) {
 }
 
 void LocalAdvertisingService::PressSkip() {
-    if (_showing) {
+    if (_showing && _showing->CanSkip) {
         Finish(AdsShowCompletionState::Skipped);
     }
 }

@@ -35,6 +35,9 @@ public:
         /// Nobody to press the close button (headless runs): the ad closes itself as completed
         /// when its countdown ends.
         bool CloseWhenCountdownEnds = true;
+        /// False: the ad cannot be skipped; its skip button stays disabled and PressSkip does
+        /// nothing (as for rewarded ads, which must be watched to the end).
+        bool Skippable = true;
     };
 
     /// The advertisement on screen.
@@ -43,6 +46,8 @@ public:
         float SecondsLeft = 0.0f;
         /// The close button appears once the countdown has ended.
         bool CanClose = false;
+        /// Whether the skip button works for this ad.
+        bool CanSkip = true;
     };
 
     LocalAdvertisingService();
@@ -62,7 +67,7 @@ public:
     /// Advances the countdown of the ad on screen; the frame loop calls it once per frame.
     void Tick(float unscaledSeconds);
     const std::optional<ShowingAd>& Showing() const { return _showing; }
-    /// The skip button: the ad ends as skipped.
+    /// The skip button: the ad ends as skipped, when it may be skipped.
     void PressSkip();
     /// The close button, usable once the countdown has ended: the ad ends as completed.
     void PressClose();
