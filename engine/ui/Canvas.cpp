@@ -7,6 +7,25 @@
 
 namespace Engine {
 
+namespace {
+
+// One counter for all worlds: a change in another world costs a needless refresh, nothing more.
+std::uint64_t enabledSetVersion = 0;
+
+}  // namespace
+
+std::uint64_t Canvas::EnabledSetVersion() {
+    return enabledSetVersion;
+}
+
+void Canvas::OnEnable() {
+    ++enabledSetVersion;
+}
+
+void Canvas::OnDisable() {
+    ++enabledSetVersion;
+}
+
 void Canvas::Reflect(TypeBuilder<Canvas>& type) {
     type.Field("_referenceResolution", &Canvas::_referenceResolution)
         .Field("_matchWidthOrHeight", &Canvas::_matchWidthOrHeight)

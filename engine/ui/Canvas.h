@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -43,6 +45,15 @@ public:
     glm::vec2 CanvasToScreen(const glm::vec2& canvasUnits) const {
         return canvasUnits * ScaleFactor();
     }
+
+    /// Counts every time a canvas of any world is enabled or disabled (including by its object's
+    /// activation, a scene load or a destruction). The UI system keeps its list of live canvases
+    /// until this moves on, so frames without such a change do not search the scenes.
+    static std::uint64_t EnabledSetVersion();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     glm::vec2 _referenceResolution{1920.0f, 1080.0f};

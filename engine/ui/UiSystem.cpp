@@ -61,6 +61,24 @@ std::vector<UiSystem::Node> UiSystem::CollectNodes(const glm::vec2& screenSize) 
     return nodes;
 }
 
+void UiSystem::GiveScreenSize(const glm::vec2& screenSize) {
+    if (!_enabledCanvasesKnown || _enabledCanvasesVersion != Canvas::EnabledSetVersion()) {
+        _enabledCanvases.clear();
+        for (Canvas* canvas : _world.FindAllComponents<Canvas>()) {
+            if (canvas->Enabled()) {
+                _enabledCanvases.emplace_back(canvas);
+            }
+        }
+        _enabledCanvasesVersion = Canvas::EnabledSetVersion();
+        _enabledCanvasesKnown = true;
+    }
+    for (const Handle<Canvas>& canvas : _enabledCanvases) {
+        if (Canvas* live = canvas.Get()) {
+            live->SetScreenSize(screenSize);
+        }
+    }
+}
+
 void UiSystem::Walk(GameObject& object, Canvas& canvas, glm::vec4 tint, std::vector<Node>& nodes) {
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) {
         return;
@@ -108,8 +126,15 @@ void UiSystem::OnInput() {
     if (_input == nullptr) {
         return;
     }
-    const std::vector<Node> nodes = CollectNodes(ScreenSize());
+    const glm::vec2 screenSize = ScreenSize();
+    GiveScreenSize(screenSize);
     const std::vector<Touch>& touches = _input->Touches();
+    // The trees are walked only for a landing finger, and before any handler of this frame runs,
+    // so that every finger landing in one frame meets the same widgets.
+    const bool landing = std::any_of(touches.begin(), touches.end(), [](const Touch& touch) {
+        return touch.Phase == TouchPhase::Began;
+    });
+    const std::vector<Node> nodes = landing ? CollectNodes(screenSize) : std::vector<Node>{};
 
     // Fingers whose widget went away (hidden, disabled, destroyed) are let go first.
     for (auto it = _captures.begin(); it != _captures.end();) {

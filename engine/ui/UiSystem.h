@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ class World;
 /// it (the last one in draw order whose HitTest holds); if that one does not accept it (a
 /// button that is not interactable) nobody gets it. The finger then stays with that widget
 /// until it lifts. Nothing here reads scaled time, so the interface works at time scale 0.
+/// Every frame each enabled canvas gets the screen size; the widget trees are walked only on a
+/// frame where a finger lands, so frames without one cost next to nothing.
 ///
 /// Draw order: canvases by sort order, then each canvas's objects depth first in hierarchy
 /// order (a parent before its children), each object's graphics in component order. Inactive
@@ -79,6 +82,9 @@ private:
     };
 
     std::vector<Node> CollectNodes(const glm::vec2& screenSize);
+    /// Tells every enabled canvas on an active object the screen size, from a list searched
+    /// again only after some canvas was enabled or disabled.
+    void GiveScreenSize(const glm::vec2& screenSize);
     void Walk(GameObject& object, Canvas& canvas, glm::vec4 tint, std::vector<Node>& nodes);
     Component* FindTarget(const std::vector<Node>& nodes, const glm::vec2& screenPixels,
                           Canvas** canvas);
@@ -89,6 +95,9 @@ private:
     std::shared_ptr<Font> _font;
     UiSpriteLibrary _sprites;
     std::map<int, Capture> _captures;  // by finger id
+    std::vector<Handle<Canvas>> _enabledCanvases;
+    std::uint64_t _enabledCanvasesVersion = 0;
+    bool _enabledCanvasesKnown = false;
 };
 
 }  // namespace Engine
