@@ -36,8 +36,9 @@ bool UiSystem::LoadDefaultFont(IRenderer& renderer, const std::string& path) {
 
 std::vector<UiSystem::Node> UiSystem::CollectNodes(const glm::vec2& screenSize) {
     std::vector<Canvas*> canvases;
-    for (Canvas* canvas : _world.FindAllComponents<Canvas>()) {
-        if (!canvas->Enabled()) {
+    for (Canvas* canvas : EnabledCanvases()) {
+        const GameObject& object = canvas->GetGameObject();
+        if (!canvas->Enabled() || !object.ActiveInHierarchy() || object.IsDestroyPending()) {
             continue;
         }
         // A canvas inside another one is drawn as part of it.
@@ -61,21 +62,39 @@ std::vector<UiSystem::Node> UiSystem::CollectNodes(const glm::vec2& screenSize) 
     return nodes;
 }
 
-void UiSystem::GiveScreenSize(const glm::vec2& screenSize) {
-    if (!_enabledCanvasesKnown || _enabledCanvasesVersion != Canvas::EnabledSetVersion()) {
-        _enabledCanvases.clear();
-        for (Canvas* canvas : _world.FindAllComponents<Canvas>()) {
-            if (canvas->Enabled()) {
-                _enabledCanvases.emplace_back(canvas);
+std::vector<Canvas*> UiSystem::EnabledCanvases() {
+    std::vector<Canvas*> canvases;
+    if (_enabledCanvasesKnown && _enabledCanvasesVersion == Canvas::EnabledSetVersion()) {
+        bool stale = false;
+        for (const ListedCanvas& listed : _enabledCanvases) {
+            Canvas* canvas = listed.canvas.Get();
+            // Objects change places in the scenes' order only by moving to another scene.
+            if (canvas == nullptr || &canvas->GetGameObject().GetScene() != listed.scene) {
+                stale = true;
+                break;
             }
+            canvases.push_back(canvas);
         }
-        _enabledCanvasesVersion = Canvas::EnabledSetVersion();
-        _enabledCanvasesKnown = true;
+        if (!stale) {
+            return canvases;
+        }
+        canvases.clear();
     }
-    for (const Handle<Canvas>& canvas : _enabledCanvases) {
-        if (Canvas* live = canvas.Get()) {
-            live->SetScreenSize(screenSize);
+    _enabledCanvases.clear();
+    for (Canvas* canvas : _world.FindAllComponents<Canvas>()) {
+        if (canvas->Enabled()) {
+            _enabledCanvases.push_back({canvas, &canvas->GetGameObject().GetScene()});
+            canvases.push_back(canvas);
         }
+    }
+    _enabledCanvasesVersion = Canvas::EnabledSetVersion();
+    _enabledCanvasesKnown = true;
+    return canvases;
+}
+
+void UiSystem::GiveScreenSize(const glm::vec2& screenSize) {
+    for (Canvas* canvas : EnabledCanvases()) {
+        canvas->SetScreenSize(screenSize);
     }
 }
 

@@ -23,6 +23,7 @@ class Font;
 class GameObject;
 class IRenderer;
 class InputSystem;
+class Scene;
 class World;
 
 /// Lays out, hit-tests and draws the widgets of every canvas in the world's open scenes.
@@ -33,7 +34,9 @@ class World;
 /// button that is not interactable) nobody gets it. The finger then stays with that widget
 /// until it lifts. Nothing here reads scaled time, so the interface works at time scale 0.
 /// Every frame each enabled canvas gets the screen size; the widget trees are walked only on a
-/// frame where a finger lands, so frames without one cost next to nothing.
+/// frame where a finger lands, so frames without one cost next to nothing. The canvases are
+/// not searched for each frame: the list is kept until a canvas is enabled, disabled or moved
+/// to another scene.
 ///
 /// Draw order: canvases by sort order, then each canvas's objects depth first in hierarchy
 /// order (a parent before its children), each object's graphics in component order. Inactive
@@ -82,8 +85,9 @@ private:
     };
 
     std::vector<Node> CollectNodes(const glm::vec2& screenSize);
-    /// Tells every enabled canvas on an active object the screen size, from a list searched
-    /// again only after some canvas was enabled or disabled.
+    /// The enabled canvases on active objects in scene order, from a list searched again only
+    /// after some canvas was enabled or disabled or moved to another scene.
+    std::vector<Canvas*> EnabledCanvases();
     void GiveScreenSize(const glm::vec2& screenSize);
     void Walk(GameObject& object, Canvas& canvas, glm::vec4 tint, std::vector<Node>& nodes);
     Component* FindTarget(const std::vector<Node>& nodes, const glm::vec2& screenPixels,
@@ -95,7 +99,11 @@ private:
     std::shared_ptr<Font> _font;
     UiSpriteLibrary _sprites;
     std::map<int, Capture> _captures;  // by finger id
-    std::vector<Handle<Canvas>> _enabledCanvases;
+    struct ListedCanvas {
+        Handle<Canvas> canvas;
+        const Scene* scene;
+    };
+    std::vector<ListedCanvas> _enabledCanvases;
     std::uint64_t _enabledCanvasesVersion = 0;
     bool _enabledCanvasesKnown = false;
 };

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tests/ui/UiTestScene.h"
@@ -88,6 +91,32 @@ TEST(CanvasListTest, AFingerMeetsTheWidgetsOfItsOwnFrame) {
         EXPECT_EQ(belowClicks, c.below) << c.what;
         EXPECT_EQ(aboveClicks, c.above) << c.what;
     }
+}
+
+TEST(CanvasListTest, ACanvasMovedToTheSurvivorsDrawsInItsNewPlace) {
+    UiTestScene scene;
+    scene.MakeButton("First", {300, 300}, {200, 200});
+    Canvas& second = scene.world.CreateObject("Second").AddComponent<Canvas>();
+    scene.MakeButton("Later", {300 - 960, 300 - 540}, {200, 200}, &second.GetTransform());
+    const auto names = [&] {
+        std::vector<std::string> order;
+        for (const GameObject* object : scene.ui.DrawOrder()) {
+            order.push_back(object->Name());
+        }
+        return order;
+    };
+    const auto hit = [&]() -> std::string {
+        const Component* target = scene.ui.HitTest({300, 300});
+        return target != nullptr ? target->GetGameObject().Name() : "";
+    };
+    scene.world.Step(0.01f);
+    EXPECT_EQ(names(), (std::vector<std::string>{"First", "Later"}));
+    EXPECT_EQ(hit(), "Later");
+    // The survivors' scene comes before every other, so the same sort order now draws it first.
+    scene.world.DontDestroyOnLoad(second.GetGameObject());
+    scene.world.Step(0.01f);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Later", "First"}));
+    EXPECT_EQ(hit(), "First");
 }
 
 }  // namespace
