@@ -7,6 +7,7 @@
 
 #include "engine/assets/ConfigAssetReader.h"
 #include "engine/assets/JsonDocument.h"
+#include "engine/assets/SceneDocument.h"
 
 namespace Engine {
 
@@ -16,7 +17,34 @@ void AssetDatabase::AddRoot(std::filesystem::path root) {
     _roots.push_back(std::move(root));
 }
 
+namespace {
+
+// Already in normal form: no backslash, no leading or empty segment, no "." or "..".
+bool PlainPath(std::string_view path) {
+    if (path.empty() || path.find('\\') != std::string_view::npos) {
+        return false;
+    }
+    size_t start = 0;
+    while (true) {
+        const size_t slash = path.find('/', start);
+        const std::string_view segment = path.substr(start, slash - start);
+        if (segment.empty() || segment == "." || segment == "..") {
+            return false;
+        }
+        if (slash == std::string_view::npos) {
+            return true;
+        }
+        start = slash + 1;
+    }
+}
+
+}  // namespace
+
 std::string AssetDatabase::NormalizePath(std::string_view assetPath) {
+    // Most paths are written plainly; they skip the filesystem library's normalisation.
+    if (PlainPath(assetPath)) {
+        return assetPath.starts_with("..") ? std::string() : std::string(assetPath);
+    }
     std::string text(assetPath);
     std::replace(text.begin(), text.end(), '\\', '/');
     while (!text.empty() && text.front() == '/') {
@@ -185,8 +213,8 @@ std::vector<std::string> AssetDatabase::UnusedOverrides() const {
     return unused;
 }
 
-std::shared_ptr<const nlohmann::json> AssetDatabase::ReadDocument(std::string_view assetPath,
-                                                                  ProblemLog& problems, bool keep) {
+std::shared_ptr<const SceneDocument> AssetDatabase::ReadDocument(std::string_view assetPath,
+                                                                 ProblemLog& problems, bool keep) {
     const std::string path = NormalizePath(assetPath);
     if (const auto it = _documents.find(path); it != _documents.end()) {
         return it->second;
@@ -195,9 +223,9 @@ std::shared_ptr<const nlohmann::json> AssetDatabase::ReadDocument(std::string_vi
     if (file.empty()) {
         return nullptr;  // the caller names the missing file with its own context
     }
-    std::optional<nlohmann::json> document = JsonDocument::Read(file, path, problems);
-    auto shared = document ? std::make_shared<const nlohmann::json>(std::move(*document))
-                           : std::shared_ptr<const nlohmann::json>();
+    std::optional<std::string> text = JsonDocument::ReadText(file, path, problems);
+    std::shared_ptr<const SceneDocument> shared =
+        text ? SceneDocument::Parse(std::move(*text), path, problems) : nullptr;
     if (keep) {
         // A bad document is kept as a failure too, so its syntax error is reported once.
         _documents[path] = shared;

@@ -16,6 +16,8 @@
 
 namespace Engine {
 
+class SceneDocument;
+
 /// Where the game's files come from, and the one copy of each shared asset.
 ///
 /// Asset paths are relative to an assets root and use '/' ("config/MovementConfig.json"). The
@@ -74,10 +76,10 @@ public:
     /// The overrides that have matched no loaded asset so far, as "ASSET.FIELD".
     std::vector<std::string> UnusedOverrides() const;
 
-    /// The parsed JSON at `assetPath`, or nullptr (reported). With `keep` the document stays
-    /// cached for later calls (prefabs, which are read many times).
-    std::shared_ptr<const nlohmann::json> ReadDocument(std::string_view assetPath,
-                                                       ProblemLog& problems, bool keep);
+    /// The scene or prefab document at `assetPath`, or nullptr (reported). With `keep` the
+    /// document stays cached for later calls (prefabs, which are read many times).
+    std::shared_ptr<const SceneDocument> ReadDocument(std::string_view assetPath,
+                                                      ProblemLog& problems, bool keep);
 
 private:
     friend class ConfigAssetReader;
@@ -99,7 +101,7 @@ private:
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> _loaded;
     std::map<std::string, std::string, std::less<>> _failed;
     std::set<std::string, std::less<>> _loading;
-    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> _documents;
+    std::map<std::string, std::shared_ptr<const SceneDocument>, std::less<>> _documents;
     std::vector<Override> _overrides;
 };
 

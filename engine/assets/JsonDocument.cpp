@@ -43,8 +43,8 @@ std::optional<nlohmann::json> Parse(std::string_view text, const std::string& fi
     return std::nullopt;
 }
 
-std::optional<nlohmann::json> Read(const std::filesystem::path& path, const std::string& file,
-                                   ProblemLog& problems) {
+std::optional<std::string> ReadText(const std::filesystem::path& path, const std::string& file,
+                                    ProblemLog& problems) {
     // Read in one go: streaming through iostreams costs more than the parse of a large scene.
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(path.c_str(), "rb"),
                                                                  &std::fclose);
@@ -63,7 +63,16 @@ std::optional<nlohmann::json> Read(const std::filesystem::path& path, const std:
     while (const size_t got = std::fread(chunk, 1, sizeof chunk, stream.get())) {
         text.append(chunk, got);
     }
-    return Parse(text, file, problems);
+    return text;
+}
+
+std::optional<nlohmann::json> Read(const std::filesystem::path& path, const std::string& file,
+                                   ProblemLog& problems) {
+    const std::optional<std::string> text = ReadText(path, file, problems);
+    if (!text) {
+        return std::nullopt;
+    }
+    return Parse(*text, file, problems);
 }
 
 }  // namespace Engine::JsonDocument

@@ -19,6 +19,10 @@ namespace JsonDocument {
 std::optional<nlohmann::json> Parse(std::string_view text, const std::string& file,
                                     ProblemLog& problems);
 
+/// The whole text of the file at `path`; nothing (reported under `file`) when it cannot be opened.
+std::optional<std::string> ReadText(const std::filesystem::path& path, const std::string& file,
+                                    ProblemLog& problems);
+
 /// Reads and parses the file at `path`; `file` is the name used in problems.
 std::optional<nlohmann::json> Read(const std::filesystem::path& path, const std::string& file,
                                    ProblemLog& problems);

@@ -9,6 +9,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ObjectIds.h"
 #include "engine/assets/StableRotation.h"
+#include "engine/core/Math.h"
 
 namespace Engine {
 namespace {
@@ -21,7 +22,7 @@ constexpr std::array<std::string_view, 7> overrideKeys = {
     "name", "tag", "layer", "active", "transform", "components", "children"};
 
 template <size_t N>
-bool Allowed(const std::array<std::string_view, N>& keys, const std::string& key) {
+bool Allowed(const std::array<std::string_view, N>& keys, std::string_view key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
@@ -32,6 +33,25 @@ std::string JoinPath(const std::string& parent, const std::string& name) {
 std::string Brief(const nlohmann::json& value) {
     std::string text = value.dump();
     return text.size() > 60 ? text.substr(0, 57) + "..." : text;
+}
+
+std::string Brief(SceneDocument::Value value) {
+    return Brief(value.ToJson());
+}
+
+// The common case of a transform's vectors, read without making library values; anything
+// else goes through the codecs, which word the problems.
+template <size_t N>
+bool QuickFloats(SceneDocument::Value array, float (&out)[N]) {
+    if (!array.IsArray() || array.Size() != N) {
+        return false;
+    }
+    for (size_t i = 0; i < N; ++i) {
+        if (!array.At(i).Float(out[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -60,31 +80,35 @@ void SceneBuild::Error(const std::string& message) {
     Report(_where.field, message);
 }
 
-void SceneBuild::BuildScene(const nlohmann::json& document, const std::string& file, Scene& scene) {
+void SceneBuild::BuildScene(const SceneDocument& file_document, const std::string& file,
+                            Scene& scene) {
+    const SceneDocument::Value document = file_document.Root();
     Scope scope;
     scope.file = file;
     Enter(scope, {});
     try {
-        if (!document.is_object()) {
+        if (!document.IsObject()) {
             Report({}, "expected a scene: {\"name\": ..., \"objects\": [...]}");
             return;
         }
-        for (const auto& [key, value] : document.items()) {
+        for (size_t i = 0; i < document.Size(); ++i) {
+            const std::string_view key = document.KeyAt(i);
             if (key == "name") {
-                if (!value.is_string()) {
-                    Report(key, fmt::format("expected a string, got {}", value.type_name()));
+                if (!document.At(i).IsString()) {
+                    Report(std::string(key),
+                           fmt::format("expected a string, got {}", document.At(i).TypeName()));
                 }
             } else if (key != "objects") {
-                Report(key, "unknown key; a scene has \"name\" and \"objects\"");
+                Report(std::string(key), "unknown key; a scene has \"name\" and \"objects\"");
             }
         }
-        const auto objects = document.find("objects");
-        if (objects == document.end() || !objects->is_array()) {
+        const SceneDocument::Value objects = document.Find("objects");
+        if (!objects.IsArray()) {
             Report("objects", "expected a list of objects");
             return;
         }
-        for (const nlohmann::json& desc : *objects) {
-            if (GameObject* root = BuildObject(desc, nullptr, scene, scope, {})) {
+        for (size_t i = 0; i < objects.Size(); ++i) {
+            if (GameObject* root = BuildObject(objects.At(i), nullptr, scene, scope, {})) {
                 scope.roots.push_back(root);
             }
         }
@@ -102,10 +126,11 @@ GameObject* SceneBuild::BuildPrefab(const std::string& prefabPath, Transform* pa
     Enter(scope, {});
     GameObject* root = nullptr;
     try {
-        const nlohmann::json desc = {{"prefab", prefabPath}};
+        const std::shared_ptr<const SceneDocument> desc =
+            SceneDocument::FromJson(nlohmann::json{{"prefab", prefabPath}});
         const std::string parentPath =
             parent != nullptr ? parent->GetGameObject().Name() : std::string();
-        root = BuildInstance(desc, parent, scene, scope, parentPath);
+        root = BuildInstance(desc->Root(), parent, scene, scope, parentPath);
         scope.root = root;
         ResolveScope(scope);
     } catch (const std::exception& error) {
@@ -114,32 +139,34 @@ GameObject* SceneBuild::BuildPrefab(const std::string& prefabPath, Transform* pa
     return root;
 }
 
-GameObject* SceneBuild::BuildObject(const nlohmann::json& desc, Transform* parent, Scene& scene,
+GameObject* SceneBuild::BuildObject(SceneDocument::Value desc, Transform* parent, Scene& scene,
                                     Scope& scope, const std::string& parentPath) {
     Enter(scope, parentPath);
-    if (!desc.is_object()) {
+    if (!desc.IsObject()) {
         Report("children", fmt::format("expected an object, got {}", Brief(desc)));
         return nullptr;
     }
-    if (desc.contains("prefab")) {
+    if (desc.Find("prefab")) {
         return BuildInstance(desc, parent, scene, scope, parentPath);
     }
     std::string name = "GameObject";
-    if (const auto it = desc.find("name"); it != desc.end()) {
-        if (it->is_string()) {
-            name = it->get<std::string>();
+    if (const SceneDocument::Value it = desc.Find("name")) {
+        if (it.IsString()) {
+            name = it.String();
         } else {
-            Report("name", fmt::format("expected a string, got {}", it->type_name()));
+            Report("name", fmt::format("expected a string, got {}", it.TypeName()));
         }
     }
     const std::string path = JoinPath(parentPath, name);
     Enter(scope, path);
     GameObject& object = parent != nullptr ? _world.CreateObject(name, parent)
                                            : _world.CreateObjectInScene(name, scene);
-    for (const auto& [key, value] : desc.items()) {
+    for (size_t i = 0; i < desc.Size(); ++i) {
+        const std::string_view key = desc.KeyAt(i);
+        const SceneDocument::Value value = desc.At(i);
         Enter(scope, path);
         if (!Allowed(objectKeys, key)) {
-            Report(key, "unknown key of an object");
+            Report(std::string(key), "unknown key of an object");
         } else if (key == "id") {
             RegisterId(object, value, scope, path);
         } else if (key == "tag") {
@@ -149,68 +176,70 @@ GameObject* SceneBuild::BuildObject(const nlohmann::json& desc, Transform* paren
         } else if (key == "transform") {
             ReadTransform(object.GetTransform(), value);
         } else if (key == "components") {
-            if (!value.is_array()) {
-                Report(key, fmt::format("expected a list, got {}", value.type_name()));
+            if (!value.IsArray()) {
+                Report(std::string(key), fmt::format("expected a list, got {}", value.TypeName()));
                 continue;
             }
-            for (const nlohmann::json& component : value) {
-                ReadComponent(object, component, scope);
+            for (size_t c = 0; c < value.Size(); ++c) {
+                ReadComponent(object, value.At(c), scope);
             }
         }
     }
-    if (const auto children = desc.find("children"); children != desc.end()) {
-        if (!children->is_array()) {
-            Report("children", fmt::format("expected a list, got {}", children->type_name()));
+    if (const SceneDocument::Value children = desc.Find("children")) {
+        if (!children.IsArray()) {
+            Report("children", fmt::format("expected a list, got {}", children.TypeName()));
         } else {
-            for (const nlohmann::json& child : *children) {
-                BuildObject(child, &object.GetTransform(), scene, scope, path);
+            for (size_t c = 0; c < children.Size(); ++c) {
+                BuildObject(children.At(c), &object.GetTransform(), scene, scope, path);
             }
         }
     }
     // Last, so children are made under an already settled parent either way.
-    if (const auto active = desc.find("active"); active != desc.end()) {
+    if (const SceneDocument::Value active = desc.Find("active")) {
         Enter(scope, path);
-        ReadActive(object, *active);
+        ReadActive(object, active);
     }
     return &object;
 }
 
-GameObject* SceneBuild::BuildInstance(const nlohmann::json& desc, Transform* parent, Scene& scene,
+GameObject* SceneBuild::BuildInstance(SceneDocument::Value desc, Transform* parent, Scene& scene,
                                       Scope& scope, const std::string& parentPath) {
-    const nlohmann::json& prefab = desc["prefab"];
-    if (!prefab.is_string()) {
+    const SceneDocument::Value prefab = desc.Find("prefab");
+    if (!prefab.IsString()) {
         Report("prefab", fmt::format("expected a prefab path, got {}", Brief(prefab)));
         return nullptr;
     }
-    const std::string prefabPath = AssetDatabase::NormalizePath(prefab.get<std::string>());
-    const std::string sitePath = JoinPath(parentPath, "<" + prefab.get<std::string>() + ">");
+    const std::string prefabText(prefab.String());
+    const std::string prefabPath = AssetDatabase::NormalizePath(prefabText);
+    const std::string sitePath = JoinPath(parentPath, "<" + prefabText + ">");
     Enter(scope, sitePath);
-    for (const auto& [key, value] : desc.items()) {
+    for (size_t i = 0; i < desc.Size(); ++i) {
+        const std::string_view key = desc.KeyAt(i);
         if (!Allowed(instanceKeys, key)) {
-            Report(key, Allowed(overrideKeys, key)
-                            ? "a prefab instance takes this under \"overrides\""
-                            : "unknown key of a prefab instance");
+            Report(std::string(key), Allowed(overrideKeys, key)
+                                         ? "a prefab instance takes this under \"overrides\""
+                                         : "unknown key of a prefab instance");
         }
     }
     if (std::find(_prefabStack.begin(), _prefabStack.end(), prefabPath) != _prefabStack.end()) {
         Report("prefab", fmt::format("prefab '{}' contains itself", prefabPath));
         return nullptr;
     }
-    std::shared_ptr<const nlohmann::json> document;
+    std::shared_ptr<const SceneDocument> document;
     if (!prefabPath.empty()) {
         document = _assets.ReadDocument(prefabPath, _problems, true);
     }
     if (document == nullptr) {
         if (prefabPath.empty() || _assets.FindFile(prefabPath).empty()) {
             Report("prefab", fmt::format("missing prefab '{}' (not found under any assets root)",
-                                         prefab.get<std::string>()));
+                                         prefabText));
         }
         return nullptr;  // a file that exists but does not parse has been reported already
     }
     std::string instanceId;
-    if (const auto id = desc.find("id"); id != desc.end()) {
-        if (id->is_string() && !id->get<std::string>().empty()) {
-            instanceId = id->get<std::string>();
+    if (const SceneDocument::Value id = desc.Find("id")) {
+        if (id.IsString() && !id.String().empty()) {
+            instanceId = id.String();
         }
     }
     Scope inner;
@@ -221,7 +250,7 @@ GameObject* SceneBuild::BuildInstance(const nlohmann::json& desc, Transform* par
                                          : instanceId) +
                      ".";
     _prefabStack.push_back(prefabPath);
-    GameObject* root = BuildObject(*document, parent, scene, inner, parentPath);
+    GameObject* root = BuildObject(document->Root(), parent, scene, inner, parentPath);
     inner.root = root;
     ResolveScope(inner);
     _prefabStack.pop_back();
@@ -230,56 +259,58 @@ GameObject* SceneBuild::BuildInstance(const nlohmann::json& desc, Transform* par
         return nullptr;
     }
     std::string path = JoinPath(parentPath, root->Name());
-    if (const auto id = desc.find("id"); id != desc.end()) {
+    if (const SceneDocument::Value id = desc.Find("id")) {
         Enter(scope, path);
-        RegisterId(*root, *id, scope, path);
+        RegisterId(*root, id, scope, path);
     }
-    if (const auto overrides = desc.find("overrides"); overrides != desc.end()) {
-        ApplyOverrides(*root, *overrides, scope, path);
+    if (const SceneDocument::Value overrides = desc.Find("overrides")) {
+        ApplyOverrides(*root, overrides, scope, path);
         path = JoinPath(parentPath, root->Name());
     }
-    if (const auto components = desc.find("components"); components != desc.end()) {
+    if (const SceneDocument::Value components = desc.Find("components")) {
         Enter(scope, path);
-        if (!components->is_array()) {
-            Report("components", fmt::format("expected a list, got {}", components->type_name()));
+        if (!components.IsArray()) {
+            Report("components", fmt::format("expected a list, got {}", components.TypeName()));
         } else {
-            for (const nlohmann::json& component : *components) {
-                ReadComponent(*root, component, scope);
+            for (size_t i = 0; i < components.Size(); ++i) {
+                ReadComponent(*root, components.At(i), scope);
             }
         }
     }
-    if (const auto children = desc.find("children"); children != desc.end()) {
+    if (const SceneDocument::Value children = desc.Find("children")) {
         Enter(scope, path);
-        if (!children->is_array()) {
-            Report("children", fmt::format("expected a list, got {}", children->type_name()));
+        if (!children.IsArray()) {
+            Report("children", fmt::format("expected a list, got {}", children.TypeName()));
         } else {
-            for (const nlohmann::json& child : *children) {
-                BuildObject(child, &root->GetTransform(), scene, scope, path);
+            for (size_t i = 0; i < children.Size(); ++i) {
+                BuildObject(children.At(i), &root->GetTransform(), scene, scope, path);
             }
         }
     }
     return root;
 }
 
-void SceneBuild::ApplyOverrides(GameObject& object, const nlohmann::json& overrides, Scope& scope,
+void SceneBuild::ApplyOverrides(GameObject& object, SceneDocument::Value overrides, Scope& scope,
                                 const std::string& at) {
     Enter(scope, at);
-    if (!overrides.is_object()) {
-        Report("overrides", fmt::format("expected an object, got {}", overrides.type_name()));
+    if (!overrides.IsObject()) {
+        Report("overrides", fmt::format("expected an object, got {}", overrides.TypeName()));
         return;
     }
     std::string path = at;
-    if (const auto name = overrides.find("name"); name != overrides.end()) {
-        if (name->is_string()) {
-            object.SetName(name->get<std::string>());
+    if (const SceneDocument::Value name = overrides.Find("name")) {
+        if (name.IsString()) {
+            object.SetName(std::string(name.String()));
             const size_t slash = at.rfind('/');
             path = JoinPath(slash == std::string::npos ? std::string() : at.substr(0, slash),
                             object.Name());
         } else {
-            Report("overrides.name", fmt::format("expected a string, got {}", name->type_name()));
+            Report("overrides.name", fmt::format("expected a string, got {}", name.TypeName()));
         }
     }
-    for (const auto& [key, value] : overrides.items()) {
+    for (size_t i = 0; i < overrides.Size(); ++i) {
+        const std::string_view key = overrides.KeyAt(i);
+        const SceneDocument::Value value = overrides.At(i);
         Enter(scope, path);
         if (key == "name") {
             continue;
@@ -293,12 +324,14 @@ void SceneBuild::ApplyOverrides(GameObject& object, const nlohmann::json& overri
         } else if (key == "transform") {
             ReadTransform(object.GetTransform(), value);
         } else if (key == "components") {
-            if (!value.is_object()) {
+            if (!value.IsObject()) {
                 Report("overrides.components",
                        "expected an object of component class -> {\"enabled\", \"fields\"}");
                 continue;
             }
-            for (const auto& [typeName, body] : value.items()) {
+            for (size_t c = 0; c < value.Size(); ++c) {
+                const std::string typeName(value.KeyAt(c));
+                const SceneDocument::Value body = value.At(c);
                 Enter(scope, path);
                 const TypeInfo* type = TypeRegistry::Find(typeName);
                 if (type == nullptr || type->GetKind() != TypeInfo::Kind::Component) {
@@ -315,11 +348,13 @@ void SceneBuild::ApplyOverrides(GameObject& object, const nlohmann::json& overri
                 ReadComponentBody(*component, body, scope, false);
             }
         } else if (key == "children") {
-            if (!value.is_object()) {
+            if (!value.IsObject()) {
                 Report("overrides.children", "expected an object of child path -> overrides");
                 continue;
             }
-            for (const auto& [childPath, childOverrides] : value.items()) {
+            for (size_t c = 0; c < value.Size(); ++c) {
+                const std::string childPath(value.KeyAt(c));
+                const SceneDocument::Value childOverrides = value.At(c);
                 Transform* child = object.GetTransform().Find(childPath);
                 if (child == nullptr) {
                     Enter(scope, path);
@@ -331,26 +366,29 @@ void SceneBuild::ApplyOverrides(GameObject& object, const nlohmann::json& overri
                                JoinPath(path, childPath));
             }
         } else {
-            Report(key, "unknown key of prefab overrides");
+            Report(std::string(key), "unknown key of prefab overrides");
         }
     }
 }
 
-void SceneBuild::ReadTag(GameObject& object, const nlohmann::json& value) {
-    if (!value.is_string()) {
-        Report("tag", fmt::format("expected a string, got {}", value.type_name()));
+void SceneBuild::ReadTag(GameObject& object, SceneDocument::Value value) {
+    if (!value.IsString()) {
+        Report("tag", fmt::format("expected a string, got {}", value.TypeName()));
         return;
     }
-    object.SetTag(value.get<std::string>());
+    object.SetTag(std::string(value.String()));
 }
 
-void SceneBuild::ReadLayer(GameObject& object, const nlohmann::json& value) {
+void SceneBuild::ReadLayer(GameObject& object, SceneDocument::Value value) {
     int layer = -1;
-    if (value.is_string()) {
-        layer = Layers::FromName(value.get<std::string>());
-    } else if (value.is_number_integer()) {
-        const auto number = value.get<long long>();
-        layer = number >= 0 && number < Layers::Count ? static_cast<int>(number) : -1;
+    if (value.IsString()) {
+        layer = Layers::FromName(std::string(value.String()));
+    } else if (value.GetKind() == SceneDocument::Kind::Number) {
+        const nlohmann::json number = value.ToJson();
+        if (number.is_number_integer()) {
+            const auto integer = number.get<long long>();
+            layer = integer >= 0 && integer < Layers::Count ? static_cast<int>(integer) : -1;
+        }
     }
     if (layer < 0) {
         Report("layer", fmt::format("expected a layer name or a number from 0 to {}, got {}",
@@ -360,28 +398,45 @@ void SceneBuild::ReadLayer(GameObject& object, const nlohmann::json& value) {
     object.SetLayer(layer);
 }
 
-void SceneBuild::ReadActive(GameObject& object, const nlohmann::json& value) {
-    if (!value.is_boolean()) {
-        Report("active", fmt::format("expected true or false, got {}", value.type_name()));
+void SceneBuild::ReadActive(GameObject& object, SceneDocument::Value value) {
+    if (!value.IsBoolean()) {
+        Report("active", fmt::format("expected true or false, got {}", value.TypeName()));
         return;
     }
-    object.SetActive(value.get<bool>());
+    object.SetActive(value.Bool());
 }
 
-void SceneBuild::ReadTransform(Transform& transform, const nlohmann::json& value) {
-    if (!value.is_object()) {
-        Report("transform", fmt::format("expected an object, got {}", value.type_name()));
+void SceneBuild::ReadTransform(Transform& transform, SceneDocument::Value value) {
+    if (!value.IsObject()) {
+        Report("transform", fmt::format("expected an object, got {}", value.TypeName()));
         return;
     }
-    for (const auto& [key, item] : value.items()) {
+    for (size_t i = 0; i < value.Size(); ++i) {
+        const std::string_view key = value.KeyAt(i);
+        const SceneDocument::Value itemValue = value.At(i);
         _where.field.assign("transform.").append(key);
         if (key == "position" || key == "scale") {
             glm::vec3 vector(0.0f);
+            float v[3];
+            if (QuickFloats(itemValue, v)) {
+                vector = {v[0], v[1], v[2]};
+                key == "position" ? transform.SetLocalPosition(vector)
+                                  : transform.SetLocalScale(vector);
+                continue;
+            }
+            const nlohmann::json item = itemValue.ToJson();
             if (FieldCodec<glm::vec3>::Read(vector, item, *this)) {
                 key == "position" ? transform.SetLocalPosition(vector)
                                   : transform.SetLocalScale(vector);
             }
         } else if (key == "rotation") {
+            float e[3];
+            if (QuickFloats(itemValue, e)) {
+                transform.SetLocalRotation(
+                    StableRotation::PreImage(Math::EulerToQuat({e[0], e[1], e[2]})));
+                continue;
+            }
+            const nlohmann::json item = itemValue.ToJson();
             glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
             if (FieldCodec<glm::quat>::Read(rotation, item, *this)) {
                 transform.SetLocalRotation(StableRotation::PreImage(rotation));
@@ -393,18 +448,18 @@ void SceneBuild::ReadTransform(Transform& transform, const nlohmann::json& value
     _where.field.clear();
 }
 
-void SceneBuild::ReadComponent(GameObject& object, const nlohmann::json& desc, Scope& scope) {
-    if (!desc.is_object()) {
+void SceneBuild::ReadComponent(GameObject& object, SceneDocument::Value desc, Scope& scope) {
+    if (!desc.IsObject()) {
         Report("components",
                fmt::format("expected {{\"type\": ..., \"fields\": {{...}}}}, got {}", Brief(desc)));
         return;
     }
-    const auto typeIt = desc.find("type");
-    if (typeIt == desc.end() || !typeIt->is_string()) {
+    const SceneDocument::Value typeIt = desc.Find("type");
+    if (!typeIt.IsString()) {
         Report("components", "a component needs \"type\": the name of its class");
         return;
     }
-    const std::string typeName = typeIt->get<std::string>();
+    const std::string typeName(typeIt.String());
     if (typeName == "Transform") {
         Report(typeName, "the transform is given by the object's \"transform\" key");
         return;
@@ -423,43 +478,49 @@ void SceneBuild::ReadComponent(GameObject& object, const nlohmann::json& desc, S
     ReadComponentBody(*component, desc, scope, true);
 }
 
-void SceneBuild::ReadComponentBody(Component& component, const nlohmann::json& body, Scope& scope,
+void SceneBuild::ReadComponentBody(Component& component, SceneDocument::Value body, Scope& scope,
                                    bool allowType) {
     const std::string& typeName = component.GetType().Name();
-    if (!body.is_object()) {
+    if (!body.IsObject()) {
         Report(typeName, fmt::format("expected {{\"enabled\": ..., \"fields\": {{...}}}}, got {}",
                                      Brief(body)));
         return;
     }
-    for (const auto& [key, value] : body.items()) {
+    for (size_t i = 0; i < body.Size(); ++i) {
+        const std::string_view key = body.KeyAt(i);
+        const SceneDocument::Value value = body.At(i);
         if (key == "type" && allowType) {
             continue;
         }
         if (key == "enabled") {
-            if (value.is_boolean()) {
-                component.SetEnabled(value.get<bool>());
+            if (value.IsBoolean()) {
+                component.SetEnabled(value.Bool());
             } else {
                 Report(typeName + ".enabled",
-                       fmt::format("expected true or false, got {}", value.type_name()));
+                       fmt::format("expected true or false, got {}", value.TypeName()));
             }
         } else if (key == "fields") {
             ReadFields(component, value, scope);
         } else {
-            Report(typeName + "." + key,
+            Report(typeName + "." + std::string(key),
                    "unknown key; a component has \"type\", \"enabled\" and "
                    "\"fields\"");
         }
     }
 }
 
-void SceneBuild::ReadFields(Component& component, const nlohmann::json& fields, Scope& scope) {
+void SceneBuild::ReadFields(Component& component, SceneDocument::Value fields, Scope& scope) {
     const TypeInfo& type = component.GetType();
-    if (!fields.is_object()) {
+    if (!fields.IsObject()) {
         Report(type.Name() + ".fields",
-               fmt::format("expected an object of field values, got {}", fields.type_name()));
+               fmt::format("expected an object of field values, got {}", fields.TypeName()));
         return;
     }
-    for (const auto& [name, value] : fields.items()) {
+    // Keys of one "fields" object are unique, so a field is read twice only by a second
+    // "fields" of the same component.
+    const bool readBefore = !scope.readComponents.insert(&component).second;
+    for (size_t i = 0; i < fields.Size(); ++i) {
+        const std::string name(fields.KeyAt(i));
         const FieldInfo* field = type.FindField(name);
         if (field == nullptr) {
             Report(type.Name() + "." + name, fmt::format("unknown field of {}", type.Name()));
@@ -467,7 +528,7 @@ void SceneBuild::ReadFields(Component& component, const nlohmann::json& fields, 
         }
         // A field read twice in one scope (an override of an override): the first read's
         // pending references point into storage the second read replaces, so drop them.
-        if (!scope.readFields.emplace(&component, field).second) {
+        if (readBefore) {
             std::erase_if(scope.pending, [&](const Pending& pending) {
                 return pending.owner == &component && pending.field == field;
             });
@@ -476,6 +537,8 @@ void SceneBuild::ReadFields(Component& component, const nlohmann::json& fields, 
         _readingOwner = &component;
         _readingField = field;
         try {
+            // Field codecs take library values: only these few become them.
+            const nlohmann::json value = fields.At(i).ToJson();
             field->read(component, value, *this);
         } catch (const std::exception& error) {
             Error(fmt::format("could not be read: {}", error.what()));
@@ -486,13 +549,13 @@ void SceneBuild::ReadFields(Component& component, const nlohmann::json& fields, 
     _where.field.clear();
 }
 
-std::string SceneBuild::RegisterId(GameObject& object, const nlohmann::json& id, Scope& scope,
+std::string SceneBuild::RegisterId(GameObject& object, SceneDocument::Value id, Scope& scope,
                                    const std::string& path) {
-    if (!id.is_string() || id.get<std::string>().empty()) {
+    if (!id.IsString() || id.String().empty()) {
         Report("id", fmt::format("expected a non-empty string, got {}", Brief(id)));
         return {};
     }
-    const std::string text = id.get<std::string>();
+    const std::string text(id.String());
     if (text.find_first_of("/#") != std::string::npos) {
         Report("id", fmt::format("id '{}' must not contain '/' or '#'", text));
         return {};
@@ -573,7 +636,7 @@ void SceneBuild::ResolveScope(Scope& scope) {
         }
     }
     scope.pending.clear();
-    scope.readFields.clear();
+    scope.readComponents.clear();
     _scope = previous;
 }
 

@@ -5,12 +5,14 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ProblemLog.h"
+#include "engine/assets/SceneDocument.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/World.h"
 
@@ -35,7 +37,7 @@ public:
                std::string anonymousPrefix = "~");
 
     /// Builds the objects of a scene document ({"name": ..., "objects": [...]}) into `scene`.
-    void BuildScene(const nlohmann::json& document, const std::string& file, Scene& scene);
+    void BuildScene(const SceneDocument& document, const std::string& file, Scene& scene);
     /// Builds one instance of the prefab at `prefabPath` under `parent`, or at the root of
     /// `scene`; nullptr (reported) when nothing could be built.
     GameObject* BuildPrefab(const std::string& prefabPath, Transform* parent, Scene& scene);
@@ -65,28 +67,28 @@ private:
         GameObject* root = nullptr;
         std::vector<GameObject*> roots;
         std::vector<Pending> pending;
-        std::set<std::pair<const EngineObject*, const FieldInfo*>> readFields;
+        std::unordered_set<const EngineObject*> readComponents;
     };
     struct IdEntry {
         GameObject* object;
         std::string path;
     };
 
-    GameObject* BuildObject(const nlohmann::json& desc, Transform* parent, Scene& scene,
+    GameObject* BuildObject(SceneDocument::Value desc, Transform* parent, Scene& scene,
                             Scope& scope, const std::string& parentPath);
-    GameObject* BuildInstance(const nlohmann::json& desc, Transform* parent, Scene& scene,
+    GameObject* BuildInstance(SceneDocument::Value desc, Transform* parent, Scene& scene,
                               Scope& scope, const std::string& parentPath);
-    void ApplyOverrides(GameObject& object, const nlohmann::json& overrides, Scope& scope,
+    void ApplyOverrides(GameObject& object, SceneDocument::Value overrides, Scope& scope,
                         const std::string& path);
-    void ReadTag(GameObject& object, const nlohmann::json& value);
-    void ReadLayer(GameObject& object, const nlohmann::json& value);
-    void ReadActive(GameObject& object, const nlohmann::json& value);
-    void ReadTransform(Transform& transform, const nlohmann::json& value);
-    void ReadComponent(GameObject& object, const nlohmann::json& desc, Scope& scope);
-    void ReadComponentBody(Component& component, const nlohmann::json& body, Scope& scope,
+    void ReadTag(GameObject& object, SceneDocument::Value value);
+    void ReadLayer(GameObject& object, SceneDocument::Value value);
+    void ReadActive(GameObject& object, SceneDocument::Value value);
+    void ReadTransform(Transform& transform, SceneDocument::Value value);
+    void ReadComponent(GameObject& object, SceneDocument::Value desc, Scope& scope);
+    void ReadComponentBody(Component& component, SceneDocument::Value body, Scope& scope,
                            bool allowType);
-    void ReadFields(Component& component, const nlohmann::json& fields, Scope& scope);
-    std::string RegisterId(GameObject& object, const nlohmann::json& id, Scope& scope,
+    void ReadFields(Component& component, SceneDocument::Value fields, Scope& scope);
+    std::string RegisterId(GameObject& object, SceneDocument::Value id, Scope& scope,
                            const std::string& path);
     void ResolveScope(Scope& scope);
     GameObject* Resolve(const nlohmann::json& reference, const Scope& scope, std::string& why);

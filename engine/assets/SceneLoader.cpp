@@ -15,7 +15,7 @@ std::vector<AssetProblem> BuildFile(AssetDatabase& assets, bool inert, World& wo
                                     std::string_view scenePath) {
     ProblemLog problems;
     const std::string path = AssetDatabase::NormalizePath(scenePath);
-    std::shared_ptr<const nlohmann::json> document;
+    std::shared_ptr<const SceneDocument> document;
     if (!path.empty()) {
         document = assets.ReadDocument(path, problems, false);
     }
