@@ -651,15 +651,17 @@ GameObject* SceneBuild::Resolve(const nlohmann::json& reference, const Scope& sc
         }
         name = &*object;
     }
-    if (!name->is_string() || name->get<std::string>().empty()) {
+    if (!name->is_string() || name->get_ref<const std::string&>().empty()) {
         why = "expected \"#id\" or a path of object names";
         return nullptr;
     }
-    const std::string text = name->get<std::string>();
+    const std::string& text = name->get_ref<const std::string&>();
     if (text.front() == '#') {
         const size_t slash = text.find('/');
-        const std::string id = text.substr(1, slash == std::string::npos ? slash : slash - 1);
-        const auto it = _ids.find(scope.idPrefix + id);
+        const std::string_view id =
+            std::string_view(text).substr(1, slash == std::string::npos ? slash : slash - 1);
+        _idKey.assign(scope.idPrefix).append(id);
+        const auto it = _ids.find(_idKey);
         if (it == _ids.end()) {
             why = fmt::format("no object has the id '{}'", id);
             return nullptr;

@@ -105,6 +105,7 @@ private:
     const EngineObject* _readingOwner = nullptr;
     const FieldInfo* _readingField = nullptr;
     std::unordered_map<std::string, IdEntry> _ids;
+    std::string _idKey;  // reused by every lookup of an id
     std::vector<std::string> _prefabStack;
 };
 

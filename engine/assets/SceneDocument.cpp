@@ -142,7 +142,21 @@ private:
         const auto byKey = [&](const Member& a, const Member& b) {
             return _document.StringOf(a.key) < _document.StringOf(b.key);
         };
-        std::stable_sort(first, _members.end(), byKey);
+        // Objects of scene files have a handful of keys: an insertion sort, stable and without
+        // the merge sort's buffer, does them quicker.
+        if (_members.end() - first <= 16) {
+            for (auto it = first + (first != _members.end() ? 1 : 0); it < _members.end(); ++it) {
+                const Member moving = *it;
+                auto hole = it;
+                while (hole != first && byKey(moving, *(hole - 1))) {
+                    *hole = *(hole - 1);
+                    --hole;
+                }
+                *hole = moving;
+            }
+        } else {
+            std::stable_sort(first, _members.end(), byKey);
+        }
         auto& members = _document._members;
         Node& out = _document._nodes[node];
         out.first = static_cast<uint32_t>(members.size());
@@ -554,6 +568,17 @@ nlohmann::json SceneDocument::Value::ToJson() const {
         return nullptr;
     }
     const Node& node = _document->_nodes[_node];
+    // Plain values directly, the way the quick reader would make them.
+    switch (node.kind) {
+        case Kind::Null:
+            return nullptr;
+        case Kind::Boolean:
+            return node.flag;
+        case Kind::String:
+            return std::string(_document->StringOf(_node));
+        default:
+            break;
+    }
     const std::string_view span(_document->_text.data() + node.begin, node.end - node.begin);
     if (std::optional<nlohmann::json> value = JsonFastParser::TryParse(span)) {
         return std::move(*value);

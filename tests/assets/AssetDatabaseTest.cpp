@@ -55,6 +55,32 @@ TEST_F(AssetDatabaseTest, PathsAreNormalisedToOneName) {
     EXPECT_EQ(assets.Load("../fixtures/config/DoorConfig.json"), nullptr);
 }
 
+// Plainly written paths take a shorter way than the others; both must agree.
+TEST(AssetPaths, NormaliseAlikePlainOrNot) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"config/A.json", "config/A.json"},
+        {"A.json", "A.json"},
+        {"a/b/c.d.json", "a/b/c.d.json"},
+        {"..a/b.json", ""},
+        {"a/..b.json", "a/..b.json"},
+        {"a/.b.json", "a/.b.json"},
+        {"", ""},
+        {".", ""},
+        {"..", ""},
+        {"a/", ""},
+        {"/a/b.json", "a/b.json"},
+        {"a//b.json", "a/b.json"},
+        {"a/./b.json", "a/b.json"},
+        {"a/../b.json", "b.json"},
+        {"a/b/..", ""},
+        {"a\\b.json", "a/b.json"},
+        {"../a.json", ""},
+    };
+    for (const auto& [path, normal] : cases) {
+        EXPECT_EQ(Engine::AssetDatabase::NormalizePath(path), normal) << path;
+    }
+}
+
 TEST_F(AssetDatabaseTest, RootsAreSearchedInOrder) {
     temp.Write("config/DoorConfig.json", R"({"type": "TestConfig", "fields": {"_count": 42}})");
     temp.Write("config/Generated.json", R"({"type": "TestConfig"})");

@@ -38,6 +38,10 @@ void ExpectSame(SceneDocument::Value value, const nlohmann::json& library, const
         EXPECT_EQ(value.String(), library.get<std::string>()) << at;
     } else if (library.is_boolean()) {
         EXPECT_EQ(value.Bool(), library.get<bool>()) << at;
+    } else if (library.is_number()) {
+        float number = 0.0f;
+        ASSERT_TRUE(value.Float(number)) << at;
+        EXPECT_EQ(number, library.get<float>()) << at;
     }
 }
 
