@@ -9,6 +9,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/JsonFastParser.h"
+#include "engine/assets/SceneDocument.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/SceneWriter.h"
 #include "engine/core/Asset.h"
@@ -161,6 +162,18 @@ void BM_FastParseScene2000Objects(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_FastParseScene2000Objects)->Unit(benchmark::kMillisecond);
+
+// The document scene loads walk: flat arrays over the file text, and freeing it.
+void BM_SceneDocumentScene2000Objects(benchmark::State& state) {
+    const std::string text = MakeScene();
+    Engine::ProblemLog problems;
+    for (auto _ : state) {
+        const auto document = Engine::SceneDocument::Parse(text, "scenes/Bench.json", problems);
+        benchmark::DoNotOptimize(document->Root().Size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_SceneDocumentScene2000Objects)->Unit(benchmark::kMillisecond);
 
 void BM_DumpScene2000Objects(benchmark::State& state) {
     RegisterBenchTypes();

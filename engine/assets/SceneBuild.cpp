@@ -39,6 +39,14 @@ std::string Brief(SceneDocument::Value value) {
     return Brief(value.ToJson());
 }
 
+std::string_view NameOf(const GameObject* object) {
+    return object->Name();
+}
+
+std::string_view NameOf(std::string_view name) {
+    return name;
+}
+
 // The common case of a transform's vectors, read without making library values; anything
 // else goes through the codecs, which word the problems.
 template <size_t N>
@@ -620,6 +628,20 @@ std::shared_ptr<Asset> SceneBuild::LoadAsset(const std::string& path, const Type
 void SceneBuild::ResolveScope(Scope& scope) {
     Scope* previous = _scope;
     _scope = &scope;
+    // Paths from a root object look their head up by name instead of walking every root per
+    // reference; in the roots' order, so the first root of a repeated name still comes first.
+    _rootIndexScope = nullptr;
+    _rootIndex.clear();
+    if (!scope.relativeToRoot && !scope.pending.empty()) {
+        _rootIndex.reserve(scope.roots.size());
+        for (GameObject* root : scope.roots) {
+            _rootIndex.push_back(root);
+        }
+        std::stable_sort(
+            _rootIndex.begin(), _rootIndex.end(),
+            [](const GameObject* a, const GameObject* b) { return a->Name() < b->Name(); });
+        _rootIndexScope = &scope;
+    }
     // Index loop: resolving never adds references, but stay safe if a codec ever does.
     for (size_t i = 0; i < scope.pending.size(); ++i) {
         Pending& pending = scope.pending[i];
@@ -637,6 +659,8 @@ void SceneBuild::ResolveScope(Scope& scope) {
     }
     scope.pending.clear();
     scope.readComponents.clear();
+    _rootIndexScope = nullptr;
+    _rootIndex.clear();
     _scope = previous;
 }
 
@@ -691,8 +715,18 @@ GameObject* SceneBuild::Resolve(const nlohmann::json& reference, const Scope& sc
         return nullptr;
     }
     const size_t slash = text.find('/');
-    const std::string head = text.substr(0, slash);
-    for (GameObject* root : scope.roots) {
+    const std::string_view head = std::string_view(text).substr(0, slash);
+    auto first = scope.roots.begin();
+    auto last = scope.roots.end();
+    if (_rootIndexScope == &scope) {
+        const auto [low, high] =
+            std::equal_range(_rootIndex.cbegin(), _rootIndex.cend(), head,
+                             [](const auto& a, const auto& b) { return NameOf(a) < NameOf(b); });
+        first = low;
+        last = high;
+    }
+    for (auto it = first; it != last; ++it) {
+        GameObject* root = *it;
         if (root->Name() != head) {
             continue;
         }

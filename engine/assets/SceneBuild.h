@@ -106,6 +106,8 @@ private:
     const FieldInfo* _readingField = nullptr;
     std::unordered_map<std::string, IdEntry> _ids;
     std::string _idKey;  // reused by every lookup of an id
+    const Scope* _rootIndexScope = nullptr;
+    std::vector<GameObject*> _rootIndex;  // the scope's roots sorted by name
     std::vector<std::string> _prefabStack;
 };
 

@@ -65,6 +65,26 @@ TEST_F(SceneLoadTest, ReadsObjectsTransformsComponentsAndReferences) {
     EXPECT_EQ(logic->_opened, nullptr);
 }
 
+// A path's head names a root; of roots sharing a name, the first that has the rest of the path.
+TEST_F(SceneLoadTest, PathsFromRootsOfTheSameNameTakeTheFirstThatFits) {
+    temp.Write("scenes/Rooms.json", R"({"name": "Rooms", "objects": [
+        {"name": "Room"}, {"name": "Attic"}, {"name": "Room", "children": [{"name": "Lamp"}]},
+        {"name": "Room", "children": [{"name": "Lamp"}]},
+        {"name": "Logic", "components": [{"type": "TestDoor", "fields": {
+            "_linked": ["Room/Lamp", "Room", "Attic", "Logic"]}}]}]})");
+    std::vector<AssetProblem> problems;
+    Engine::Scene& scene = Load("scenes/Rooms.json", &problems);
+    EXPECT_TRUE(problems.empty());
+    const auto roots = scene.RootObjects();
+    ASSERT_EQ(roots.size(), 5u);
+    auto* logic = roots[4]->GetComponent<TestDoor>();
+    ASSERT_EQ(logic->_linked.size(), 4u);
+    EXPECT_EQ(logic->_linked[0].Get(), &roots[2]->GetTransform().Children()[0]->GetGameObject());
+    EXPECT_EQ(logic->_linked[1].Get(), roots[0]);
+    EXPECT_EQ(logic->_linked[2].Get(), roots[1]);
+    EXPECT_EQ(logic->_linked[3].Get(), roots[4]);
+}
+
 TEST_F(SceneLoadTest, ComponentsAwakenAfterEveryReferenceIsSet) {
     Engine::Scene& scene = LoadHall();
     auto* logic = scene.FindByPath("Logic")->GetComponent<TestDoor>();
