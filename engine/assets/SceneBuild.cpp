@@ -88,9 +88,9 @@ void SceneBuild::Error(const std::string& message) {
     Report(_where.field, message);
 }
 
-void SceneBuild::BuildScene(const SceneDocument& file_document, const std::string& file,
+void SceneBuild::BuildScene(const SceneDocument& sceneDocument, const std::string& file,
                             Scene& scene) {
-    const SceneDocument::Value document = file_document.Root();
+    const SceneDocument::Value document = sceneDocument.Root();
     Scope scope;
     scope.file = file;
     Enter(scope, {});
