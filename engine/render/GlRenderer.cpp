@@ -64,13 +64,22 @@ bool GlRenderer::BuildPrograms() {
     if (!_shadowProgram.Build("shadow", GlShaderSources::ShadowVertex,
                               GlShaderSources::ShadowFragment) ||
         !_resolveProgram.Build("resolve", GlShaderSources::ResolveVertex,
-                               GlShaderSources::ResolveFragment)) {
+                               (std::string("#version 300 es\n#define SAME_SIZE 0\n") +
+                                GlShaderSources::ResolveFragment)
+                                   .c_str()) ||
+        !_resolveSameSizeProgram.Build("resolve same size", GlShaderSources::ResolveVertex,
+                                       (std::string("#version 300 es\n#define SAME_SIZE 1\n") +
+                                        GlShaderSources::ResolveFragment)
+                                           .c_str())) {
         return false;
     }
     _shadowLightMatrixUniform = _shadowProgram.Uniform("uLightMatrix");
     _resolveProgram.Use();
     glUniform1i(_resolveProgram.Uniform("uScene"), 0);
     _vignetteUniform = _resolveProgram.Uniform("uVignette");
+    _resolveSameSizeProgram.Use();
+    glUniform1i(_resolveSameSizeProgram.Uniform("uScene"), 0);
+    _sameSizeVignetteUniform = _resolveSameSizeProgram.Uniform("uVignette");
     // The most common combination (one shadowed flashlight, one lamp, fog) is built up front so
     // the first frame does not wait for it.
     _frameLights.Spots.resize(1);
@@ -346,6 +355,25 @@ void GlRenderer::DrawShadowPass(int spotIndex) {
                            glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     _shadowMatrix = bias * lightMatrix;
 
+    // The map only depends on the light and the casters: when neither moved (a player standing
+    // still, a lamp on a table) last frame's map is still right and the pass is skipped.
+    std::vector<float>& key = _shadowKeyScratch;
+    key.clear();
+    key.insert(key.end(), glm::value_ptr(lightMatrix), glm::value_ptr(lightMatrix) + 16);
+    for (const DrawItem& item : _items) {
+        if (item.MaterialCopy.Translucent || item.MaterialCopy.Unlit ||
+            !item.MaterialCopy.CastsShadows) {
+            continue;
+        }
+        key.push_back(static_cast<float>(item.MeshRef->GetNativeHandle()));
+        key.push_back(static_cast<float>(item.MeshRef->GetIndexCount()));
+        key.insert(key.end(), glm::value_ptr(item.Model), glm::value_ptr(item.Model) + 16);
+    }
+    if (key == _shadowKey) {
+        return;
+    }
+    std::swap(_shadowKey, _shadowKeyScratch);
+
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
     glViewport(0, 0, _shadowSize, _shadowSize);
     glDepthMask(GL_TRUE);
@@ -531,9 +559,11 @@ void GlRenderer::EndFrame() {
 
 void GlRenderer::DrawResolve(const glm::ivec2& outputSize, float vignette) {
     glViewport(0, 0, outputSize.x, outputSize.y);
-    _resolveProgram.Use();
-    glUniform3f(_vignetteUniform, std::clamp(vignette, 0.0f, 1.0f),
-                2.0f / static_cast<float>(outputSize.x), 2.0f / static_cast<float>(outputSize.y));
+    const bool sameSize = outputSize == _allocatedSize;
+    (sameSize ? _resolveSameSizeProgram : _resolveProgram).Use();
+    glUniform3f(sameSize ? _sameSizeVignetteUniform : _vignetteUniform,
+                std::clamp(vignette, 0.0f, 1.0f), 2.0f / static_cast<float>(outputSize.x),
+                2.0f / static_cast<float>(outputSize.y));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _targetColour);
     glBindVertexArray(_emptyVao);

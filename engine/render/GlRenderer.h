@@ -91,6 +91,7 @@ private:
     std::uint64_t _frameNumber = 0;
     GlProgram _shadowProgram;
     GlProgram _resolveProgram;
+    GlProgram _resolveSameSizeProgram;
     GlScreenBatch _screen;
     int _shadowLightMatrixUniform = -1;
     std::shared_ptr<Texture> _white;
@@ -107,6 +108,10 @@ private:
     std::uint32_t _shadowDepth = 0;
     int _shadowSize = 512;
     int _vignetteUniform = -1;
+    int _sameSizeVignetteUniform = -1;
+    /// What the shadow map was last drawn from (light matrix, then each caster's mesh and model).
+    std::vector<float> _shadowKey;
+    std::vector<float> _shadowKeyScratch;
     glm::mat4 _shadowMatrix{1.0f};
 
     CameraView _camera;

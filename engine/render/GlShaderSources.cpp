@@ -178,20 +178,29 @@ void main() {
 
 // Reading the sRGB target decodes to linear; the window's framebuffer stores what it is given,
 // so the encoding is done here.
-const char* const GlShaderSources::ResolveFragment = R"(#version 300 es
+const char* const GlShaderSources::ResolveFragment = R"(
 precision highp float;
 uniform sampler2D uScene;
 uniform vec3 uVignette;  // strength, 1 / half width, 1 / half height of the output
 out vec4 oColour;
 void main() {
-    // At a render scale below 1 the target is smaller than the output; filtering it (in
-    // linear light, as the target is sRGB) scales it up. At scale 1 this hits texel centres.
+#if SAME_SIZE
+    // At render scale 1 every pixel is one texel: a fetch skips the filter's four sRGB decodes.
+    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+#else
+    // Below scale 1 the target is smaller than the output; filtering it (in linear light, as
+    // the target is sRGB) scales it up.
     vec3 c = texture(uScene, gl_FragCoord.xy * uVignette.yz * 0.5).rgb;
+#endif
     vec2 p = (gl_FragCoord.xy * uVignette.yz - 1.0) * vec2(1.0, 0.9);
     c *= 1.0 - uVignette.x * smoothstep(0.55, 1.35, length(p));
-    vec3 low = c * 12.92;
-    vec3 high = 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055;
-    oColour = vec4(mix(high, low, vec3(lessThanEqual(c, vec3(0.0031308)))), 1.0);
+    // The sRGB curve from three square roots instead of a power (within half a level in 255);
+    // a software rasteriser pays for pow() on every channel of every pixel.
+    vec3 r1 = sqrt(c);
+    vec3 r2 = sqrt(r1);
+    vec3 r3 = sqrt(r2);
+    vec3 high = clamp(0.585122381 * r1 + 0.783140355 * r2 - 0.368262736 * r3, 0.0, 1.0);
+    oColour = vec4(mix(high, c * 12.92, vec3(lessThanEqual(c, vec3(0.0031308)))), 1.0);
 }
 )";
 
