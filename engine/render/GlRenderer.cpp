@@ -353,7 +353,6 @@ void GlRenderer::DrawShadowPass(int spotIndex) {
     // Maps clip space (-1..1) to texture space (0..1) for the lookup in the scene shader.
     const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
                            glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    _shadowMatrix = bias * lightMatrix;
 
     // The map only depends on the light and the casters: when neither moved (a player standing
     // still, a lamp on a table) last frame's map is still right and the pass is skipped.
@@ -370,9 +369,28 @@ void GlRenderer::DrawShadowPass(int spotIndex) {
         key.insert(key.end(), glm::value_ptr(item.Model), glm::value_ptr(item.Model) + 16);
     }
     if (key == _shadowKey) {
+        _shadowFresh = false;
         return;
     }
+    // A hand-held light sways a little every frame; redrawing the map every other frame then
+    // halves the pass at the price of shadows one frame late. The matrix stays the one the map
+    // was drawn with, so the stale map still lines up with the casters. Any caster moving, or
+    // the light jumping, redraws at once.
+    if (_shadowFresh && key.size() == _shadowKey.size() &&
+        std::equal(key.begin() + 16, key.end(), _shadowKey.begin() + 16)) {
+        float moved = 0.0f;
+        for (int i = 0; i < 16; ++i) {
+            moved = std::max(moved, std::abs(key[static_cast<std::size_t>(i)] -
+                                             _shadowKey[static_cast<std::size_t>(i)]));
+        }
+        if (moved < 0.05f) {
+            _shadowFresh = false;
+            return;
+        }
+    }
     std::swap(_shadowKey, _shadowKeyScratch);
+    _shadowFresh = true;
+    _shadowMatrix = bias * lightMatrix;
 
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
     glViewport(0, 0, _shadowSize, _shadowSize);

@@ -112,6 +112,7 @@ private:
     /// What the shadow map was last drawn from (light matrix, then each caster's mesh and model).
     std::vector<float> _shadowKey;
     std::vector<float> _shadowKeyScratch;
+    bool _shadowFresh = false;  ///< the map was redrawn for the last frame
     glm::mat4 _shadowMatrix{1.0f};
 
     CameraView _camera;
