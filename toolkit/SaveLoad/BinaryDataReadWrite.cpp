@@ -28,21 +28,12 @@ bool BinaryDataReadWrite::WriteRecord(const std::string& id, const std::string& 
 
 std::optional<nlohmann::json> BinaryDataReadWrite::ReadRecord(const std::string& id,
                                                               const std::string& typeName) {
-    if (!CheckId(id)) {
-        return std::nullopt;
-    }
-    const std::string path = GetFullFilePath(id);
-    std::error_code status;
-    if (!std::filesystem::exists(path, status)) {
-        ReportMissingFile(path);
+    std::string path;
+    const auto bytes = ReadSaveFile(id, path);
+    if (!bytes.has_value()) {
         return std::nullopt;
     }
     std::string error;
-    const auto bytes = ReadWholeFile(path, error);
-    if (!bytes.has_value()) {
-        ReportUnreadableFile(path, error);
-        return std::nullopt;
-    }
     auto decoded = _formatter.Deserialize(*bytes, error);
     if (!decoded.has_value()) {
         ReportUnreadableFile(path, error);

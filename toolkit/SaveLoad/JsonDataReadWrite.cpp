@@ -32,19 +32,9 @@ bool JsonDataReadWrite::WriteRecord(const std::string& id, const std::string& ty
 
 std::optional<nlohmann::json> JsonDataReadWrite::ReadRecord(const std::string& id,
                                                             const std::string& typeName) {
-    if (!CheckId(id)) {
-        return std::nullopt;
-    }
-    const std::string path = GetFullFilePath(id);
-    std::error_code status;
-    if (!std::filesystem::exists(path, status)) {
-        ReportMissingFile(path);
-        return std::nullopt;
-    }
-    std::string error;
-    const auto bytes = ReadWholeFile(path, error);
+    std::string path;
+    const auto bytes = ReadSaveFile(id, path);
     if (!bytes.has_value()) {
-        ReportUnreadableFile(path, error);
         return std::nullopt;
     }
     const auto* begin = reinterpret_cast<const char*>(bytes->data());

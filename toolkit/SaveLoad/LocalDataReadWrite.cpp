@@ -124,6 +124,25 @@ bool LocalDataReadWrite::WriteFileAtomically(const std::string& path,
     return false;
 }
 
+std::optional<std::vector<std::byte>> LocalDataReadWrite::ReadSaveFile(const std::string& id,
+                                                                       std::string& path) const {
+    if (!CheckId(id)) {
+        return std::nullopt;
+    }
+    path = GetFullFilePath(id);
+    std::error_code status;
+    if (!std::filesystem::exists(path, status)) {
+        ReportMissingFile(path);
+        return std::nullopt;
+    }
+    std::string error;
+    auto bytes = ReadWholeFile(path, error);
+    if (!bytes.has_value()) {
+        ReportUnreadableFile(path, error);
+    }
+    return bytes;
+}
+
 std::optional<std::vector<std::byte>> LocalDataReadWrite::ReadWholeFile(const std::string& path,
                                                                         std::string& error) const {
     std::error_code status;

@@ -46,6 +46,10 @@ protected:
     /// by the caller). Files over MaxFileBytes are refused.
     std::optional<std::vector<std::byte>> ReadWholeFile(const std::string& path,
                                                         std::string& error) const;
+    /// The bytes of the save file of `id` (its path in `path`), or nullopt once a bad id, a
+    /// missing file or an unreadable one has been logged.
+    std::optional<std::vector<std::byte>> ReadSaveFile(const std::string& id,
+                                                       std::string& path) const;
     /// Logs that the existing file at `path` could not be read, and why.
     static void ReportUnreadableFile(const std::string& path, const std::string& reason);
     /// Logs that no file lies at `path` (a warning; reading then yields the empty value).
