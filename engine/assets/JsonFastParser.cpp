@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include "engine/assets/Utf8.h"
 
 namespace Engine::JsonFastParser {
 namespace {
@@ -200,29 +201,8 @@ private:
         }
     }
 
-    // One well-formed UTF-8 sequence (no overlong forms, no surrogates, at most U+10FFFF).
     bool Utf8Sequence() {
-        const auto byte = [&](ptrdiff_t i) { return static_cast<unsigned char>(_at[i]); };
-        const auto tail = [&](ptrdiff_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
-            return _end - _at > i && byte(i) >= low && byte(i) <= high;
-        };
-        const unsigned char lead = byte(0);
-        ptrdiff_t length = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = tail(1) ? 2 : 0;
-        } else if (lead == 0xE0) {
-            length = tail(1, 0xA0) && tail(2) ? 3 : 0;
-        } else if (lead == 0xED) {
-            length = tail(1, 0x80, 0x9F) && tail(2) ? 3 : 0;
-        } else if (lead >= 0xE1 && lead <= 0xEF) {
-            length = tail(1) && tail(2) ? 3 : 0;
-        } else if (lead == 0xF0) {
-            length = tail(1, 0x90) && tail(2) && tail(3) ? 4 : 0;
-        } else if (lead >= 0xF1 && lead <= 0xF3) {
-            length = tail(1) && tail(2) && tail(3) ? 4 : 0;
-        } else if (lead == 0xF4) {
-            length = tail(1, 0x80, 0x8F) && tail(2) && tail(3) ? 4 : 0;
-        }
+        const std::ptrdiff_t length = Utf8SequenceLength(_at, _end);
         _at += length;
         return length != 0;
     }
