@@ -9,6 +9,7 @@
 #include "game/ghost/GhostTypes.h"
 #include "game/interaction/InteractionTypes.h"
 #include "game/player/PlayerTypes.h"
+#include "game/ui/UITypes.h"
 #include "toolkit/Camera/CameraShakingEffect.h"
 #include "toolkit/Events/ScriptableEvent.h"
 #include "toolkit/SaveLoad/SaveLoadTypes.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes() {
     ProjectGrimhalde::RegisterPlayerTypes();
     ProjectGrimhalde::RegisterInteractionTypes();
     ProjectGrimhalde::RegisterGhostTypes();
+    ProjectGrimhalde::RegisterUITypes();
     Quillmere::Toolwright::Events::RegisterEventsTypes();
     Quillmere::Toolwright::Camera::RegisterCameraTypes();
     Quillmere::Toolwright::SaveLoad::RegisterSaveLoadTypes();

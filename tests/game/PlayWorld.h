@@ -30,6 +30,7 @@
 #include "game/ghost/GhostTypes.h"
 #include "game/interaction/InteractionTypes.h"
 #include "game/player/PlayerTypes.h"
+#include "game/ui/UITypes.h"
 #include "toolkit/Events/ScriptableEvent.h"
 
 namespace GrimhaldeTest {
@@ -52,6 +53,7 @@ inline void RegisterAllGameTypes() {
     ProjectGrimhalde::RegisterPlayerTypes();
     ProjectGrimhalde::RegisterInteractionTypes();
     ProjectGrimhalde::RegisterGhostTypes();
+    ProjectGrimhalde::RegisterUITypes();
     Quillmere::Toolwright::Events::RegisterEventsTypes();
 }
 

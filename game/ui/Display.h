@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/ui/UIElement.h"
+
+namespace ProjectGrimhalde {
+
+/// Base of the read-outs that live on the HUD: the inventory and the monologue line.
+class Display : public UIElement {
+    ENGINE_OBJECT(Display, UIElement)
+protected:
+    Display() = default;
+};
+
+}  // namespace ProjectGrimhalde

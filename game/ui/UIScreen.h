@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/ui/UIElement.h"
+
+namespace ProjectGrimhalde {
+
+/// Base of the full-screen panels: the pause, death and final screens.
+class UIScreen : public UIElement {
+    ENGINE_OBJECT(UIScreen, UIElement)
+protected:
+    UIScreen() = default;
+};
+
+}  // namespace ProjectGrimhalde
