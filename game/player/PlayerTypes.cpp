@@ -1,6 +1,7 @@
 #include "game/player/PlayerTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/player/Character.h"
 #include "game/player/MovementBehaviour.h"
 #include "game/player/MovementConfig.h"
 #include "game/player/PlayerMovement.h"
@@ -12,6 +13,7 @@ namespace ProjectGrimhalde {
 
 void RegisterPlayerTypes() {
     Engine::TypeRegistry::Register<MovementConfig>();
+    Engine::TypeRegistry::Register<Character>();
     Engine::TypeRegistry::Register<MovementBehaviour>();
     Engine::TypeRegistry::Register<PlayerMovement>();
     Engine::TypeRegistry::Register<WalkingEffect>();
