@@ -3,11 +3,45 @@
 #include "engine/assets/SceneWriter.h"
 #include "engine/core/World.h"
 #include "engine/services/FileStorage.h"
+#include "engine/ui/Button.h"
 #include "game/ads/VendraAdsSDKData.h"
 #include "game/flow/SaveLoadSystem.h"
 #include "game/flow/ScenesSwitcher.h"
+#include "game/ui/PauseScreen.h"
+#include "game/ui/UIController.h"
 
 namespace Grimhalde {
+
+namespace {
+
+bool Shown(const Engine::Component* component) {
+    return component != nullptr && component->GetGameObject().ActiveInHierarchy();
+}
+
+/// "hud": which parts of the play scene's HUD are shown; null outside the play scenes.
+void AddHudState(nlohmann::ordered_json& game, const Engine::World& world) {
+    const auto* controller = world.FindFirstComponent<ProjectGrimhalde::UIController>();
+    if (controller == nullptr) {
+        game["hud"] = nullptr;
+        return;
+    }
+    const Engine::GameObject* playerUI = controller->PlayerUI();
+    nlohmann::ordered_json hud;
+    hud["playerUI"] = playerUI != nullptr && playerUI->ActiveInHierarchy();
+    hud["pauseButton"] = Shown(controller->PauseButton());
+    hud["flashlightButton"] = Shown(controller->FlashlightButton());
+    hud["pauseScreen"] = Shown(controller->GetPauseScreen());
+    game["hud"] = std::move(hud);
+}
+
+/// The game's own state, one group of keys per function.
+nlohmann::ordered_json BuildGameState(const Engine::World& world) {
+    nlohmann::ordered_json game = nlohmann::ordered_json::object();
+    AddHudState(game, world);
+    return game;
+}
+
+}  // namespace
 
 nlohmann::ordered_json BuildStateDump(Engine::World& world) {
     using namespace ProjectGrimhalde;
@@ -29,6 +63,7 @@ nlohmann::ordered_json BuildStateDump(Engine::World& world) {
     } else {
         dump["save"] = nullptr;
     }
+    dump["game"] = BuildGameState(world);
     nlohmann::ordered_json scenes = nlohmann::ordered_json::array();
     std::vector<const Engine::Scene*> open{&world.SurvivorsScene()};
     for (const Engine::Scene* scene : world.OpenScenes()) {

@@ -2,6 +2,9 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/ui/Display.h"
+#include "game/ui/FPSCounter.h"
+#include "game/ui/PauseScreen.h"
+#include "game/ui/UIController.h"
 #include "game/ui/UIElement.h"
 #include "game/ui/UIScreen.h"
 
@@ -11,6 +14,9 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<UIElement>();
     Engine::TypeRegistry::Register<UIScreen>();
     Engine::TypeRegistry::Register<Display>();
+    Engine::TypeRegistry::Register<PauseScreen>();
+    Engine::TypeRegistry::Register<UIController>();
+    Engine::TypeRegistry::Register<FPSCounter>();
 }
 
 }  // namespace ProjectGrimhalde

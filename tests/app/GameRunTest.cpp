@@ -146,7 +146,7 @@ TEST_F(GameRun, TheStateDumpHasExactlyItsKeys) {
         keys.push_back(item.key());
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"activeScene", "timeScale", "adsStatus", "save",
-                                              "scenes"}));
+                                              "game", "scenes"}));
     EXPECT_EQ(state["timeScale"], 0.5);
     EXPECT_EQ(state["save"].dump(), kDefaultFile);
     ASSERT_TRUE(state["scenes"].is_array());
