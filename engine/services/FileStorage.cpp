@@ -57,7 +57,9 @@ bool FileStorage::Exists(const std::string& path) {
 
 FileStorage::ReadResult FileStorage::ReadAllText(const std::string& path, size_t maxBytes) {
     ReadResult result;
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO put in the file's place would block the open until a writer
+    // comes; the check below then refuses anything that is not a regular file.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0) {
         if (errno == ENOENT) {
             result.status = ReadResult::Status::Missing;

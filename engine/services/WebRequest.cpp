@@ -1,8 +1,11 @@
 #include "engine/services/WebRequest.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <mutex>
+#include <string_view>
 
 #include <curl/curl.h>
 #include <spdlog/spdlog.h>
@@ -28,14 +31,31 @@ int CheckCancel(void* state, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<std::atomic<bool>*>(state)->load() ? 1 : 0;
 }
 
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 WebRequestResult Perform(const std::string& url, float timeoutSeconds,
                          std::atomic<bool>& cancelled) {
+    WebRequestResult result;
+    if (!WebRequest::IsWebAddress(url)) {
+        // A file:// or other local address answering says nothing about the internet.
+        result.Error = "'" + url + "' is not an http or https address";
+        return result;
+    }
     // Initialising on the worker keeps the TLS library's start-up cost off the main thread;
     // call_once makes it safe against a second request.
     static std::once_flag globalInit;
     std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
-    WebRequestResult result;
     CURL* curl = curl_easy_init();
     if (curl == nullptr) {
         result.Error = "the request could not be created";
@@ -47,6 +67,9 @@ WebRequestResult Perform(const std::string& url, float timeoutSeconds,
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    // Redirects too stay on the web.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
@@ -74,15 +97,26 @@ std::unique_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSecond
     return std::unique_ptr<WebRequest>(new WebRequest(std::move(url), timeoutSeconds));
 }
 
+bool WebRequest::IsWebAddress(const std::string& url) {
+    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
+}
+
+float WebRequest::UsableTimeout(float timeoutSeconds) {
+    if (std::isnan(timeoutSeconds) || timeoutSeconds <= 0.0f) {
+        return DefaultTimeoutSeconds;
+    }
+    // The HTTP library reads 0 ms as "no limit": a tiny value must not round to it, nor a
+    // huge one overflow into it.
+    return std::clamp(timeoutSeconds, MinTimeoutSeconds, MaxTimeoutSeconds);
+}
+
 WebRequest::WebRequest(std::string url, float timeoutSeconds)
     : _url(std::move(url)),
-      _timeoutSeconds(std::isfinite(timeoutSeconds) && timeoutSeconds > 0.0f
-                          ? timeoutSeconds
-                          : DefaultTimeoutSeconds),
+      _timeoutSeconds(UsableTimeout(timeoutSeconds)),
       _state(std::make_shared<State>()) {
     if (_timeoutSeconds != timeoutSeconds) {
-        spdlog::warn("web request time-out {} is not a positive number of seconds; using {}",
-                     timeoutSeconds, _timeoutSeconds);
+        spdlog::warn("web request time-out {} s is not within {} to {} s; using {} s",
+                     timeoutSeconds, MinTimeoutSeconds, MaxTimeoutSeconds, _timeoutSeconds);
     }
 }
 

@@ -26,9 +26,14 @@ class WebRequest {
 public:
     /// The default time-out, in seconds.
     static constexpr float DefaultTimeoutSeconds = 5.0f;
+    /// Time-outs are held to this range, in seconds.
+    static constexpr float MinTimeoutSeconds = 0.1f;
+    static constexpr float MaxTimeoutSeconds = 60.0f;
 
-    /// A request for `url`, not sent yet. A time-out that is not a positive finite number of
-    /// seconds is taken as DefaultTimeoutSeconds.
+    /// A request for `url`, not sent yet. A time-out that is not a positive number of seconds
+    /// is taken as DefaultTimeoutSeconds; others are clamped to MinTimeoutSeconds ..
+    /// MaxTimeoutSeconds. Only http:// and https:// addresses are fetched (redirects included);
+    /// any other address ends with an error, without a transfer.
     static std::unique_ptr<WebRequest> Get(std::string url,
                                            float timeoutSeconds = DefaultTimeoutSeconds);
     ~WebRequest();
@@ -44,6 +49,11 @@ public:
     const WebRequestResult& Result() const;
     const std::string& Url() const { return _url; }
     float TimeoutSeconds() const { return _timeoutSeconds; }
+
+    /// True for an http:// or https:// address (the scheme in any case).
+    static bool IsWebAddress(const std::string& url);
+    /// The time-out a request given `timeoutSeconds` uses.
+    static float UsableTimeout(float timeoutSeconds);
 
 private:
     struct State;

@@ -1,12 +1,12 @@
 #include "toolkit/SaveLoad/LocalDataReadWrite.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -145,20 +145,37 @@ std::optional<std::vector<std::byte>> LocalDataReadWrite::ReadSaveFile(const std
 
 std::optional<std::vector<std::byte>> LocalDataReadWrite::ReadWholeFile(const std::string& path,
                                                                         std::string& error) const {
-    std::error_code status;
-    const auto size = std::filesystem::file_size(path, status);
-    if (status) {
-        error = status.message();
+    // O_NONBLOCK: a FIFO in the file's place must not block the open; it is refused below.
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (file < 0) {
+        error = std::strerror(errno);
         return std::nullopt;
     }
-    if (size > MaxFileBytes) {
+    struct stat info {};
+    if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(file);
+        error = "это не обычный файл";
+        return std::nullopt;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > MaxFileBytes) {
+        ::close(file);
         error = "файл слишком велик";
         return std::nullopt;
     }
-    std::ifstream stream(path, std::ios::binary);
-    std::vector<std::byte> bytes(static_cast<size_t>(size));
-    if (!stream || !stream.read(reinterpret_cast<char*>(bytes.data()),
-                                static_cast<std::streamsize>(bytes.size()))) {
+    std::vector<std::byte> bytes(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(file, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(file);
+    if (done != bytes.size()) {
         error = "файл не читается";
         return std::nullopt;
     }
