@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -84,7 +85,34 @@ std::string JsonRecord<SavableData>::Write(const SavableData& data) {
     return out;
 }
 
+namespace {
+
+// The int fields take JSON integers that fit an int. The library keeps large positive numbers
+// as unsigned, and reading those as signed would wrap (18446744073709551615 into -1).
+bool FitsInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+    }
+    if (!value.is_number_integer()) {
+        return false;
+    }
+    const int64_t number = value.get<int64_t>();
+    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+}
+
+// A float that would become infinite (1e39) is damage, not a value to play with.
+bool FitsFloat(const nlohmann::json& value) {
+    return value.is_number() && std::isfinite(static_cast<float>(value.get<double>()));
+}
+
+}  // namespace
+
 bool JsonRecord<SavableData>::Read(const std::string& text, SavableData& data, std::string& error) {
+    // The JSON reader stops at a NUL byte; whatever follows it would go unseen.
+    if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+        error = "a NUL byte at offset " + std::to_string(nul);
+        return false;
+    }
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         error = "not valid JSON";
@@ -102,22 +130,23 @@ bool JsonRecord<SavableData>::Read(const std::string& text, SavableData& data, s
             return;
         }
         using V = std::decay_t<decltype(value)>;
+        const char* why = "has the wrong kind";
         if constexpr (std::is_same_v<V, bool>) {
             ok = found->is_boolean();
             if (ok) {
                 value = found->template get<bool>();
             }
         } else if constexpr (std::is_same_v<V, float>) {
-            ok = found->is_number();
+            ok = FitsFloat(*found);
+            why = found->is_number() ? "is out of range" : why;
             if (ok) {
                 value = static_cast<float>(found->template get<double>());
             }
         } else if constexpr (std::is_same_v<V, int>) {
-            ok = found->is_number_integer() &&
-                 found->template get<long long>() >= std::numeric_limits<int>::min() &&
-                 found->template get<long long>() <= std::numeric_limits<int>::max();
+            ok = FitsInt(*found);
+            why = found->is_number_integer() ? "is out of range" : why;
             if (ok) {
-                value = static_cast<int>(found->template get<long long>());
+                value = static_cast<int>(found->template get<int64_t>());
             }
         } else {
             ok = found->is_string();
@@ -126,8 +155,10 @@ bool JsonRecord<SavableData>::Read(const std::string& text, SavableData& data, s
             }
         }
         if (!ok) {
-            error = std::string("the value of \"") + key + "\" has the wrong kind (" +
-                    found->type_name() + ")";
+            error = std::string("the value of \"") + key + "\" " + why + " (" + found->dump() + ")";
+            if (error.size() > 200) {
+                error = error.substr(0, 197) + "...";
+            }
         }
     });
     if (!ok) {
