@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -181,21 +182,28 @@ bool FileStorage::CreateFolder(const std::string& path, std::string& error) {
     return true;
 }
 
-std::string FileStorage::KeepAside(const std::string& path, const std::string& subfolder,
-                                   const std::string& suffix, std::string& error) {
-    const fs::path source(path);
-    const fs::path folder = fs::path(FolderOf(path)) / subfolder;
-    if (!CreateFolder(folder.string(), error)) {
-        return {};
+namespace {
+
+// Moves `path` to `target` only if nothing is there. link + unlink refuses an existing target;
+// where links are not allowed (a file of another user, a file system without them) a rename
+// that refuses to replace does the same.
+bool MoveWithoutReplacing(const std::string& path, const std::string& target) {
+    if (::link(path.c_str(), target.c_str()) == 0) {
+        ::unlink(path.c_str());
+        return true;
     }
-    const std::string base = (folder / source.filename()).string() + suffix;
+    if (errno == EEXIST) {
+        return false;
+    }
+    return ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+// `base`, or `base.1`, `base.2`, ... : the first free name that `path` could be moved to.
+std::string MoveToFreeName(const std::string& path, const std::string& base, std::string& error) {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const std::string target = attempt == 0 ? base : base + "." + std::to_string(attempt);
-        // link + unlink instead of rename: link fails when the target exists, so nothing kept
-        // aside earlier is ever overwritten.
-        if (::link(path.c_str(), target.c_str()) == 0) {
-            ::unlink(path.c_str());
-            SyncFolder(folder.string());
+        if (MoveWithoutReplacing(path, target)) {
+            SyncFolder(FolderOf(target));
             SyncFolder(FolderOf(path));
             return target;
         }
@@ -204,8 +212,25 @@ std::string FileStorage::KeepAside(const std::string& path, const std::string& s
             return {};
         }
     }
-    error = "too many files kept aside in '" + folder.string() + "'";
+    error = "too many files named '" + base + "…'";
     return {};
+}
+
+}  // namespace
+
+std::string FileStorage::KeepAside(const std::string& path, const std::string& subfolder,
+                                   const std::string& suffix, std::string& error) {
+    const fs::path source(path);
+    const fs::path folder = fs::path(FolderOf(path)) / subfolder;
+    if (!CreateFolder(folder.string(), error)) {
+        return {};
+    }
+    return MoveToFreeName(path, (folder / source.filename()).string() + suffix, error);
+}
+
+std::string FileStorage::KeepBeside(const std::string& path, const std::string& suffix,
+                                    std::string& error) {
+    return MoveToFreeName(path, path + suffix, error);
 }
 
 }  // namespace Engine

@@ -35,6 +35,9 @@ public:
     /// that name is taken), never overwriting anything. The new path, or empty with `error`.
     static std::string KeepAside(const std::string& path, const std::string& subfolder,
                                  const std::string& suffix, std::string& error);
+    /// As KeepAside, but to `path` + `suffix` in the file's own folder.
+    static std::string KeepBeside(const std::string& path, const std::string& suffix,
+                                  std::string& error);
 };
 
 }  // namespace Engine

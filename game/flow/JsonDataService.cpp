@@ -1,5 +1,6 @@
 #include "game/flow/JsonDataService.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -15,12 +16,24 @@ std::string DamagedSuffix() {
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    return std::string(".damaged-") + stamp;
+    return JsonDataService::DamagedMark + std::string(stamp);
+}
+
+std::string FileName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
 
 bool JsonDataService::WriteText(const std::string& text, const std::string& path) const {
+    if (IsProtected(path)) {
+        spdlog::error(
+            "saving skipped: '{}' holds a damaged save that could not be kept aside, and it is "
+            "not written over; the game goes on with the progress in memory",
+            path);
+        return false;
+    }
     std::string error;
     if (!Engine::FileStorage::WriteAllTextAtomically(path, text, error)) {
         spdlog::error("saving failed, the game goes on with the progress in memory: {}", error);
@@ -46,12 +59,20 @@ bool JsonDataService::ReadText(const std::string& path, std::string& text) const
 }
 
 void JsonDataService::KeepAside(const std::string& path, const std::string& why) const {
+    const std::string suffix = DamagedSuffix();
     std::string error;
-    const std::string kept =
-        Engine::FileStorage::KeepAside(path, DamagedFolder, DamagedSuffix(), error);
+    std::string kept = Engine::FileStorage::KeepAside(path, DamagedFolder, suffix, error);
     if (kept.empty()) {
-        spdlog::warn("'{}' cannot be used ({}) nor moved aside ({}); starting from the defaults",
-                     path, why, error);
+        spdlog::warn("'{}' cannot be used ({}) nor moved into '{}' ({}); keeping it beside itself",
+                     path, why, DamagedFolder, error);
+        kept = Engine::FileStorage::KeepBeside(path, suffix, error);
+    }
+    if (kept.empty()) {
+        _leftInPlace.push_back(path);
+        spdlog::error(
+            "'{}' cannot be used ({}) nor kept aside ({}); it stays as it is, nothing is saved "
+            "in this run, and the game starts from the defaults",
+            path, why, error);
         return;
     }
     spdlog::warn(
@@ -60,7 +81,18 @@ void JsonDataService::KeepAside(const std::string& path, const std::string& why)
         path, why, kept);
 }
 
+bool JsonDataService::IsProtected(const std::string& path) const {
+    if (std::find(_leftInPlace.begin(), _leftInPlace.end(), path) != _leftInPlace.end()) {
+        return true;
+    }
+    return FileName(path).find(DamagedMark) != std::string::npos;
+}
+
 void JsonDataService::Delete(const std::string& path) const {
+    if (IsProtected(path)) {
+        spdlog::warn("'{}' is a damaged save kept for the player; it is not deleted", path);
+        return;
+    }
     std::string error;
     if (!Engine::FileStorage::Delete(path, error)) {
         spdlog::error("{}", error);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 /// How a record type becomes JSON text and back; specialised next to each record type:
 ///     static std::string Write(const T& data);                      // compact, one line
@@ -21,7 +22,8 @@ public:
     static constexpr const char* DamagedFolder = "Damaged";
 
     /// Serializes `data` and replaces the file at `path` whole, atomically. On failure the old
-    /// file is untouched, an error is logged, and false comes back.
+    /// file is untouched, an error is logged, and false comes back. A path whose damaged file
+    /// could not be kept aside is never written (logged each time).
     template <class T>
     bool Write(const T& data, const std::string& path) const {
         return WriteText(JsonRecord<T>::Write(data), path);
@@ -29,8 +31,10 @@ public:
 
     /// The record in the file at `path`; nothing when there is no file. A file that exists but
     /// cannot be read, is too large or does not parse is kept aside (moved into the Damaged
-    /// sub-folder with a suffix, never deleted or overwritten), a warning is logged, and nothing
-    /// comes back, so the caller starts from defaults.
+    /// sub-folder with a suffix, or else beside itself as "<name>.damaged-<UTC>"; never deleted
+    /// or overwritten), a warning is logged, and nothing comes back, so the caller starts from
+    /// defaults. When it can be kept nowhere, it stays where it is and this service neither
+    /// writes nor deletes that path from then on.
     template <class T>
     std::optional<T> Read(const std::string& path) const {
         std::string text;
@@ -46,12 +50,22 @@ public:
         return data;
     }
 
-    /// Deletes the file at `path` if there is one.
+    /// Deletes the file at `path` if there is one (unless it is a damaged file left in place).
     void Delete(const std::string& path) const;
+
+    /// True for the path of a damaged file that could not be kept aside, and for the files
+    /// kept aside beside their original ("<name>.damaged-..."): nothing may write or delete them.
+    bool IsProtected(const std::string& path) const;
+
+    /// The start of the name a damaged file is kept under, after its own name.
+    static constexpr const char* DamagedMark = ".damaged-";
 
 private:
     bool WriteText(const std::string& text, const std::string& path) const;
     /// False when there is nothing to parse (no file, or a damaged one already kept aside).
     bool ReadText(const std::string& path, std::string& text) const;
     void KeepAside(const std::string& path, const std::string& why) const;
+
+    // Damaged files left where they were, for this run.
+    mutable std::vector<std::string> _leftInPlace;
 };

@@ -83,6 +83,9 @@ Engine::Routine SaveLoadSystem::Delete() {
         co_return;
     }
     for (const std::string& file : Engine::FileStorage::ListFiles(folder)) {
+        if (_jsonDataService.IsProtected(file)) {
+            continue;  // a damaged save kept for the player outlives the progress
+        }
         std::string error;
         if (!Engine::FileStorage::Delete(file, error)) {
             spdlog::error("deleting progress: {}", error);

@@ -18,8 +18,9 @@ class ScenesSwitcher;
 /// survive. Lives for the whole run on or under UndestroyableParent.
 ///
 /// The file is replaced atomically, so a crash during a save leaves the previous one; a damaged
-/// file is kept aside and the defaults are used; a failed write is logged and the game goes on
-/// with the record in memory.
+/// file is kept aside and the defaults are used (one that can be kept nowhere is left in place
+/// and nothing is saved in that run); a failed write is logged and the game goes on with the
+/// record in memory.
 class SaveLoadSystem : public MonoSingleton<SaveLoadSystem> {
     ENGINE_OBJECT(SaveLoadSystem, MonoSingleton<SaveLoadSystem>)
 public:
@@ -36,7 +37,7 @@ public:
     /// Reads the save file into a new record; defaults when there is none or it is damaged.
     void Load();
     /// New default record at once, and every file directly inside the persistent-data folder
-    /// deleted (sub-folders are not entered).
+    /// deleted (sub-folders are not entered), except damaged saves kept for the player.
     void DeleteData();
 
     /// The folder path followed by "/save.json".
