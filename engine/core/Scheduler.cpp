@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <spdlog/spdlog.h>
 
@@ -43,6 +44,14 @@ struct Scheduler::TimerEntry {
 namespace {
 
 thread_local Scheduler* currentScheduler = nullptr;
+
+// Due times are sums of float frame steps compared with float durations: fifteen steps of 0.02 s
+// fall just short of 0.3 s. Far below any frame's length, so no wait fires a frame early.
+constexpr double kDueTolerance = 1e-5;
+
+double NonNegative(float seconds) {
+    return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0;
+}
 
 // std heap functions build a max-heap; the earliest (due, sequence) must come out first.
 struct LaterFirst {
@@ -186,12 +195,12 @@ void Scheduler::PushTimer(double due, bool isInvoke, uint32_t index, uint32_t ge
 
 void Scheduler::WaitSeconds(uint32_t slot, float seconds) {
     _routines[slot].wait = WaitKind::Seconds;
-    PushTimer(_gameTime + seconds, false, slot, _routines[slot].generation);
+    PushTimer(_gameTime + NonNegative(seconds), false, slot, _routines[slot].generation);
 }
 
 void Scheduler::WaitNextFrame(uint32_t slot) {
     _routines[slot].wait = WaitKind::NextFrame;
-    _nextFrame.push_back(RoutineHandle{slot, _routines[slot].generation});
+    _nextFrame.push_back({RoutineHandle{slot, _routines[slot].generation}, _frame});
 }
 
 void Scheduler::WaitEndOfFrame(uint32_t slot) {
@@ -226,7 +235,7 @@ void Scheduler::Invoke(Component& owner, const MethodInfo& method, float delaySe
     record.owner = owner.Id();
     record.method = &method;
     record.alive = true;
-    PushTimer(_gameTime + delaySeconds, true, index, record.generation);
+    PushTimer(_gameTime + NonNegative(delaySeconds), true, index, record.generation);
 }
 
 void Scheduler::CancelInvokes(ObjectId owner, std::string_view methodName) {
@@ -269,15 +278,21 @@ void Scheduler::RunInvoke(uint32_t index, uint32_t generation) {
     }
 }
 
+void Scheduler::BeginFrame() {
+    ++_frame;
+    _frameFirstSequence = _sequence;
+}
+
 void Scheduler::RunRoutinePhase() {
-    // Timers queued while this phase runs wait for the next frame, even with a zero delay.
-    const uint64_t sequenceLimit = _sequence;
-    while (!_timers.empty() && _timers.front().due <= _gameTime &&
-           _timers.front().sequence < sequenceLimit) {
+    // A timer queued in this frame waits for the next one even when it is already due (a zero
+    // delay, or one inside the tolerance); it goes back into the queue after the pass.
+    while (!_timers.empty() && _timers.front().due <= _gameTime + kDueTolerance) {
         std::pop_heap(_timers.begin(), _timers.end(), LaterFirst{});
         const TimerEntry entry = _timers.back();
         _timers.pop_back();
-        if (entry.isInvoke) {
+        if (entry.sequence >= _frameFirstSequence) {
+            _heldBack.push_back(entry);
+        } else if (entry.isInvoke) {
             RunInvoke(entry.index, entry.generation);
         } else {
             RoutineSlot& slot = _routines[entry.index];
@@ -287,11 +302,19 @@ void Scheduler::RunRoutinePhase() {
             }
         }
     }
+    for (const TimerEntry& entry : _heldBack) {
+        _timers.push_back(entry);
+        std::push_heap(_timers.begin(), _timers.end(), LaterFirst{});
+    }
+    _heldBack.clear();
 
     std::swap(_nextFrame, _nextFrameRunning);
-    for (const RoutineHandle routine : _nextFrameRunning) {
-        if (IsRunning(routine) && _routines[routine.index].wait == WaitKind::NextFrame) {
-            Resume(routine.index);
+    for (const NextFrameEntry& entry : _nextFrameRunning) {
+        if (entry.frame == _frame) {
+            _nextFrame.push_back(entry);  // queued in this frame: resumes in the next
+        } else if (IsRunning(entry.routine) &&
+                   _routines[entry.routine.index].wait == WaitKind::NextFrame) {
+            Resume(entry.routine.index);
         }
     }
     _nextFrameRunning.clear();

@@ -40,6 +40,9 @@ public:
     void SetGameTime(double time) { _gameTime = time; }
     double GameTime() const { return _gameTime; }
 
+    /// Opens a new frame. Waits and calls queued from here on belong to it: a next-frame wait or a
+    /// call already due resumes in a later frame's routine phase, never in this one.
+    void BeginFrame();
     /// The routine phase of a frame: due calls and timers, then next-frame and condition waits.
     void RunRoutinePhase();
     /// After rendering: the end-of-frame waits.
@@ -59,6 +62,10 @@ private:
     struct RoutineSlot;
     struct InvokeRecord;
     struct TimerEntry;
+    struct NextFrameEntry {
+        RoutineHandle routine;
+        uint64_t frame;  // the frame it was queued in
+    };
 
     void Resume(uint32_t slot);
     void Finish(uint32_t slot);
@@ -71,10 +78,13 @@ private:
     std::vector<uint32_t> _freeInvokes;
     std::vector<TimerEntry> _timers;  // a binary heap
     // Waiting lists hold handles, so a slot reused after a stop is not resumed by a stale entry.
-    std::vector<RoutineHandle> _nextFrame, _nextFrameRunning;
+    std::vector<NextFrameEntry> _nextFrame, _nextFrameRunning;
     std::vector<RoutineHandle> _endOfFrame, _endOfFrameRunning;
     std::vector<RoutineHandle> _conditions, _conditionsRunning;
     uint64_t _sequence = 0;
+    uint64_t _frame = 0;
+    uint64_t _frameFirstSequence = 0;  // the first timer sequence number queued in this frame
+    std::vector<TimerEntry> _heldBack;
     double _gameTime = 0.0;
     size_t _running = 0;
 };

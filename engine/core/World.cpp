@@ -272,6 +272,7 @@ void World::Step(float unscaledSeconds) {
     World* previous = currentWorld;
     currentWorld = this;
 
+    _scheduler.BeginFrame();
     CompletePendingLoad();
     RunStarts();
 

@@ -80,7 +80,98 @@ public:
     }
 };
 
+// Starts its routine from its first Update, and notes the frame of every step the routine takes.
+struct Stepper : Component {
+    ENGINE_OBJECT(Stepper, Component)
+public:
+    enum class Pattern { NextFrame, ZeroSeconds, TimedThenNextFrame };
+    Pattern pattern = Pattern::NextFrame;
+    std::vector<uint64_t> frames;
+
+protected:
+    void Update() override {
+        if (!_begun) {
+            _begun = true;
+            StartRoutine(Steps());
+        }
+    }
+
+private:
+    Routine Steps() {
+        while (true) {
+            frames.push_back(Time::FrameCount());
+            if (pattern == Pattern::NextFrame) {
+                co_await WaitForNextFrame{};
+            } else if (pattern == Pattern::ZeroSeconds) {
+                co_await WaitForSeconds{0.0f};
+            } else {
+                co_await WaitForSeconds{0.1f};
+                frames.push_back(Time::FrameCount());
+                co_await WaitForNextFrame{};
+            }
+        }
+    }
+    bool _begun = false;
+};
+
 }  // namespace
+
+TEST_F(RoutineTest, AStepThenAFrameWaitTakesOneStepPerFrameWhereverItWaits) {
+    struct Case {
+        Stepper::Pattern pattern;
+        std::vector<uint64_t> frames;
+    };
+    const Case cases[] = {
+        {Stepper::Pattern::NextFrame, {0, 1, 2, 3, 4, 5}},
+        {Stepper::Pattern::ZeroSeconds, {0, 1, 2, 3, 4, 5}},
+        // 0.1 s at 0.02 s a frame: resumes at frame 5, then the next frame is 6.
+        {Stepper::Pattern::TimedThenNextFrame, {0, 5, 6, 11}},
+    };
+    for (const Case& c : cases) {
+        World local;
+        local.CreateScene("Steps");
+        Stepper& stepper = local.CreateObject("Stepper").AddComponent<Stepper>();
+        stepper.pattern = c.pattern;
+        const int frames = c.pattern == Stepper::Pattern::TimedThenNextFrame ? 12 : 6;
+        for (int i = 0; i < frames; ++i) {
+            local.Step(0.02f);
+        }
+        EXPECT_EQ(stepper.frames, c.frames) << "pattern " << static_cast<int>(c.pattern);
+    }
+}
+
+TEST_F(RoutineTest, WaitsAndCallsFallDueOnTheFrameThatReachesThemDespiteFloatSteps) {
+    struct Case {
+        float frameSeconds;
+        uint64_t framesPerWait;
+    };
+    for (const Case c : {Case{0.02f, 15}, Case{1.0f / 60.0f, 18}}) {
+        World local;
+        local.CreateScene("Timing");
+        Ticker& timed = local.CreateObject("Ticker").AddComponent<Ticker>();
+        std::vector<uint64_t> frames;
+        timed.StartRoutine([](Ticker& self, std::vector<uint64_t>& out) -> Routine {
+            WaitForSeconds interval{0.3f};
+            for (int i = 0; i < 3; ++i) {
+                co_await interval;
+                out.push_back(Time::FrameCount());
+            }
+            (void)self;
+        }(timed, frames));
+        timed.Invoke("Ring", 0.3f);
+        int ringsAtDue = -1;
+        for (uint64_t frame = 0; frame < 3 * c.framesPerWait + 2; ++frame) {
+            local.Step(c.frameSeconds);
+            if (frame == c.framesPerWait - 1) {
+                ringsAtDue = timed.rings;
+            }
+        }
+        // Frame k ends at (k + 1) steps of game time.
+        const uint64_t n = c.framesPerWait;
+        EXPECT_EQ(frames, (std::vector<uint64_t>{n - 1, 2 * n - 1, 3 * n - 1})) << c.frameSeconds;
+        EXPECT_EQ(ringsAtDue, 1) << "a 0.3 s call at " << c.frameSeconds;
+    }
+}
 
 TEST_F(RoutineTest, WaitsCountScaledTimeAndStandStillAtTimeScaleZero) {
     ticker->StartRoutine(ticker->TickEvery(0.25f, 3));
