@@ -31,8 +31,20 @@ glm::vec3 QuatToEuler(const glm::quat& rotation) {
             Normalize360(glm::degrees(z))};
 }
 
+namespace {
+
+bool IsZeroDirection(const glm::vec3& direction) {
+    return glm::dot(direction, direction) < 1e-12f;
+}
+
+}  // namespace
+
+glm::quat TurnToward(const glm::quat& current, const glm::vec3& direction, const glm::vec3& up) {
+    return IsZeroDirection(direction) ? current : LookRotation(direction, up);
+}
+
 glm::quat LookRotation(const glm::vec3& direction, const glm::vec3& up) {
-    if (glm::dot(direction, direction) < 1e-12f) {
+    if (IsZeroDirection(direction)) {
         return glm::quat(1, 0, 0, 0);
     }
     const glm::vec3 forward = glm::normalize(direction);

@@ -25,8 +25,13 @@ glm::quat EulerToQuat(const glm::vec3& degrees);
 glm::vec3 QuatToEuler(const glm::quat& rotation);
 
 /// The rotation whose forward axis points along `direction` and whose up axis is as close to
-/// `up` as possible. A zero direction gives the identity.
+/// `up` as possible. A zero direction gives the identity; prefer TurnToward for a turning object.
 glm::quat LookRotation(const glm::vec3& direction, const glm::vec3& up = Up);
+
+/// The look rotation along `direction`, or `current` when the direction is (nearly) zero, so
+/// that an object standing exactly on its target keeps facing where it faced.
+glm::quat TurnToward(const glm::quat& current, const glm::vec3& direction,
+                     const glm::vec3& up = Up);
 
 /// Spherical interpolation; `t` is limited to [0, 1].
 glm::quat Slerp(const glm::quat& from, const glm::quat& to, float t);

@@ -84,7 +84,7 @@ void Transform::RotateAround(const glm::vec3& axis, float degrees, Space relativ
 }
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
-    SetRotation(Math::LookRotation(worldTarget - Position(), worldUp));
+    SetRotation(Math::TurnToward(Rotation(), worldTarget - Position(), worldUp));
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& localDirection) const {

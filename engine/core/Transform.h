@@ -44,6 +44,8 @@ public:
     /// Rotates by Euler angles (degrees) about the local axes (Space::Self) or the world axes.
     void Rotate(const glm::vec3& degrees, Space relativeTo = Space::Self);
     void RotateAround(const glm::vec3& axis, float degrees, Space relativeTo = Space::Self);
+    /// Turns the forward axis to `worldTarget`; a target at the object's own position keeps the
+    /// rotation it has.
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
     glm::vec3 TransformDirection(const glm::vec3& localDirection) const;

@@ -62,6 +62,20 @@ TEST_F(TransformTest, RotateAboutLocalAxes) {
     ExpectNear(t.EulerAngles(), {20, 90, 0}, 1e-3f);
 }
 
+TEST_F(TransformTest, LookingAtItsOwnPositionKeepsTheRotation) {
+    Transform& t = world.CreateObject("Chaser").GetTransform();
+    t.SetPosition({2, 0, 3});
+    t.SetEulerAngles({0, 90, 0});
+    t.LookAt({2, 0, 3});
+    ExpectNear(t.EulerAngles(), {0, 90, 0}, 1e-3f);
+    t.LookAt({2, 0, 5});
+    ExpectNear(t.Forward(), {0, 0, 1});
+
+    const glm::quat yawed = Math::EulerToQuat({0, 90, 0});
+    ExpectNear(Math::TurnToward(yawed, {0, 0, 0}) * Math::Forward, {1, 0, 0});
+    ExpectNear(Math::TurnToward(yawed, {0, 0, -2}) * Math::Forward, {0, 0, -1});
+}
+
 TEST(MathTest, LookRotationSlerpAndMoveTowards) {
     const glm::quat look = Math::LookRotation({1, 0, 0});
     ExpectNear(look * Math::Forward, {1, 0, 0});
