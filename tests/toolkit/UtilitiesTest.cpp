@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,34 @@ TEST(PercentageCalculatorTest, ValueFromPercentageOfIntegersTruncatesTowardZero)
         EXPECT_EQ(PercentageCalculator::GetValueFromPercentage(c.a, c.min, c.max), c.expected)
             << c.a << "% of " << c.min << ".." << c.max;
     }
+}
+
+// Ranges wider than an int: the differences wrap in 32 bits, results beyond an int saturate and
+// NaN gives 0, identically in the debug (-O0) and release (-O3) builds.
+TEST(PercentageCalculatorTest, RangesWiderThanAnIntGiveDefinedResults) {
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    const IntCase percentages[] = {
+        {0, lowest, highest, highest},    // 2^31 / -1, times 100: saturates
+        {-1, lowest, 1, -100},            // INT_MAX / (wrapped) -(2^31 - 1)
+        {highest - 1, -2, highest, 100},  // both differences wrap to about -2^31
+    };
+    for (const IntCase& c : percentages) {
+        EXPECT_EQ(PercentageCalculator::GetPercentageValue(c.a, c.min, c.max), c.expected)
+            << c.a << " of " << c.min << ".." << c.max;
+    }
+    const IntCase values[] = {
+        {50, lowest, highest, lowest},          // the range wraps to -1
+        {99, -1000000000, 2000000000, lowest},  // below an int: saturates
+    };
+    for (const IntCase& c : values) {
+        EXPECT_EQ(PercentageCalculator::GetValueFromPercentage(c.a, c.min, c.max), c.expected)
+            << c.a << "% of " << c.min << ".." << c.max;
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(PercentageCalculator::GetPercentageValue(nan, 0.0f, 1.0f), 0);
+    EXPECT_EQ(PercentageCalculator::GetPercentageValue(0.0f, -infinity, infinity), 0);
 }
 
 TEST(PercentageCalculatorTest, ValueFromPercentageOfFloatsIsNotTruncated) {

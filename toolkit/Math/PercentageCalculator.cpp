@@ -1,5 +1,9 @@
 #include "toolkit/Math/PercentageCalculator.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace Quillmere::Toolwright::Math {
 namespace {
 
@@ -8,6 +12,28 @@ namespace {
 float Rounded(float value) {
     volatile float stored = value;
     return stored;
+}
+
+// A 32-bit difference that wraps around like the hardware's, without relying on signed overflow
+// (which the optimiser may assume never happens).
+int WrappedDifference(int minuend, int subtrahend) {
+    const int64_t wide = static_cast<int64_t>(minuend) - static_cast<int64_t>(subtrahend);
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide)));
+}
+
+// Truncation toward zero; out-of-range values saturate and NaN gives 0, where a plain cast would
+// be undefined.
+int Truncated(float value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= 2147483648.0f) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value < -2147483648.0f) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -22,9 +48,9 @@ int PercentageCalculator::GetPercentageValue(int currentValue, int minValue, int
     if (maxValue == minValue) {
         return 0;
     }
-    const float quotient = Rounded(static_cast<float>(currentValue - minValue) /
-                                   static_cast<float>(maxValue - minValue));
-    return static_cast<int>(Rounded(quotient * 100.0f));
+    const float quotient = Rounded(static_cast<float>(WrappedDifference(currentValue, minValue)) /
+                                   static_cast<float>(WrappedDifference(maxValue, minValue)));
+    return Truncated(Rounded(quotient * 100.0f));
 }
 
 int PercentageCalculator::GetPercentageValue(float currentValue, float minValue, float maxValue) {
@@ -39,7 +65,7 @@ int PercentageCalculator::GetPercentageValue(float currentValue, float minValue,
         return 0;
     }
     const float quotient = Rounded(Rounded(currentValue - minValue) / range);
-    return static_cast<int>(Rounded(quotient * 100.0f));
+    return Truncated(Rounded(quotient * 100.0f));
 }
 
 int PercentageCalculator::GetValueFromPercentage(int percentage, int minValue, int maxValue) {
@@ -49,10 +75,10 @@ int PercentageCalculator::GetValueFromPercentage(int percentage, int minValue, i
     if (percentage >= 100) {
         return maxValue;
     }
-    const float scaled =
-        Rounded(static_cast<float>(percentage) * static_cast<float>(maxValue - minValue));
+    const float scaled = Rounded(static_cast<float>(percentage) *
+                                 static_cast<float>(WrappedDifference(maxValue, minValue)));
     const float share = Rounded(scaled / 100.0f);
-    return static_cast<int>(Rounded(share + static_cast<float>(minValue)));
+    return Truncated(Rounded(share + static_cast<float>(minValue)));
 }
 
 float PercentageCalculator::GetValueFromPercentage(int percentage, float minValue, float maxValue) {
