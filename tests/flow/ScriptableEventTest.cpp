@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "toolkit/Events/ScriptableEvent.h"
 
 using Quillmere::Toolwright::Events::ScriptableEvent;
@@ -24,6 +25,13 @@ struct Counter {
         ++calls;
         channel->Unsubscribe(TOOLWRIGHT_CALLBACK(this, &Counter::RemoveSelf));
     }
+};
+
+struct Listener : Engine::Component {
+    ENGINE_OBJECT(Listener, Engine::Component)
+public:
+    int calls = 0;
+    void Hit() { ++calls; }
 };
 
 }  // namespace Listeners
@@ -164,4 +172,32 @@ TEST(ScriptableEventTest, NameComesFromTheAssetFileWhenNotAuthored) {
     ScriptableEvent channel;
     channel.SetAssetPath("config/events/RequestToReward.json");
     EXPECT_EQ(channel.Name(), "RequestToReward");
+}
+
+TEST(ScriptableEventTest, ANewComponentWhereADestroyedSubscriberLivedIsANewSubscriber) {
+    Engine::World world;
+    world.CreateScene("Channel");
+    ScriptableEvent channel;
+    auto* gone = &world.CreateObject("Gone").AddComponent<Listeners::Listener>();
+    channel.Subscribe(TOOLWRIGHT_CALLBACK(gone, &Listeners::Listener::Hit));
+    const void* address = gone;
+    world.Destroy(gone->GetGameObject());
+    world.Step(0.02f);
+    EXPECT_EQ(channel.SubscribersCount(), 0) << "a destroyed subscriber no longer counts";
+
+    // The allocator hands a freed block of the same size straight back, as a new scene would.
+    Listeners::Listener* reborn = nullptr;
+    for (int i = 0; i < 32 && reborn == nullptr; ++i) {
+        auto& made = world.CreateObject("Reborn").AddComponent<Listeners::Listener>();
+        if (&made == address) {
+            reborn = &made;
+        }
+    }
+    ASSERT_NE(reborn, nullptr) << "no component was made at the freed address";
+    channel.Subscribe(TOOLWRIGHT_CALLBACK(reborn, &Listeners::Listener::Hit));
+    EXPECT_EQ(channel.SubscribersCount(), 1);
+    EXPECT_TRUE(channel.Publish());
+    EXPECT_EQ(reborn->calls, 1);
+    channel.Subscribe(TOOLWRIGHT_CALLBACK(reborn, &Listeners::Listener::Hit));
+    EXPECT_EQ(channel.SubscribersCount(), 1) << "the same live object is still a duplicate";
 }

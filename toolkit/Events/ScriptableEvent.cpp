@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,10 +18,14 @@ void ScriptableEvent::Callback::Invoke() const {
     if (!_call) {
         return;
     }
-    if (!_owner.IsNull() && Engine::EngineObject::Resolve(_owner) == nullptr) {
+    if (IsDestroyed()) {
         return;  // the subscriber's object is gone; calling it would touch freed memory
     }
     _call();
+}
+
+bool ScriptableEvent::Callback::IsDestroyed() const {
+    return !_owner.IsNull() && Engine::EngineObject::Resolve(_owner) == nullptr;
 }
 
 std::string ScriptableEvent::Callback::ShortMethodName(std::string_view name) {
@@ -62,13 +67,24 @@ std::string ScriptableEvent::Name() const {
 }
 
 int ScriptableEvent::SubscribersCount() const {
-    return _subscribers ? static_cast<int>(_subscribers->size()) : 0;
+    if (!_subscribers) {
+        return 0;
+    }
+    return static_cast<int>(std::count_if(_subscribers->begin(), _subscribers->end(),
+                                          [](const Callback& c) { return !c.IsDestroyed(); }));
+}
+
+void ScriptableEvent::DropDestroyedSubscribers() {
+    if (_subscribers) {
+        std::erase_if(*_subscribers, [](const Callback& c) { return c.IsDestroyed(); });
+    }
 }
 
 void ScriptableEvent::Subscribe(const Callback& newSubscriber) {
     if (!_subscribers) {
         _subscribers.emplace();
     }
+    DropDestroyedSubscribers();
     for (const Callback& existing : *_subscribers) {
         if (existing.SameAs(newSubscriber)) {
             if (_logReSubscription) {
@@ -93,6 +109,7 @@ void ScriptableEvent::Unsubscribe(const Callback& subscriber) {
         }
         return;
     }
+    DropDestroyedSubscribers();
     for (auto it = _subscribers->begin(); it != _subscribers->end(); ++it) {
         if (it->SameAs(subscriber)) {
             _subscribers->erase(it);
@@ -117,6 +134,7 @@ bool ScriptableEvent::Publish() {
         }
         return false;
     }
+    DropDestroyedSubscribers();
     if (_subscribers->empty()) {
         if (_logPublishingWithoutSubscribers) {
             spdlog::warn("Попытка публикации события " + Name() +
@@ -135,14 +153,18 @@ bool ScriptableEvent::Publish() {
 }
 
 void ScriptableEvent::LogInfo() const {
-    if (!_subscribers || _subscribers->empty()) {
+    const int count = SubscribersCount();
+    if (count == 0) {
         return;
     }
     std::string text = fmt::format(
         "Имя события: {0}\nКол-во подписчиков: {1}\n\nПодробная информация о подписчиках:\n\n",
-        Name(), _subscribers->size());
+        Name(), count);
     for (size_t i = 0; i < _subscribers->size(); ++i) {
         const Callback& entry = (*_subscribers)[i];
+        if (entry.IsDestroyed()) {
+            continue;
+        }
         const std::string method = entry.IsEmpty() ? "null" : entry.MethodName();
         const std::string owner = entry.IsEmpty() ? "null" : entry.DeclaringClass();
         text += fmt::format("Имя метода: {0}\nПринадлежит: {1} \n\n", method, owner);

@@ -25,8 +25,10 @@ class ScriptableEvent : public Engine::Asset {
     ENGINE_OBJECT(ScriptableEvent, Engine::Asset)
 public:
     /// One subscriber: an operation of an object. Two callbacks are the same subscriber when they
-    /// call the same operation on the same object. A default-made callback is empty; it may be
-    /// subscribed and is skipped by Publish.
+    /// call the same operation on the same object; for engine objects that is the object's
+    /// identity (its id with generation), so a new component made where a destroyed one lived is
+    /// a different subscriber. A default-made callback is empty; it may be subscribed and is
+    /// skipped by Publish.
     class Callback {
     public:
         Callback() = default;
@@ -51,8 +53,11 @@ public:
 
         bool IsEmpty() const { return !_call; }
         bool SameAs(const Callback& other) const {
-            return _target == other._target && _method == other._method;
+            return _method == other._method && _owner == other._owner &&
+                   (!_owner.IsNull() || _target == other._target);
         }
+        /// The callback's engine object has been destroyed.
+        bool IsDestroyed() const;
         /// Calls the operation; an empty callback, or one whose object has been destroyed, does
         /// nothing.
         void Invoke() const;
@@ -81,7 +86,7 @@ public:
     std::string Name() const;
     void SetName(std::string name) { _name = std::move(name); }
 
-    /// Entries in the list; 0 when there is no list yet.
+    /// Entries in the list, destroyed subscribers left out; 0 when there is no list yet.
     int SubscribersCount() const;
     /// Adds `newSubscriber` at the end unless the same subscriber is already in the list.
     void Subscribe(const Callback& newSubscriber);
@@ -112,6 +117,9 @@ public:
     bool _logNonExistentSubscriberDeleting = false;
 
 private:
+    // Subscribers whose object was destroyed are dropped when the list is next changed or walked.
+    void DropDestroyedSubscribers();
+
     std::string _name;
     std::optional<std::vector<Callback>> _subscribers;  // created by the first Subscribe
 };
