@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include <spdlog/spdlog.h>
@@ -9,6 +10,7 @@
 #include "app/DebugConsole.h"
 #include "app/GameTypes.h"
 #include "app/Presentation.h"
+#include "app/QuitSignals.h"
 #include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
 #include "app/TestAdvertisementScreen.h"
@@ -59,6 +61,7 @@ void GameApp::MarkProcessStart() {
 
 int GameApp::Run() {
     Engine::InitializeLogging(_options.LogFile, false);
+    QuitSignals::Install();
     RegisterGameTypes();
     if (!SetUpAssets()) {
         return 2;
@@ -192,6 +195,11 @@ bool GameApp::SetUpWorld(bool startGame) {
 void GameApp::Loop() {
     auto previous = Clock::now();
     while (!Engine::Application::QuitRequested()) {
+        if (const int signal = QuitSignals::Received(); signal != 0) {
+            spdlog::info("quitting on signal {} ({})", signal, strsignal(signal));
+            Engine::Application::Quit();
+            break;
+        }
         const auto frameStart = Clock::now();
         if (_script) {
             _script->BeforeFrame();

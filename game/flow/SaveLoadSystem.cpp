@@ -65,6 +65,16 @@ void SaveLoadSystem::Save() {
 }
 
 void SaveLoadSystem::Load() {
+    // A save cut short (the power gone, the process killed) can leave its temporary file.
+    const std::string stale = SavePath() + ".tmp";
+    if (Engine::FileStorage::Exists(stale)) {
+        std::string error;
+        if (Engine::FileStorage::Delete(stale, error)) {
+            spdlog::info("removed '{}', left by a save that did not finish", stale);
+        } else {
+            spdlog::warn("{}", error);
+        }
+    }
     _savableData = _jsonDataService.Read<ProjectGrimhalde::SavableData>(SavePath());
     if (!_savableData) {
         _savableData.emplace();

@@ -200,3 +200,11 @@ TEST_F(SaveLoad, KillingTheProcessDuringSavesAlwaysLeavesACompleteRecord) {
                   static_cast<size_t>(data.JewerlyBoxPositionIndex % 50));
     }
 }
+
+TEST_F(SaveLoad, ATemporaryFileLeftByAnUnfinishedSaveIsRemovedAtTheNextStart) {
+    std::ofstream(SaveFile() + ".tmp") << "{\"HasProg";
+    std::ofstream(SaveFile()) << "{\"HasProgress\":true}";
+    StartGame();
+    EXPECT_FALSE(fs::exists(SaveFile() + ".tmp"));
+    EXPECT_TRUE(Saves().SavableData().HasProgress) << "the save itself is read as usual";
+}
