@@ -11,7 +11,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppOptions
     CLI::App app{"Grimhalde, a first-person horror game."};
     app.add_flag("--headless", options.Headless, "Run without a window, a renderer or sound");
     app.add_option("--data-dir", options.DataDir,
-                   "Folder for the game's own files (the save); default: the per-user folder");
+                   "Folder for the game's own files (the save): a new or empty folder, or one the "
+                   "game used before; default: the per-user folder");
     app.add_option("--script", options.ScriptFile, "Run the commands of this file, one a line")
         ->check(CLI::ExistingFile);
     float fixedDt = 0.0f;

@@ -28,6 +28,7 @@
 #include "engine/services/ServicesFrameSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameScene.h"
+#include "game/flow/SaveLoadSystem.h"
 
 namespace Grimhalde {
 namespace {
@@ -78,8 +79,8 @@ int GameApp::Run() {
     if (!ReadScript(commands)) {
         return 2;
     }
-    if (!SetUpDataFolder()) {
-        return 1;
+    if (const int status = SetUpDataFolder(); status != 0) {
+        return status;
     }
     if (!SetUpWorld(true)) {
         return 1;
@@ -145,18 +146,22 @@ bool GameApp::ReadScript(std::vector<ScriptCommand>& commands) {
     return true;
 }
 
-bool GameApp::SetUpDataFolder() {
-    std::string folder = _options.DataDir;
-    if (folder.empty()) {
-        folder = Engine::PersistentDataFolder::DefaultPath();
-    }
+int GameApp::SetUpDataFolder() {
     std::string error;
-    if (!Engine::PersistentDataFolder::Use(folder, error)) {
+    if (!_options.DataDir.empty()) {
+        // Deleting the progress empties the folder: a folder of the player's own is refused.
+        if (!Engine::PersistentDataFolder::UseGiven(
+                _options.DataDir, ProjectGrimhalde::SaveLoadSystem::OwnFolderEntries(), error)) {
+            spdlog::error("--data-dir: {}", error);
+            return 2;
+        }
+    } else if (!Engine::PersistentDataFolder::Use(Engine::PersistentDataFolder::DefaultPath(),
+                                                  error)) {
         spdlog::error("the game's data folder cannot be used: {}", error);
-        return false;
+        return 1;
     }
     spdlog::info("data folder '{}'", Engine::Application::PersistentDataPath());
-    return true;
+    return 0;
 }
 
 bool GameApp::SetUpWorld(bool startGame) {

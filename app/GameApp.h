@@ -39,7 +39,8 @@ public:
     int Run();
 
 private:
-    bool SetUpDataFolder();
+    /// The process's exit status when the folder cannot be used, 0 otherwise.
+    int SetUpDataFolder();
     bool ReadScript(std::vector<ScriptCommand>& commands);
     bool SetUpAssets();
     int ValidateAssets();

@@ -1,6 +1,7 @@
 #include "engine/services/PersistentDataFolder.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include <SDL.h>
@@ -42,6 +43,74 @@ bool PersistentDataFolder::Use(const std::string& path, std::string& error) {
         normal.pop_back();
     }
     Application::SetPersistentDataPath(normal);
+    return true;
+}
+
+namespace {
+
+bool IsOwnEntry(const std::filesystem::directory_entry& entry,
+                const std::vector<std::string>& ownEntries) {
+    const std::string name = entry.path().filename().string();
+    std::error_code code;
+    const bool folder = entry.is_directory(code) && !entry.is_symlink(code);
+    const bool file = entry.is_regular_file(code) && !entry.is_symlink(code);
+    for (std::string pattern : ownEntries) {
+        const bool wantsFolder = !pattern.empty() && pattern.back() == '/';
+        if (wantsFolder) {
+            pattern.pop_back();
+        }
+        const bool prefix = !pattern.empty() && pattern.back() == '*';
+        if (prefix) {
+            pattern.pop_back();
+        }
+        const bool named = prefix ? name.rfind(pattern, 0) == 0 : name == pattern;
+        if (named && (wantsFolder ? folder : file)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PersistentDataFolder::UseGiven(const std::string& path,
+                                    const std::vector<std::string>& ownEntries,
+                                    std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code code;
+    const fs::file_status status = fs::status(path, code);
+    if (fs::exists(status)) {
+        if (!fs::is_directory(status)) {
+            error = "'" + path + "' is not a folder";
+            return false;
+        }
+        if (!fs::exists(fs::path(path) / MarkerFile, code)) {
+            for (fs::directory_iterator it(path, code), end; it != end; it.increment(code)) {
+                if (!IsOwnEntry(*it, ownEntries)) {
+                    error = "'" + path + "' is not the game's own folder: it holds '" +
+                            it->path().filename().string() +
+                            "', and deleting the progress would delete every file in it; give "
+                            "an empty or a new folder";
+                    return false;
+                }
+            }
+            if (code) {
+                error = "'" + path + "' cannot be listed (" + code.message() + ")";
+                return false;
+            }
+        }
+    }
+    if (!Use(path, error)) {
+        return false;
+    }
+    const fs::path marker = fs::path(path) / MarkerFile;
+    if (!fs::exists(marker, code)) {
+        fs::create_directories(marker.parent_path(), code);
+        std::ofstream(marker) << "This folder holds Grimhalde's own files.\n";
+        if (!fs::exists(marker, code)) {
+            spdlog::warn("the data folder's marker '{}' cannot be written", marker.string());
+        }
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -18,6 +19,20 @@ public:
     /// persistent-data path. False, with `error` filled, when it cannot be created or is not a
     /// folder.
     static bool Use(const std::string& path, std::string& error);
+
+    /// Like Use, for a folder the player names (deleting progress empties the folder, so it
+    /// must not be someone else's). Accepted when it is missing, empty, already marked as the
+    /// game's (MarkerPath), or holds nothing but the game's own entries: `ownEntries` are
+    /// names directly inside the folder, a trailing '*' matching any ending and a trailing '/'
+    /// a folder. An accepted folder gets the marker; a refused one is left untouched and
+    /// `error` names the folder and the first entry that is not the game's.
+    static bool UseGiven(const std::string& path, const std::vector<std::string>& ownEntries,
+                         std::string& error);
+
+    /// The marker inside a sub-folder of the game's own, which deleting progress (files directly
+    /// in the folder) leaves alone.
+    static constexpr const char* MarkerFolder = "Settings";
+    static constexpr const char* MarkerFile = "Settings/grimhalde-data-folder";
 };
 
 }  // namespace Engine

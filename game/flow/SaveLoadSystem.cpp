@@ -52,6 +52,12 @@ std::string SaveLoadSystem::SavePath() const {
     return Engine::Application::PersistentDataPath() + "/save.json";
 }
 
+std::vector<std::string> SaveLoadSystem::OwnFolderEntries() {
+    return {"save.json", "save.json.tmp",
+            std::string("save.json") + JsonDataService::DamagedMark + "*",
+            std::string(JsonDataService::DamagedFolder) + "/", "Settings/"};
+}
+
 void SaveLoadSystem::Save() {
     if (!_savableData) {
         spdlog::info("no progress loaded yet; nothing to save");

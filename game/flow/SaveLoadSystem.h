@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "game/flow/GameScene.h"
@@ -42,6 +43,10 @@ public:
 
     /// The folder path followed by "/save.json".
     std::string SavePath() const;
+
+    /// What the game itself puts directly in its data folder: the save, its temporary file,
+    /// damaged saves kept beside it ('*' ends a name pattern, '/' marks a folder).
+    static std::vector<std::string> OwnFolderEntries();
 
 protected:
     void Awake() override;

@@ -192,6 +192,21 @@ TEST_F(GameRun, ADamagedSaveIsKeptAsideAndTheGameStarts) {
     EXPECT_EQ(kept, 1u);
 }
 
+TEST_F(GameRun, AFolderOfThePlayersOwnIsRefusedWithStatusTwoAndLeftUntouched) {
+    fs::create_directories(Data());
+    std::ofstream(Data() + "/letter.txt") << "dear diary";
+    const GameOutput run = Grimhalde("--headless --max-frames 5 --data-dir " + Quote(Data()));
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_TRUE(run.Has("'" + Data() + "' is not the game's own folder")) << run.output;
+    EXPECT_TRUE(run.Has("letter.txt")) << run.output;
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(Data())) {
+        entries.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(entries, std::vector<std::string>{"letter.txt"});
+    EXPECT_EQ(ReadFile(Data() + "/letter.txt"), "dear diary");
+}
+
 TEST_F(GameRun, WrongFlagsAndMalformedScriptsEndWithStatusTwo) {
     struct Case {
         std::string arguments;
