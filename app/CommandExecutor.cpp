@@ -120,6 +120,15 @@ void CommandExecutor::Begin(const ScriptCommand& command) {
             }
             break;
         }
+        case Kind::Focus:
+            // Through the input queue, so it arrives in the frame's input phase as a window's
+            // would.
+            if (_input != nullptr) {
+                _input->InjectFocus(command.HasFocus);
+            } else {
+                _world.SetApplicationFocus(command.HasFocus);
+            }
+            break;
         case Kind::Quit:
             Engine::Application::Quit();
             break;

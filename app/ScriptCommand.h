@@ -19,6 +19,7 @@ struct ScriptCommand {
         TimeScale,   // Value
         Screenshot,  // Name = file
         Dump,        // Name = file
+        Focus,       // HasFocus: the application lost or regained focus
         Quit,
     };
     enum class TouchPhase { Down, Move, Up };
@@ -35,6 +36,7 @@ struct ScriptCommand {
     float Value = 0.0f;
     std::string Name;
     bool HasPosition = false;
+    bool HasFocus = true;
     glm::vec3 Position{0.0f};
 };
 

@@ -157,6 +157,15 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
         if (!ReadFloat(words[1], command.Value) || command.Value < 0.0f) {
             return fail("'" + words[1] + "' is not a time scale (0 or more)");
         }
+    } else if (verb == "focus") {
+        command.Type = ScriptCommand::Kind::Focus;
+        if (!needs(1, "lost or gained: focus lost|gained")) {
+            return result;
+        }
+        if (words[1] != "lost" && words[1] != "gained") {
+            return fail("the focus must be lost or gained, not '" + words[1] + "'");
+        }
+        command.HasFocus = words[1] == "gained";
     } else if (verb == "quit") {
         command.Type = ScriptCommand::Kind::Quit;
         if (!needs(0, "nothing")) {
@@ -165,7 +174,7 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
     } else {
         return fail("unknown command '" + verb +
                     "' (known: wait, frames, touch, joystick, click, teleport, face, timescale, "
-                    "screenshot, dump, quit)");
+                    "screenshot, dump, focus, quit)");
     }
     result.Command = std::move(command);
     return result;

@@ -34,10 +34,17 @@ void AddHudState(nlohmann::ordered_json& game, const Engine::World& world) {
     game["hud"] = std::move(hud);
 }
 
+/// "applicationFocus": whether the application has the player's attention (window focus, not
+/// in the background).
+void AddApplicationFocus(nlohmann::ordered_json& game, const Engine::World& world) {
+    game["applicationFocus"] = world.ApplicationHasFocus();
+}
+
 /// The game's own state, one group of keys per function.
 nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     nlohmann::ordered_json game = nlohmann::ordered_json::object();
     AddHudState(game, world);
+    AddApplicationFocus(game, world);
     return game;
 }
 

@@ -28,6 +28,9 @@ class World;
 ///  5. `Destroy` takes effect after the frame's updates: `OnDisable`, then `OnDestroy`, children
 ///     first. Every handle kept to the component then reads as empty.
 ///  6. `OnApplicationQuit` on every component before shutdown.
+///  Also `OnApplicationFocus(hasFocus)` on every enabled component of an active object when the
+///  application loses or regains focus (its window, or going to the background and back), in the
+///  input phase of the frame that follows.
 class Component : public EngineObject {
 public:
     static const TypeInfo& StaticType();
@@ -72,6 +75,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
 private:
     friend class GameObject;

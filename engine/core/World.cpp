@@ -120,12 +120,40 @@ GameObject& World::CreateObjectInScene(std::string name, Scene& scene) {
     return created;
 }
 
-void World::Call(Component& component, void (Component::*step)(), const char* stepName) {
+template <class F>
+void World::CallGuarded(Component& component, const char* stepName, F&& call) {
     try {
-        (component.*step)();
+        call();
     } catch (const std::exception& error) {
         spdlog::error("{}.{} on '{}' failed: {}", component.GetType().Name(), stepName,
                       component.Name(), error.what());
+    }
+}
+
+void World::Call(Component& component, void (Component::*step)(), const char* stepName) {
+    CallGuarded(component, stepName, [&] { (component.*step)(); });
+}
+
+void World::SetApplicationFocus(bool hasFocus) {
+    if (hasFocus == _applicationHasFocus) {
+        return;
+    }
+    _applicationHasFocus = hasFocus;
+    // Handles: a handler may destroy, disable or add components while the others wait.
+    std::vector<Handle<Component>> told;
+    for (GameObject* object : AllObjects()) {
+        for (const auto& component : object->_components) {
+            if (component->_lifecycleEnabled) {
+                told.emplace_back(component.get());
+            }
+        }
+    }
+    for (const Handle<Component>& handle : told) {
+        Component* component = handle.Get();
+        if (component != nullptr && component->_lifecycleEnabled && !component->_destroyed) {
+            CallGuarded(*component, "OnApplicationFocus",
+                        [&] { component->OnApplicationFocus(hasFocus); });
+        }
     }
 }
 

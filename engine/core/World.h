@@ -123,6 +123,12 @@ public:
     /// Runs every component's quit step, then destroys every scene. The world is empty after it.
     void Shutdown();
 
+    /// The application lost or regained the player's attention (window focus, going to the
+    /// background and back). A change reaches every enabled component of an active object, once:
+    /// telling the state it already has does nothing. The input system calls it in its phase.
+    void SetApplicationFocus(bool hasFocus);
+    bool ApplicationHasFocus() const { return _applicationHasFocus; }
+
     // Backends.
     template <class S, class... A>
     S& AddSystem(A&&... args) {
@@ -166,6 +172,8 @@ private:
 
     // Lifecycle steps, with the faults of game code caught and logged at each call.
     void Call(Component& component, void (Component::*step)(), const char* stepName);
+    template <class F>
+    void CallGuarded(Component& component, const char* stepName, F&& call);
     void OnComponentAttached(Component& component);
     void Activate(Component& component);
     void Deactivate(Component& component);
@@ -199,6 +207,7 @@ private:
     std::vector<Handle<GameObject>> _destroyObjects;
     std::vector<Handle<Component>> _destroyComponents;
     int _constructionDepth = 0;
+    bool _applicationHasFocus = true;
     std::vector<Handle<Component>> _awaitingConstruction;
 
     struct SystemEntry {

@@ -8,6 +8,7 @@
 #include <glm/common.hpp>
 
 #include "engine/core/Clock.h"
+#include "engine/core/World.h"
 
 namespace Engine {
 namespace {
@@ -168,10 +169,19 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
             _rightStick = ShapeStick(_rawRight);
             break;
         }
+        case SDL_APP_WILLENTERBACKGROUND:
+            InjectFocus(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            InjectFocus(true);
+            break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                event.window.event == SDL_WINDOWEVENT_SHOWN ||
-                event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                InjectFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                       event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 RefreshWindowSize(event.window.windowID);
             }
             break;
@@ -240,6 +250,13 @@ void InputSystem::OnInput() {
     const float frameSeconds =
         _previousInputTime < 0.0 ? 0.0f : static_cast<float>(now - _previousInputTime);
     _previousInputTime = now;
+
+    if (World* world = World::Current(); world != nullptr) {
+        for (const bool hasFocus : _pendingFocus) {
+            world->SetApplicationFocus(hasFocus);
+        }
+    }
+    _pendingFocus.clear();
 
     // Touches that ended last frame leave; the rest start the frame unchanged.
     std::erase_if(_records, [](const TouchRecord& record) { return IsEnd(record.touch.Phase); });

@@ -22,6 +22,9 @@ namespace Engine {
 /// component of a frame sees the same touches. A finger that lands and lifts between two frames
 /// is still seen for one frame as `Began` and for the next as `Ended`.
 ///
+/// Focus: the window's focus loss and gain and the app's background and foreground events reach
+/// the world as one application-focus change (World::SetApplicationFocus).
+///
 /// Sources: SDL finger events (normalised positions, scaled to the screen's pixels); the left
 /// mouse button as one touch (kInputMouseTouchId; mouse events SDL makes up from touches are
 /// ignored, so no finger counts twice); W/A/S/D and the arrow keys and a controller's left stick
@@ -45,6 +48,9 @@ public:
     /// (pixels, y up), `Moved` moves it, `Ended` / `Canceled` lifts it. Changes to an id that is
     /// not down (or `Began` for one that is) are ignored with a warning.
     void InjectTouch(int fingerId, TouchPhase phase, const glm::vec2& position);
+    /// Queues a change of the application's focus, as the window losing or regaining it (or the
+    /// app going to the background and back) does; the next OnInput hands it to the world.
+    void InjectFocus(bool hasFocus) { _pendingFocus.push_back(hasFocus); }
     /// Holds the movement axes at (horizontal, vertical), each limited to -1..1, ahead of keys
     /// and sticks, until cleared. Scripts and tests use it for the movement joystick.
     void SetJoystickOverride(float horizontal, float vertical);
@@ -101,6 +107,7 @@ private:
     glm::vec2 MouseToPixels(int x, int y) const;
 
     std::vector<Pending> _pending;
+    std::vector<bool> _pendingFocus;
     std::vector<TouchRecord> _records;
     std::vector<Touch> _touches;
     std::vector<std::pair<std::int64_t, int>> _sdlFingers;  // SDL finger id -> our id

@@ -27,6 +27,7 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
         {"timescale 0", ScriptCommand::Kind::TimeScale, ""},
         {"screenshot out/menu.png", ScriptCommand::Kind::Screenshot, "out/menu.png"},
         {"\tdump state.json ", ScriptCommand::Kind::Dump, "state.json"},
+        {"focus lost", ScriptCommand::Kind::Focus, ""},
         {"quit", ScriptCommand::Kind::Quit, ""},
     };
     for (const Case& c : cases) {
@@ -42,6 +43,8 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
     EXPECT_EQ(touch->X, 12.5f);
     EXPECT_EQ(touch->Y, 40.0f);
     EXPECT_EQ(touch->Line, 7);
+    EXPECT_FALSE(ScriptParser::ParseLine("focus lost", 1).Command->HasFocus);
+    EXPECT_TRUE(ScriptParser::ParseLine("focus gained", 1).Command->HasFocus);
     const auto teleport = ScriptParser::ParseLine("teleport 1 0.5 -3", 1).Command;
     EXPECT_TRUE(teleport->HasPosition);
     EXPECT_EQ(teleport->Position.z, -3.0f);
@@ -81,6 +84,9 @@ TEST(ScriptParserTest, MalformedLinesAreRefusedWithAReason) {
         "WAIT 1",
         "wait nan",
         "wait inf",
+        "focus",
+        "focus away",
+        "focus lost now",
     };
     for (const char* line : malformed) {
         const auto result = ScriptParser::ParseLine(line, 1);

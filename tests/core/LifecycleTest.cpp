@@ -35,6 +35,14 @@ public:
 struct Trapdoor : Door {
     ENGINE_OBJECT(Trapdoor, Door)
 };
+struct FocusWatcher : Component {
+    ENGINE_OBJECT(FocusWatcher, Component)
+public:
+    std::vector<bool> told;
+
+protected:
+    void OnApplicationFocus(bool hasFocus) override { told.push_back(hasFocus); }
+};
 
 }  // namespace
 
@@ -166,4 +174,22 @@ TEST_F(LifecycleTest, LookupsByContractOnTheObjectAndBelowAndTheTypeRegistry) {
     world.Destroy(trapdoor);
     world.Step(0.016f);
     EXPECT_EQ(hatch.GetComponent<IOpenable>(), nullptr);
+}
+
+TEST_F(LifecycleTest, FocusChangesReachEnabledComponentsOfActiveObjectsOnce) {
+    world.CreateScene("Test");
+    auto& enabled = world.CreateObject("Enabled").AddComponent<FocusWatcher>();
+    auto& disabled = world.CreateObject("Disabled").AddComponent<FocusWatcher>();
+    disabled.SetEnabled(false);
+    GameObject& hidden = world.CreateObject("Hidden");
+    auto& inactive = hidden.AddComponent<FocusWatcher>();
+    hidden.SetActive(false);
+    EXPECT_TRUE(world.ApplicationHasFocus());
+    world.SetApplicationFocus(true);  // already focused: nothing to tell
+    world.SetApplicationFocus(false);
+    world.SetApplicationFocus(false);
+    world.SetApplicationFocus(true);
+    EXPECT_THAT(enabled.told, ElementsAre(false, true));
+    EXPECT_TRUE(disabled.told.empty());
+    EXPECT_TRUE(inactive.told.empty());
 }

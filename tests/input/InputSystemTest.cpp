@@ -208,6 +208,44 @@ TEST_F(InputSystemTest, ControllerSticksMoveAndDragALookTouchOnTheRightHalf) {
     EXPECT_EQ(input.FindTouch(kInputLookStickTouchId)->Phase, TouchPhase::Ended);
 }
 
+struct FocusWatcher : Component {
+    ENGINE_OBJECT(FocusWatcher, Component)
+public:
+    std::vector<bool> told;
+
+protected:
+    void OnApplicationFocus(bool hasFocus) override { told.push_back(hasFocus); }
+};
+
+SDL_Event WindowEvent(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    return event;
+}
+
+SDL_Event AppEvent(Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    return event;
+}
+
+TEST_F(InputSystemTest, WindowFocusAndBackgroundingReachComponentsAsOneFocusChange) {
+    auto& watcher = world.CreateObject("Watcher").AddComponent<FocusWatcher>();
+    input.HandleSdlEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    input.HandleSdlEvent(AppEvent(SDL_APP_WILLENTERBACKGROUND));
+    EXPECT_TRUE(watcher.told.empty()) << "raw events wait for the frame's input phase";
+    world.Step(0.02f);
+    EXPECT_EQ(watcher.told, std::vector<bool>{false});
+    input.HandleSdlEvent(AppEvent(SDL_APP_DIDENTERFOREGROUND));
+    input.HandleSdlEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    world.Step(0.02f);
+    EXPECT_EQ(watcher.told, (std::vector<bool>{false, true}));
+    input.InjectFocus(false);
+    world.Step(0.02f);
+    EXPECT_EQ(watcher.told, (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(InputSystemTest, ScreenSizeAndRefreshRate) {
     EXPECT_EQ(Screen::Width(), 1000);
     EXPECT_EQ(Screen::Height(), 500);
