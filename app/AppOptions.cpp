@@ -20,6 +20,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppOptions
         app.add_option("--fixed-dt", fixedDt,
                        "Step every frame by exactly this many seconds (of real time, paced)")
             ->check(CLI::PositiveNumber);
+    app.add_flag("--no-pacing", options.NoPacing,
+                 "With --fixed-dt, run the frames back to back as fast as the machine allows "
+                 "(game time is the same; a frame waits for a web request in flight)")
+        ->needs(fixedOption);
     long long maxFrames = 0;
     auto* framesOption = app.add_option("--max-frames", maxFrames,
                                         "Quit normally (quit save included) after N frames")

@@ -12,6 +12,7 @@ struct AppOptions {
     std::string DataDir;     // empty: the platform's preference folder
     std::string ScriptFile;  // empty: no script
     std::optional<float> FixedDt;
+    bool NoPacing = false;  // with FixedDt: frames back to back, not paced to real time
     std::optional<long long> MaxFrames;
     std::string LogFile;
     std::string ScreenshotFile;

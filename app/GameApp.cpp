@@ -26,6 +26,7 @@
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/PersistentDataFolder.h"
 #include "engine/services/ServicesFrameSystem.h"
+#include "engine/services/WebRequest.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/SaveLoadSystem.h"
@@ -225,6 +226,15 @@ void GameApp::Loop() {
         AfterFrame();
         if (_options.MaxFrames && _frames >= *_options.MaxFrames) {
             Engine::Application::Quit();
+        }
+        if (_options.NoPacing) {
+            // Back to back; a worker still answering (the connectivity check) is waited for, so
+            // that its answer costs no game time however busy the machine is.
+            Engine::MainThreadQueue::Main().WaitForWorkers(
+                Clock::now() +
+                std::chrono::duration_cast<Clock::duration>(
+                    std::chrono::duration<float>(Engine::WebRequest::MaxTimeoutSeconds + 5.0f)));
+            continue;
         }
         // Frames are paced to real time (a fixed step lasts its own length), so scripted waits,
         // the network and the simulated clock agree. A frame that asked for a scene load is

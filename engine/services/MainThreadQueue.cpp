@@ -27,6 +27,24 @@ void MainThreadQueue::WaitForWork(std::chrono::steady_clock::time_point deadline
     _posted.wait_until(lock, deadline, [&] { return _sequence != seen; });
 }
 
+void MainThreadQueue::WorkerStarted() {
+    std::lock_guard lock(_mutex);
+    ++_busyWorkers;
+}
+
+void MainThreadQueue::WorkerFinished() {
+    {
+        std::lock_guard lock(_mutex);
+        --_busyWorkers;
+    }
+    _posted.notify_all();
+}
+
+void MainThreadQueue::WaitForWorkers(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(_mutex);
+    _posted.wait_until(lock, deadline, [&] { return _busyWorkers <= 0; });
+}
+
 void MainThreadQueue::Drain() {
     std::vector<Item> due;
     {

@@ -29,6 +29,13 @@ public:
     /// Main thread: sleeps until `deadline`, or less when work is posted meanwhile (so a frame
     /// loop can pick up a worker's result at once instead of a frame later).
     void WaitForWork(std::chrono::steady_clock::time_point deadline);
+    /// A worker that will post its result is about to start (call it before starting the thread,
+    /// so that a waiting loop cannot miss it); any thread: it has posted it, or given up.
+    void WorkerStarted();
+    void WorkerFinished();
+    /// Main thread: sleeps until no worker is busy or until `deadline`. An unpaced frame loop
+    /// uses it so that a worker's answer takes no game time, whatever the machine's load.
+    void WaitForWorkers(std::chrono::steady_clock::time_point deadline);
     /// How many callbacks are waiting.
     size_t PendingCount() const;
     /// Drops everything waiting (tests, shutdown).
@@ -44,6 +51,7 @@ private:
     std::condition_variable _posted;
     std::vector<Item> _items;
     uint64_t _drains = 0;
+    int _busyWorkers = 0;
     uint64_t _sequence = 0;
 };
 

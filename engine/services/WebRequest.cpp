@@ -131,8 +131,13 @@ void WebRequest::Send(std::function<void(const WebRequestResult&)> onDone) {
     if (_worker.joinable() || _state->delivered) {
         return;
     }
+    // Counted before the thread exists, so that an unpaced frame loop cannot miss it.
+    MainThreadQueue::Main().WorkerStarted();
     _worker = std::thread([state = _state, url = _url, timeout = _timeoutSeconds,
                            onDone = std::move(onDone)]() mutable {
+        struct Finished {
+            ~Finished() { MainThreadQueue::Main().WorkerFinished(); }
+        } finished;
         WebRequestResult result = Perform(url, timeout, state->cancelled);
         if (state->cancelled) {
             return;

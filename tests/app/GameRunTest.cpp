@@ -84,7 +84,7 @@ protected:
 
 TEST_F(GameRun, FromAnEmptyFolderTheGameReachesTheMenuAndLeavesTheDefaultSave) {
     const GameOutput run = Play("frames 30  # a few frames\nquit\n",
-                                LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02");
+                                LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02 --no-pacing");
     ASSERT_EQ(run.status, 0) << run.output;
     const size_t initialization = run.Find("SceneLoaded Initialization");
     const size_t menu = run.Find("SceneLoaded MainMenu");
@@ -138,7 +138,7 @@ TEST_F(GameRun, AServerThatNeverAnswersOnlyDelaysTheMenuByTheTimeOut) {
 TEST_F(GameRun, TheStateDumpHasExactlyItsKeys) {
     const GameOutput run =
         Play("frames 20\ntimescale 0.5\nframes 1\ndump " + _folder.File("s.json") + "\nquit\n",
-             LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02");
+             LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02 --no-pacing");
     ASSERT_EQ(run.status, 0) << run.output;
     const nlohmann::ordered_json state = Dump("s.json");
     std::vector<std::string> keys;
@@ -156,9 +156,23 @@ TEST_F(GameRun, TheStateDumpHasExactlyItsKeys) {
     EXPECT_NE(scenes.find("\"QuitButton\""), std::string::npos);
 }
 
+TEST_F(GameRun, UnpacedRunsReachTheMenuAndScriptedFocusChangesReachTheGame) {
+    // 3,000 frames of 0.02 s: a minute of game time, paced it would take a minute.
+    const GameOutput run = Play("frames 20\nfocus lost\nframes 1\ndump " +
+                                    _folder.File("lost.json") + "\nfocus gained\nframes 1\ndump " +
+                                    _folder.File("gained.json") + "\nframes 2978\nquit\n",
+                                LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02 --no-pacing");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.Has("quit after 3000 frames")) << run.output;
+    const nlohmann::ordered_json lost = Dump("lost.json");
+    EXPECT_EQ(lost["activeScene"], "MainMenu") << "the connectivity check is waited for";
+    EXPECT_EQ(lost["game"]["applicationFocus"], false);
+    EXPECT_EQ(Dump("gained.json")["game"]["applicationFocus"], true);
+}
+
 TEST_F(GameRun, ClickPressesANamedButtonAndAMissingOneIsReported) {
     const GameOutput run = Play("frames 20\nclick PlayButton\nclick NoSuchButton\nquit\n",
-                                LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02");
+                                LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02 --no-pacing");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_FALSE(run.Has("named 'PlayButton'")) << run.output;
     EXPECT_TRUE(
@@ -169,7 +183,7 @@ TEST_F(GameRun, ClickPressesANamedButtonAndAMissingOneIsReported) {
 
 TEST_F(GameRun, MaxFramesQuitsNormallyWithTheQuitSave) {
     const GameOutput run = Grimhalde(
-        "--headless --fixed-dt 0.02 --max-frames 5 --data-dir " + Quote(Data()) +
+        "--headless --fixed-dt 0.02 --no-pacing --max-frames 5 --data-dir " + Quote(Data()) +
         " --set ConnectivityCheckConfig._address=" + Quote(LoopbackHttpServer::ClosedPortUrl()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.Has("quit after 5 frames")) << run.output;
@@ -179,8 +193,8 @@ TEST_F(GameRun, MaxFramesQuitsNormallyWithTheQuitSave) {
 TEST_F(GameRun, ADamagedSaveIsKeptAsideAndTheGameStarts) {
     fs::create_directories(Data());
     std::ofstream(Data() + "/save.json") << "{\"HasProgress\":true,";
-    const GameOutput run =
-        Play("frames 20\nquit\n", LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02");
+    const GameOutput run = Play("frames 20\nquit\n", LoopbackHttpServer::ClosedPortUrl(),
+                                "--fixed-dt 0.02 --no-pacing");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.Has("SceneLoaded MainMenu")) << run.output;
     EXPECT_TRUE(run.Has("[warning]")) << run.output;
@@ -216,6 +230,7 @@ TEST_F(GameRun, WrongFlagsAndMalformedScriptsEndWithStatusTwo) {
         {"--headless --no-such-flag", "no-such-flag"},
         {"--max-frames many", "max-frames"},
         {"--fixed-dt -1", "fixed-dt"},
+        {"--headless --no-pacing", "--fixed-dt"},
         {"--set NoDotHere", "ASSET.FIELD=VALUE"},
         {"--headless --data-dir " + Quote(Data()) + " --script " +
              Quote(Script("frames 2\n# fine\ntouch sideways 0 1 1\nquit\n")),
@@ -232,8 +247,9 @@ TEST_F(GameRun, WrongFlagsAndMalformedScriptsEndWithStatusTwo) {
 TEST_F(GameRun, HelpListsTheFlagsAndTheAssetsValidate) {
     const GameOutput help = Grimhalde("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* flag : {"--headless", "--data-dir", "--script", "--fixed-dt", "--max-frames",
-                             "--log-file", "--screenshot", "--set", "--validate-assets"}) {
+    for (const char* flag :
+         {"--headless", "--data-dir", "--script", "--fixed-dt", "--no-pacing", "--max-frames",
+          "--log-file", "--screenshot", "--set", "--validate-assets"}) {
         EXPECT_TRUE(help.Has(flag)) << flag;
     }
     // Other areas' scene content needs their types registered by the integrated game; the
@@ -250,7 +266,7 @@ TEST_F(GameRun, TheLogFileLivesOutsideTheDataFolder) {
     const std::string log = _folder.File("logs/game.log");
     fs::create_directories(_folder.File("logs"));
     const GameOutput run = Play("frames 5\nquit\n", LoopbackHttpServer::ClosedPortUrl(),
-                                "--fixed-dt 0.02 --log-file " + Quote(log));
+                                "--fixed-dt 0.02 --no-pacing --log-file " + Quote(log));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(ReadFile(log).find("SceneLoaded Initialization"), std::string::npos);
 }
