@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/audio/SignalAnalysis.h"
 
@@ -168,6 +170,44 @@ TEST(GeneratedSoundsTest, RadioMusicIsBandLimitedWithCrackle) {
         }
     }
     EXPECT_GT(clicks, 20);
+}
+
+TEST(GeneratedSoundsTest, LaughterIsASlowLaughThroughATiredSpeaker) {
+    const Sound s = Load("laughter");
+    ASSERT_FALSE(s.Mono.empty());
+    // Syllables: the 20 ms level rises past half the loudest and falls below a quarter again.
+    const double window = 0.02;
+    double loudest = 0.0;
+    for (double t = 0.0; t + window < s.Seconds(); t += window) {
+        loudest = std::max(loudest, AudioTest::Rms(s, t, t + window));
+    }
+    std::vector<double> onsets;
+    bool inside = false;
+    for (double t = 0.0; t + window < s.Seconds(); t += window) {
+        const double level = AudioTest::Rms(s, t, t + window);
+        if (!inside && level > 0.5 * loudest) {
+            onsets.push_back(t);
+            inside = true;
+        } else if (inside && level < 0.25 * loudest) {
+            inside = false;
+        }
+    }
+    RecordProperty("syllables", std::to_string(onsets.size()));
+    ASSERT_GE(onsets.size(), 6u) << "a run of \"ha\"s";
+    // Slowed down: the "ha"s come further apart than a laugh at speed (about 0.15 s).
+    const double spacing = (onsets.back() - onsets.front()) / double(onsets.size() - 1);
+    RecordProperty("syllable_spacing", std::to_string(spacing));
+    EXPECT_GT(spacing, 0.2);
+    EXPECT_LT(spacing, 0.5);
+    // A small speaker: neither boom nor sparkle.
+    const Spectrum spectrum(s);
+    EXPECT_LT(spectrum.Fraction(0, 200), 0.05);
+    EXPECT_LT(spectrum.Fraction(5000, 22050), 0.03);
+    // Overdriven: the voiced parts sit near their peaks (a clean voice has a crest factor of
+    // 4 and more).
+    const double crest = AudioTest::Peak(s) / AudioTest::Rms(s, onsets[1], onsets[1] + 0.1);
+    RecordProperty("crest", std::to_string(crest));
+    EXPECT_LT(crest, 4.0);
 }
 
 TEST(GeneratedSoundsTest, ScreamIsAHighHarmonicCry) {

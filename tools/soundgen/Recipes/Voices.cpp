@@ -217,37 +217,59 @@ Samples GhostScream(Rng& rng) {
 }
 
 Samples Laughter(Rng& rng) {
-    const double length = 2.3;
+    // A woman's laugh on a worn record played too slow through the radio's tired speaker: a
+    // falling run of "ha"s and a last drawn-out one, then a breath in.
+    const double slow = 0.7;  // playback speed: pitch, formants and timing all sink together
+    const double length = 3.4;
     Samples out(Frames(length), 0.0f);
-    // A child's giggle in an empty room: "ha" syllables speeding up, each falling in pitch,
-    // the whole run sinking.
-    const double onsets[] = {0.05, 0.27, 0.46, 0.63, 0.79, 0.95, 1.13, 1.36};
+    // Onsets in the recording's own time, spreading as she runs out of breath.
+    const double onsets[] = {0.04, 0.2, 0.35, 0.5, 0.65, 0.81, 0.99, 1.22};
+    const size_t count = std::size(onsets);
+    const double inhaleStart = 1.72 / slow;
+    const double inhaleLength = 0.42 / slow;
     Glottis folds;
-    FormantBank formants(1.2, 0.004);
+    FormantBank formants(1.17 * slow, 0.003);
     formants.Target(Vowels[0]);
-    Biquad aspirationShape;
-    aspirationShape.BandPass(1600.0, 0.8);
-    Biquad childTone;
-    childTone.LowPass(6000.0, 0.7);
+    Biquad breathShape;
+    breathShape.BandPass(1300.0 * slow, 0.9);
     size_t syllable = 0;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / SampleRate;
-        while (syllable + 1 < std::size(onsets) && t >= onsets[syllable + 1]) {
+        const double r = t * slow;  // where the record is
+        while (syllable + 1 < count && r >= onsets[syllable + 1]) {
             ++syllable;
         }
-        const double u = t - onsets[syllable];
-        const double voicedLength = syllable + 1 == std::size(onsets) ? 0.26 : 0.12;
-        const double aspiration = Hann(u, 0.06);
-        const double voicing = u > 0.03 ? std::pow(Hann(u - 0.03, voicedLength), 0.5) : 0.0;
-        const double f0 = (360.0 - 9.0 * syllable) * (1.1 - 0.2 * std::min(1.0, u / 0.15)) *
-                          (1.0 + 0.02 * std::sin(TwoPi * 6.0 * t));
+        const double u = r - onsets[syllable];
+        const bool last = syllable + 1 == count;
+        const double voicedLength = last ? 0.34 : 0.1;
+        const double aspiration = Hann(u, 0.05);
+        const double voicing = u > 0.025 ? std::pow(Hann(u - 0.025, voicedLength), 0.6) : 0.0;
+        // Each "ha" starts high and drops; the run sinks from syllable to syllable.
+        const double sink = 1.0 - 0.035 * static_cast<double>(syllable);
+        const double fall = 1.12 - 0.22 * std::min(1.0, u / (last ? 0.3 : 0.09));
+        // The warped record: a slow wow and a little flutter bend the pitch.
+        const double wow = 0.03 * std::sin(TwoPi * 0.55 * t) + 0.008 * std::sin(TwoPi * 7.0 * t);
+        const double f0 = 330.0 * slow * sink * fall * (1.0 + wow);
+        const double inhale = Hann(t - inhaleStart, inhaleLength);
         const float source = static_cast<float>(voicing) * folds.Next(f0) +
-                             0.3f * static_cast<float>(aspiration + 0.2 * voicing) * rng.Noise();
-        out[i] = childTone.Process(
-            formants.Process(source) +
-            0.08f * aspirationShape.Process(rng.Noise() * static_cast<float>(aspiration)));
+                             0.35f * static_cast<float>(aspiration + 0.15 * voicing) * rng.Noise();
+        out[i] = formants.Process(source) +
+                 0.25f * breathShape.Process(rng.Noise() * static_cast<float>(inhale));
     }
-    AddReverb(out, 1.7, 0.8, 0.45f);
+    // Overdriven, then squeezed into the little speaker's band.
+    Biquad hp1, hp2, lp1, lp2, cone;
+    hp1.HighPass(300.0, 0.7);
+    hp2.HighPass(300.0, 0.7);
+    lp1.LowPass(3200.0, 0.7);
+    lp2.LowPass(3400.0, 0.8);
+    cone.BandPass(1100.0, 1.4);
+    NormalizePeak(out, 0.0);
+    for (float& x : out) {
+        const float driven = static_cast<float>(std::tanh(4.0 * x) / std::tanh(4.0));
+        const float banded = lp2.Process(lp1.Process(hp2.Process(hp1.Process(driven))));
+        x = banded + 0.5f * cone.Process(banded);
+    }
+    AddReverb(out, 1.3, 0.65, 0.25f);
     return out;
 }
 
