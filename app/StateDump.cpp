@@ -7,6 +7,7 @@
 #include "game/ads/VendraAdsSDKData.h"
 #include "game/flow/SaveLoadSystem.h"
 #include "game/flow/ScenesSwitcher.h"
+#include "game/ghost/RadioReceiver.h"
 #include "game/ui/PauseScreen.h"
 #include "game/ui/UIController.h"
 
@@ -40,11 +41,31 @@ void AddApplicationFocus(nlohmann::ordered_json& game, const Engine::World& worl
     game["applicationFocus"] = world.ApplicationHasFocus();
 }
 
+/// "radio": the radio of the open scenes: switched on, switch-ons this visit, the speaker's
+/// volume; null where there is none.
+void AddRadioState(nlohmann::ordered_json& game, const Engine::World& world) {
+    const auto* radio = world.FindFirstComponent<ProjectGrimhalde::RadioReceiver>();
+    if (radio == nullptr) {
+        game["radio"] = nullptr;
+        return;
+    }
+    const ProjectGrimhalde::RadioPlaybackBehavior* playback = radio->PlaybackBehavior();
+    const Engine::AudioSource* speaker = playback != nullptr ? playback->Speaker() : nullptr;
+    nlohmann::ordered_json state;
+    state["enabled"] = radio->IsEnabled();
+    state["playbacks"] = playback != nullptr ? nlohmann::ordered_json(playback->PlaybacksCount())
+                                             : nlohmann::ordered_json(nullptr);
+    state["volume"] = speaker != nullptr ? nlohmann::ordered_json(speaker->Volume())
+                                         : nlohmann::ordered_json(nullptr);
+    game["radio"] = std::move(state);
+}
+
 /// The game's own state, one group of keys per function.
 nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     nlohmann::ordered_json game = nlohmann::ordered_json::object();
     AddHudState(game, world);
     AddApplicationFocus(game, world);
+    AddRadioState(game, world);
     return game;
 }
 

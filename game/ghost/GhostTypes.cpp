@@ -4,6 +4,9 @@
 #include "game/ghost/ChasingMovement.h"
 #include "game/ghost/RadioPlaybackBehavior.h"
 #include "game/ghost/RadioReceiver.h"
+#include "game/ghost/ToyBear.h"
+#include "game/ghost/ToyBearAppearingBehavior.h"
+#include "game/ghost/ToyBearCellarBehavior.h"
 
 namespace ProjectGrimhalde {
 
@@ -11,6 +14,9 @@ void RegisterGhostTypes() {
     Engine::TypeRegistry::Register<ChasingMovement>();
     Engine::TypeRegistry::Register<RadioPlaybackBehavior>();
     Engine::TypeRegistry::Register<RadioReceiver>();
+    Engine::TypeRegistry::Register<ToyBear>();
+    Engine::TypeRegistry::Register<ToyBearAppearingBehavior>();
+    Engine::TypeRegistry::Register<ToyBearCellarBehavior>();
 }
 
 }  // namespace ProjectGrimhalde

@@ -4,16 +4,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "game/flow/GameEvent.h"
+#include "game/ghost/RadioPlaybackBehavior.h"
 #include "game/interaction/IEnableable.h"
 #include "game/interaction/IInteractable.h"
 
-namespace Engine {
-class Collider;
-}
-
 namespace ProjectGrimhalde {
-
-class RadioPlaybackBehavior;
 
 /// The radio's switch. It comes on by itself when the scene starts; the interaction button
 /// switches it off, and walking back in through the doorway volume switches it on again. Once
@@ -40,6 +35,9 @@ public:
 
     Engine::Event<> Enabled;
     Engine::Event<> Disabled;
+
+    /// The playback this switch drives, or nullptr when the scene gives none.
+    RadioPlaybackBehavior* PlaybackBehavior() const { return _playbackBehavior.Get(); }
 
 protected:
     void Start() override;

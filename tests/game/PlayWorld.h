@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/IRenderer.h"
+#include "engine/render/MeshAsset.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/services/ServicesFrameSystem.h"
@@ -64,6 +65,11 @@ inline std::vector<std::filesystem::path> GameAssetRoots() {
 
 inline void RegisterGameLoaders(Engine::AssetDatabase& assets, Engine::AudioDevice& device) {
     Engine::RegisterAnimationLoaders(assets);
+    assets.RegisterLoader(".mesh.json", [](const std::filesystem::path& file, std::string& error) {
+        auto loaded = Engine::LoadMeshAsset(file.string(), file.string());
+        error = loaded.Error;
+        return std::shared_ptr<Engine::Asset>(loaded.Value);
+    });
     for (std::string_view extension : Engine::AudioClipExtensions()) {
         assets.RegisterLoader(std::string(extension), Engine::MakeAudioClipLoader(device));
     }
