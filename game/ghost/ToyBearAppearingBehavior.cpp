@@ -17,6 +17,17 @@ void ToyBearAppearingBehavior::Reflect(Engine::TypeBuilder<ToyBearAppearingBehav
 // Abstract only through its destructor: the subclasses add when, not how.
 ToyBearAppearingBehavior::~ToyBearAppearingBehavior() = default;
 
+void ToyBearAppearingBehavior::Setup(std::vector<Engine::Transform*> points,
+                                     Engine::Transform* player, Engine::MeshRenderer* renderer,
+                                     Engine::Collider* collider,
+                                     Engine::AudioSource* vanishingSound) {
+    appearingPoints.assign(points.begin(), points.end());
+    playerTransform = player;
+    toyBearRenderer = renderer;
+    toyBearCollider = collider;
+    audioSource = vanishingSound;
+}
+
 Engine::Transform& ToyBearAppearingBehavior::BearRoot() const {
     Engine::Transform* parent = GetTransform().Parent();
     return parent != nullptr ? *parent : GetTransform();

@@ -33,6 +33,11 @@ public:
     /// The object the scares move: this component's parent, or its own when it has none.
     Engine::Transform& BearRoot() const;
 
+    /// Scene wiring for tests and tools.
+    void Setup(std::vector<Engine::Transform*> points, Engine::Transform* player,
+               Engine::MeshRenderer* renderer, Engine::Collider* collider,
+               Engine::AudioSource* vanishingSound);
+
     /// Closer than this to the player (world units), a shown bear vanishes.
     static constexpr float disappearingDistanceToPlayer = 1.7f;
 
