@@ -31,7 +31,7 @@ public:
     /// Where the stand-in player waits between walks: well away from every volume.
     static constexpr glm::vec3 Away{0.0f, 1.0f, 30.0f};
 
-    ScareWorld() : loader(play.assets) {
+    explicit ScareWorld(const PlayWorldOptions& options = {}) : play(options), loader(play.assets) {
         Engine::Application::SetPersistentDataPath(folder.Path());
         play.world.CreateScene("Scares");
         Engine::GameObject& services = play.world.CreateObject("Services");
