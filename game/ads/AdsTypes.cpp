@@ -1,5 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/ads/ConnectivityCheckConfig.h"
+#include "game/ads/VendraAdsInterstitial.h"
+#include "game/ads/VendraAdsRewarded.h"
 #include "game/ads/VendraAdsSDKData.h"
 #include "game/ads/VendraAdsSDKInitialization.h"
 
@@ -9,6 +11,8 @@ void RegisterAdsTypes() {
     Engine::TypeRegistry::Register<VendraAdsSDKData>();
     Engine::TypeRegistry::Register<ConnectivityCheckConfig>();
     Engine::TypeRegistry::Register<VendraAdsSDKInitialization>();
+    Engine::TypeRegistry::Register<VendraAdsRewarded>();
+    Engine::TypeRegistry::Register<VendraAdsInterstitial>();
 }
 
 }  // namespace ProjectGrimhalde

@@ -1,8 +1,10 @@
 #include "game/ui/UITypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/ui/DeathScreen.h"
 #include "game/ui/Display.h"
 #include "game/ui/FPSCounter.h"
+#include "game/ui/FinalScreen.h"
 #include "game/ui/PauseScreen.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIElement.h"
@@ -17,6 +19,8 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<PauseScreen>();
     Engine::TypeRegistry::Register<UIController>();
     Engine::TypeRegistry::Register<FPSCounter>();
+    Engine::TypeRegistry::Register<DeathScreen>();
+    Engine::TypeRegistry::Register<FinalScreen>();
 }
 
 }  // namespace ProjectGrimhalde

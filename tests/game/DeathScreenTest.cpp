@@ -1,0 +1,235 @@
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/services/Advertising.h"
+#include "engine/services/LocalAdvertisingService.h"
+#include "engine/ui/Button.h"
+#include "game/ads/VendraAdsSDKData.h"
+#include "game/flow/SaveLoadSystem.h"
+#include "game/flow/ScenesSwitcher.h"
+#include "tests/flow/FlowTestWorld.h"
+#include "tests/game/PlayWorld.h"
+#include "toolkit/Events/ScriptableEvent.h"
+
+using namespace ProjectGrimhalde;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The game's real scenes from start-up to the main menu, then the death scene as the catch
+/// loads it. Ads are off unless a test switches them on before Start().
+class DeathScene : public testing::Test {
+protected:
+    void SetUp() override {
+        GrimhaldeTest::ResetRun(folder.Path());
+        VendraAdsSDKData::SetInitializationStatus(InitializationStatusType::Failed);
+    }
+    void TearDown() override { Engine::Time::SetTimeScale(1.0f); }
+
+    void AdsUp() {
+        VendraAdsSDKData::ResetForNewRun();
+        Engine::LocalAdvertisingService::Behaviour behaviour;
+        behaviour.AlreadyInitialized = true;
+        Engine::Advertising::Local()->SetBehaviour(behaviour);
+        VendraAdsSDKData::SetInitializationStatus(InitializationStatusType::Successful);
+    }
+
+    void Start() {
+        play = std::make_unique<GrimhaldeTest::PlayWorld>();
+        play->Load(0);
+        StepFor(0.2f);
+        ASSERT_EQ(Switcher().ActiveScene(), GameScene::MainMenu);
+    }
+    /// The progress as a catch in `scene` leaves it, then the death scene.
+    void EnterDeath(const std::string& scene = "Mansion") {
+        Saves().SavableData().HasProgress = true;
+        Saves().SavableData().CurrentPlayerScene = scene;
+        Saves().SavableData().IsCellarVisited = true;
+        std::filesystem::remove(SaveFile());
+        Switcher().LoadScene(GameScene::Death);
+        play->world.Step(kFrame);
+        ASSERT_EQ(Switcher().ActiveScene(), GameScene::Death);
+    }
+    void StepFor(float seconds) {
+        for (float t = 0.0f; t < seconds; t += kFrame) {
+            play->world.Step(kFrame);
+        }
+    }
+    /// Shown or hidden, by name.
+    Engine::GameObject& Find(const char* name) {
+        for (Engine::GameObject* object : play->world.AllObjects()) {
+            if (object->Name() == name) {
+                return *object;
+            }
+        }
+        ADD_FAILURE() << "no object " << name;
+        throw std::runtime_error(name);
+    }
+    Engine::Button& RewardedButton() {
+        return *Find("RewardedButton").GetComponent<Engine::Button>();
+    }
+    bool DialogShown() { return Find("GameOverDialog").ActiveSelf(); }
+    bool ErrorLineShown() { return Find("RewardedErrorLine").ActiveInHierarchy(); }
+    std::shared_ptr<Quillmere::Toolwright::Events::ScriptableEvent> Reward() {
+        return play->assets.Load<Quillmere::Toolwright::Events::ScriptableEvent>(
+            "config/RequestToReward.json");
+    }
+    ScenesSwitcher& Switcher() { return *ScenesSwitcher::Instance(); }
+    SaveLoadSystem& Saves() { return *SaveLoadSystem::Instance(); }
+    std::string SaveFile() const { return folder.File("save.json"); }
+
+    GrimhaldeTest::TemporaryFolder folder;
+    std::unique_ptr<GrimhaldeTest::PlayWorld> play;
+};
+
+TEST_F(DeathScene, SavesAtOnceAndShowsTheDialogAfterTwoSeconds) {
+    Start();
+    EnterDeath("Cellar");
+    play->world.Step(kFrame);  // the screen's Start
+    const std::string saved = ReadFile(SaveFile());
+    EXPECT_NE(saved.find("\"HasProgress\":true"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"CurrentPlayerScene\":\"Cellar\""), std::string::npos) << saved;
+    EXPECT_FALSE(DialogShown());
+    StepFor(1.8f);
+    EXPECT_FALSE(DialogShown());
+    StepFor(0.3f);
+    EXPECT_TRUE(DialogShown());
+}
+
+struct RewardCase {
+    const char* name;
+    const char* savedScene;
+    GameScene expected;
+};
+
+class DeathSceneReward : public DeathScene, public testing::WithParamInterface<RewardCase> {};
+
+TEST_P(DeathSceneReward, ARewardContinuesInTheSavedPlaySceneWithTheSaveUnchanged) {
+    Start();
+    EnterDeath(GetParam().savedScene);
+    StepFor(2.2f);
+    const std::string saved = ReadFile(SaveFile());
+    EXPECT_TRUE(Reward()->Publish());
+    StepFor(0.1f);
+    EXPECT_EQ(Switcher().ActiveScene(), GetParam().expected);
+    EXPECT_EQ(ReadFile(SaveFile()), saved);
+    EXPECT_TRUE(Saves().SavableData().IsCellarVisited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeathSceneReward,
+                         testing::Values(RewardCase{"Mansion", "Mansion", GameScene::Mansion},
+                                         RewardCase{"Cellar", "Cellar", GameScene::Cellar},
+                                         RewardCase{"LowerCase", "cellar", GameScene::Death},
+                                         RewardCase{"UpperCase", "MANSION", GameScene::Death},
+                                         RewardCase{"Empty", "", GameScene::Death}),
+                         [](const testing::TestParamInfo<RewardCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(DeathScene, ASecondClickWithinThreeSecondsIsRefused) {
+    Start();
+    EnterDeath();
+    StepFor(2.2f);
+    // As if an ad had loaded: ads are off here, so nothing else touches the button.
+    RewardedButton().SetInteractable(true);
+    EXPECT_TRUE(play->ui->ClickButton("RewardedButton"));
+    EXPECT_FALSE(play->ui->ClickButton("RewardedButton"));
+    StepFor(2.8f);
+    EXPECT_FALSE(play->ui->ClickButton("RewardedButton"));
+    StepFor(0.3f);
+    EXPECT_TRUE(RewardedButton().Interactable());
+    EXPECT_EQ(Switcher().ActiveScene(), GameScene::Death);
+}
+
+TEST_F(DeathScene, ExitDeletesTheProgressBeforeTheMenuLoads) {
+    Start();
+    EnterDeath("Cellar");
+    StepFor(2.2f);
+    ASSERT_TRUE(play->ui->ClickButton("ExitButton"));
+    EXPECT_FALSE(Saves().SavableData().HasProgress);
+    EXPECT_EQ(Saves().SavableData().CurrentPlayerScene, "Mansion");
+    EXPECT_NE(Switcher().ActiveScene(), GameScene::MainMenu);
+    StepFor(0.1f);
+    EXPECT_EQ(Switcher().ActiveScene(), GameScene::MainMenu);
+    EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+}
+
+TEST_F(DeathScene, OfflineTheRewardedButtonStaysGreyWithTheErrorLineAndExitStillWorks) {
+    Start();
+    EnterDeath();
+    StepFor(2.2f);
+    EXPECT_FALSE(RewardedButton().Interactable());
+    EXPECT_TRUE(ErrorLineShown());
+    EXPECT_FALSE(play->ui->ClickButton("RewardedButton"));
+    EXPECT_TRUE(play->ui->ClickButton("ExitButton"));
+}
+
+TEST_F(DeathScene, OnlineTheAdIsReadyBeforeTheDialogAndWatchingItContinues) {
+    AdsUp();
+    Start();
+    EnterDeath("Cellar");
+    StepFor(2.2f);
+    EXPECT_TRUE(RewardedButton().Interactable());
+    EXPECT_FALSE(ErrorLineShown());
+    ASSERT_TRUE(play->ui->ClickButton("RewardedButton"));
+    StepFor(0.1f);
+    ASSERT_TRUE(Engine::Advertising::Local()->Showing().has_value());
+    EXPECT_EQ(Engine::Advertising::Local()->Showing()->AdUnitId, "Rewarded_Android");
+    StepFor(5.2f);  // the test ad closes itself as completed when nobody is at the window
+    StepFor(0.1f);
+    EXPECT_EQ(Switcher().ActiveScene(), GameScene::Cellar);
+}
+
+TEST_F(DeathScene, ASkippedAdLeavesTheScreenAndTheNextAdMakesTheButtonUsable) {
+    AdsUp();
+    Start();
+    EnterDeath();
+    StepFor(2.2f);
+    ASSERT_TRUE(play->ui->ClickButton("RewardedButton"));
+    StepFor(0.1f);
+    Engine::Advertising::Local()->PressSkip();
+    StepFor(3.2f);
+    EXPECT_EQ(Switcher().ActiveScene(), GameScene::Death);
+    EXPECT_TRUE(RewardedButton().Interactable());
+}
+
+TEST_F(DeathScene, ARewardAfterTheScreenWentDoesNotReachIt) {
+    Start();
+    EnterDeath();
+    StepFor(2.2f);
+    auto reward = Reward();
+    Find("DeathScreen").SetActive(false);
+    EXPECT_FALSE(reward->Publish());
+    StepFor(0.1f);
+    EXPECT_EQ(Switcher().ActiveScene(), GameScene::Death);
+}
+
+TEST_F(DeathScene, TheFinalScreensButtonResetsTheProgressAndShowsTheMenu) {
+    Start();
+    Saves().SavableData().HasProgress = true;
+    Switcher().LoadScene(GameScene::Final);
+    StepFor(0.1f);
+    ASSERT_EQ(Switcher().ActiveScene(), GameScene::Final);
+    ASSERT_TRUE(play->ui->ClickButton("FinalQuitButton"));
+    EXPECT_FALSE(Saves().SavableData().HasProgress);
+    StepFor(0.1f);
+    EXPECT_EQ(Switcher().ActiveScene(), GameScene::MainMenu);
+    EXPECT_FALSE(Engine::Application::QuitRequested());
+}
+
+}  // namespace
