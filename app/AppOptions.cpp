@@ -41,6 +41,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppOptions
                                            "expected ASSET.FIELD=VALUE, got '" + value + "'");
             }
         });
+    app.add_flag("--fps", options.ShowFrameRate, "Show the frame-rate read-out during play");
     app.add_flag("--validate-assets", options.ValidateAssets,
                  "Check every scene, prefab and configuration asset, print the problems and quit");
 

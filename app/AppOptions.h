@@ -18,6 +18,7 @@ struct AppOptions {
     std::string ScreenshotFile;
     std::vector<std::string> Overrides;  // "ASSET.FIELD=VALUE"
     bool ValidateAssets = false;
+    bool ShowFrameRate = false;
 };
 
 /// The result of reading the command line: go on and run, or leave with `ExitCode` at once

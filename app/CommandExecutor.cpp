@@ -9,7 +9,10 @@
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/services/Advertising.h"
+#include "engine/services/LocalAdvertisingService.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ui/FPSCounter.h"
 
 namespace Grimhalde {
 namespace {
@@ -129,9 +132,45 @@ void CommandExecutor::Begin(const ScriptCommand& command) {
                 _world.SetApplicationFocus(command.HasFocus);
             }
             break;
+        case Kind::Ad:
+            AnswerTestAdvertisement(command);
+            break;
+        case Kind::Fps:
+            ProjectGrimhalde::FPSCounter::SetReadOutShown(command.Value != 0.0f);
+            break;
         case Kind::Quit:
             Engine::Application::Quit();
             break;
+    }
+}
+
+void CommandExecutor::AnswerTestAdvertisement(const ScriptCommand& command) {
+    Engine::LocalAdvertisingService* ads = Engine::Advertising::Local();
+    if (ads == nullptr || !ads->Showing()) {
+        Problem(command, "no test advertisement is on screen");
+        return;
+    }
+    const Engine::LocalAdvertisingService::ShowingAd& ad = *ads->Showing();
+    if (command.Name == "complete") {
+        // Runs the countdown out, then closes, as a patient player would.
+        ads->Tick(ad.SecondsLeft);
+        if (ads->Showing()) {
+            ads->PressClose();
+        }
+    } else if (command.Name == "skip") {
+        if (!ad.CanSkip) {
+            Problem(command, "this advertisement cannot be skipped");
+            return;
+        }
+        ads->PressSkip();
+    } else {
+        if (!ad.CanClose) {
+            Problem(command,
+                    "the close button shows when the countdown has ended ('ad complete' ends it "
+                    "at once)");
+            return;
+        }
+        ads->PressClose();
     }
 }
 

@@ -35,6 +35,7 @@ private:
     void Problem(const ScriptCommand& command, const std::string& message) const;
     void Teleport(const ScriptCommand& command);
     void Face(const ScriptCommand& command);
+    void AnswerTestAdvertisement(const ScriptCommand& command);
 
     Engine::World& _world;
     Engine::InputSystem* _input;

@@ -30,6 +30,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/SaveLoadSystem.h"
+#include "game/ui/FPSCounter.h"
 
 namespace Grimhalde {
 namespace {
@@ -83,6 +84,7 @@ int GameApp::Run() {
     if (const int status = SetUpDataFolder(); status != 0) {
         return status;
     }
+    ProjectGrimhalde::FPSCounter::SetReadOutShown(_options.ShowFrameRate);
     if (!SetUpWorld(true)) {
         return 1;
     }

@@ -20,6 +20,8 @@ struct ScriptCommand {
         Screenshot,  // Name = file
         Dump,        // Name = file
         Focus,       // HasFocus: the application lost or regained focus
+        Ad,          // Name = "complete", "skip" or "close": answers the local test advertisement
+        Fps,         // Value = 1 (on) or 0 (off): the frame-rate read-out
         Quit,
     };
     enum class TouchPhase { Down, Move, Up };

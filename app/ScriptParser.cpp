@@ -166,6 +166,26 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
             return fail("the focus must be lost or gained, not '" + words[1] + "'");
         }
         command.HasFocus = words[1] == "gained";
+    } else if (verb == "ad") {
+        command.Type = ScriptCommand::Kind::Ad;
+        if (!needs(1, "one answer: ad complete|skip|close")) {
+            return result;
+        }
+        if (words[1] != "complete" && words[1] != "skip" && words[1] != "close") {
+            return fail(
+                "the answer to the test advertisement must be complete, skip or close, not '" +
+                words[1] + "'");
+        }
+        command.Name = words[1];
+    } else if (verb == "fps") {
+        command.Type = ScriptCommand::Kind::Fps;
+        if (!needs(1, "on or off: fps on|off")) {
+            return result;
+        }
+        if (words[1] != "on" && words[1] != "off") {
+            return fail("'fps' takes on or off, not '" + words[1] + "'");
+        }
+        command.Value = words[1] == "on" ? 1.0f : 0.0f;
     } else if (verb == "quit") {
         command.Type = ScriptCommand::Kind::Quit;
         if (!needs(0, "nothing")) {
@@ -174,7 +194,7 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
     } else {
         return fail("unknown command '" + verb +
                     "' (known: wait, frames, touch, joystick, click, teleport, face, timescale, "
-                    "screenshot, dump, focus, quit)");
+                    "screenshot, dump, focus, ad, fps, quit)");
     }
     result.Command = std::move(command);
     return result;

@@ -2,12 +2,16 @@
 
 #include "engine/assets/SceneWriter.h"
 #include "engine/core/World.h"
+#include "engine/services/Advertising.h"
 #include "engine/services/FileStorage.h"
+#include "engine/services/LocalAdvertisingService.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
 #include "game/ads/VendraAdsSDKData.h"
 #include "game/flow/SaveLoadSystem.h"
 #include "game/flow/ScenesSwitcher.h"
 #include "game/ghost/RadioReceiver.h"
+#include "game/ui/MainMenuController.h"
 #include "game/ui/PauseScreen.h"
 #include "game/ui/UIController.h"
 
@@ -60,12 +64,31 @@ void AddRadioState(nlohmann::ordered_json& game, const Engine::World& world) {
     game["radio"] = std::move(state);
 }
 
+/// "playCaption": the main menu's play button caption ("Start" or "Continue"); null elsewhere.
+void AddPlayCaption(nlohmann::ordered_json& game, const Engine::World& world) {
+    const auto* menu = world.FindFirstComponent<ProjectGrimhalde::MainMenuController>();
+    const Engine::TextLabel* caption = menu != nullptr ? menu->PlayButtonText() : nullptr;
+    game["playCaption"] = caption != nullptr ? nlohmann::ordered_json(caption->Text()) : nullptr;
+}
+
+/// "ad": whether the local test advertisement is on screen, and for which unit (null when none).
+void AddAdState(nlohmann::ordered_json& game) {
+    const Engine::LocalAdvertisingService* ads = Engine::Advertising::Local();
+    const bool showing = ads != nullptr && ads->Showing().has_value();
+    nlohmann::ordered_json ad;
+    ad["showing"] = showing;
+    ad["unit"] = showing ? nlohmann::ordered_json(ads->Showing()->AdUnitId) : nullptr;
+    game["ad"] = std::move(ad);
+}
+
 /// The game's own state, one group of keys per function.
 nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     nlohmann::ordered_json game = nlohmann::ordered_json::object();
     AddHudState(game, world);
     AddApplicationFocus(game, world);
     AddRadioState(game, world);
+    AddPlayCaption(game, world);
+    AddAdState(game);
     return game;
 }
 

@@ -113,7 +113,9 @@ int main(int argc, char** argv) {
     play.input->InjectTouch(0, Engine::TouchPhase::Began, centre);
     frame();
     play.input->InjectTouch(0, Engine::TouchPhase::Ended, centre);
-    run(0.2f);
+    run(1.5f);
+    shoot("walk_00_entrance");
+    run(1.8f);  // the entrance walk to the door lasts 3 s
     if (ProjectGrimhalde::ScenesSwitcher::Instance()->ActiveScene() !=
         ProjectGrimhalde::GameScene::Mansion) {
         spdlog::error("play did not open the mansion");

@@ -1,14 +1,12 @@
 #include "game/interaction/InteractionTypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "game/interaction/MainMenuEntry.h"
 #include "game/interaction/Raycaster.h"
 
 namespace ProjectGrimhalde {
 
 void RegisterInteractionTypes() {
     Engine::TypeRegistry::Register<Raycaster>();
-    Engine::TypeRegistry::Register<MainMenuEntry>();
 }
 
 }  // namespace ProjectGrimhalde

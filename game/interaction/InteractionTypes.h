@@ -2,7 +2,7 @@
 
 namespace ProjectGrimhalde {
 
-/// Registers the interaction classes (the raycaster and the main menu's entry) with the type
+/// Registers the interaction classes (the raycaster) with the type
 /// registry, so scene files can name them.
 void RegisterInteractionTypes();
 

@@ -33,6 +33,9 @@ void FPSCounter::Update() {
     if (label == nullptr) {
         return;
     }
+    if (label->Enabled() != _readOutShown) {
+        label->SetEnabled(_readOutShown);
+    }
     std::string text = ReadOut(Engine::Time::DeltaTime());
     if (!text.empty()) {
         label->SetText(std::move(text));

@@ -5,6 +5,7 @@
 #include "game/ui/Display.h"
 #include "game/ui/FPSCounter.h"
 #include "game/ui/FinalScreen.h"
+#include "game/ui/MainMenuController.h"
 #include "game/ui/PauseScreen.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIElement.h"
@@ -21,6 +22,7 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<FPSCounter>();
     Engine::TypeRegistry::Register<DeathScreen>();
     Engine::TypeRegistry::Register<FinalScreen>();
+    Engine::TypeRegistry::Register<MainMenuController>();
 }
 
 }  // namespace ProjectGrimhalde

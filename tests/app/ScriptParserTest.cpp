@@ -29,6 +29,10 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
         {"\tdump state.json ", ScriptCommand::Kind::Dump, "state.json"},
         {"focus lost", ScriptCommand::Kind::Focus, ""},
         {"quit", ScriptCommand::Kind::Quit, ""},
+        {"ad complete", ScriptCommand::Kind::Ad, "complete"},
+        {"ad skip", ScriptCommand::Kind::Ad, "skip"},
+        {"ad close", ScriptCommand::Kind::Ad, "close"},
+        {"fps on", ScriptCommand::Kind::Fps, ""},
     };
     for (const Case& c : cases) {
         const auto result = ScriptParser::ParseLine(c.line, 1);
@@ -81,6 +85,11 @@ TEST(ScriptParserTest, MalformedLinesAreRefusedWithAReason) {
         "quit now",
         "jump 3",
         "dump",
+        "ad",
+        "ad watch",
+        "ad skip now",
+        "fps",
+        "fps maybe",
         "WAIT 1",
         "wait nan",
         "wait inf",

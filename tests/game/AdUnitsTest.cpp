@@ -79,9 +79,7 @@ protected:
         }
     }
     int Rewards() { return rewards; }
-    void CountRewards() {
-        reward->Subscribe(TOOLWRIGHT_CALLBACK(this, &AdUnits::OnReward));
-    }
+    void CountRewards() { reward->Subscribe(TOOLWRIGHT_CALLBACK(this, &AdUnits::OnReward)); }
     void OnReward() { ++rewards; }
 
     GrimhaldeTest::TemporaryFolder folder;

@@ -223,7 +223,7 @@ struct MenuCase {
 
 class MainMenuPlay : public testing::TestWithParam<MenuCase> {};
 
-TEST_P(MainMenuPlay, PlayLoadsTheSavedSceneAndQuitCloses) {
+TEST_P(MainMenuPlay, PlayEntersTheSavedSceneWhenTheEntranceEndsAndQuitCloses) {
     const MenuCase& c = GetParam();
     GrimhaldeTest::TemporaryFolder folder;
     GrimhaldeTest::ResetRun(folder.Path());
@@ -238,23 +238,39 @@ TEST_P(MainMenuPlay, PlayLoadsTheSavedSceneAndQuitCloses) {
     SaveLoadSystem::Instance()->SavableData().CurrentPlayerScene = c.SavedScene;
     play.world.Step(1.0f / 60.0f);  // the menu's Start binds the buttons
     ASSERT_TRUE(play.ui->ClickButton("PlayButton"));
-    play.world.Step(1.0f / 60.0f);
-    play.world.Step(1.0f / 60.0f);
-    EXPECT_EQ(ScenesSwitcher::Instance()->ActiveScene(), c.Expected);
-
-    if (c.Expected == GameScene::MainMenu) {
-        EXPECT_FALSE(Engine::Application::QuitRequested());
-        ASSERT_TRUE(play.ui->ClickButton("QuitButton"));
-        EXPECT_TRUE(Engine::Application::QuitRequested());
-        Engine::Application::ClearQuitRequest();
+    EXPECT_FALSE(play.ui->ClickButton("PlayButton"));
+    EXPECT_FALSE(play.ui->ClickButton("QuitButton"));
+    // The entrance walks up to the door for about three seconds before anything loads.
+    for (int frame = 0; frame < 170; ++frame) {
+        play.world.Step(1.0f / 60.0f);
     }
+    EXPECT_EQ(ScenesSwitcher::Instance()->ActiveScene(), GameScene::MainMenu);
+    for (int frame = 0; frame < 20; ++frame) {
+        play.world.Step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(ScenesSwitcher::Instance()->ActiveScene(), c.Expected);
+    EXPECT_FALSE(Engine::Application::QuitRequested());
+}
+
+TEST(MainMenu, TheQuitButtonClosesTheGame) {
+    GrimhaldeTest::TemporaryFolder folder;
+    GrimhaldeTest::ResetRun(folder.Path());
+    VendraAdsSDKData::SetInitializationStatus(InitializationStatusType::Failed);
+    PlayWorld play;
+    play.Load(0);
+    for (int i = 0; i < 3; ++i) {
+        play.world.Step(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(play.ui->ClickButton("QuitButton"));
+    EXPECT_TRUE(Engine::Application::QuitRequested());
+    Engine::Application::ClearQuitRequest();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PlayScenes, MainMenuPlay,
     testing::Values(MenuCase{"NewGameEntersTheMansion", "Mansion", GameScene::Mansion},
                     MenuCase{"SavedInTheCellar", "Cellar", GameScene::Cellar},
-                    MenuCase{"AnUnknownSceneStaysInTheMenu", "cellar", GameScene::MainMenu}),
+                    MenuCase{"AnUnknownSceneEntersTheMansion", "cellar", GameScene::Mansion}),
     [](const testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
