@@ -125,10 +125,14 @@ TEST_P(DeathSceneReward, ARewardContinuesInTheSavedPlaySceneWithTheSaveUnchanged
     StepFor(2.2f);
     const std::string saved = ReadFile(SaveFile());
     EXPECT_TRUE(Reward()->Publish());
+    // The reward itself neither changes nor saves the progress (the play scene it opens may
+    // record its own things once it runs).
+    EXPECT_EQ(ReadFile(SaveFile()), saved);
     StepFor(0.1f);
     EXPECT_EQ(Switcher().ActiveScene(), GetParam().expected);
-    EXPECT_EQ(ReadFile(SaveFile()), saved);
+    EXPECT_TRUE(Saves().SavableData().HasProgress);
     EXPECT_TRUE(Saves().SavableData().IsCellarVisited);
+    EXPECT_EQ(Saves().SavableData().CurrentPlayerScene, GetParam().savedScene);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DeathSceneReward,
