@@ -33,6 +33,15 @@ glm::mat4 SpotLightMatrix(const SpotLight& spot) {
     return projection * view;
 }
 
+/// The brightness curve's lift for a gamma: the curve meets c^(1/gamma) at a dark grey (5 %
+/// linear), where a phone's darks are lost first.
+float BrightnessLift(float gamma) {
+    const float g = std::clamp(gamma, 0.5f, 2.5f);
+    constexpr float kDark = 0.05f;
+    const float target = std::pow(kDark, 1.0f / g);
+    return std::max((target - kDark) / (kDark * (1.0f - target)), -0.9f);
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(Window& window) : _window(window), _gpu(std::make_shared<GpuResources>()) {
@@ -63,23 +72,10 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::BuildPrograms() {
     if (!_shadowProgram.Build("shadow", GlShaderSources::ShadowVertex,
                               GlShaderSources::ShadowFragment) ||
-        !_resolveProgram.Build("resolve", GlShaderSources::ResolveVertex,
-                               (std::string("#version 300 es\n#define SAME_SIZE 0\n") +
-                                GlShaderSources::ResolveFragment)
-                                   .c_str()) ||
-        !_resolveSameSizeProgram.Build("resolve same size", GlShaderSources::ResolveVertex,
-                                       (std::string("#version 300 es\n#define SAME_SIZE 1\n") +
-                                        GlShaderSources::ResolveFragment)
-                                           .c_str())) {
+        UseResolve(true) == nullptr) {
         return false;
     }
     _shadowLightMatrixUniform = _shadowProgram.Uniform("uLightMatrix");
-    _resolveProgram.Use();
-    glUniform1i(_resolveProgram.Uniform("uScene"), 0);
-    _vignetteUniform = _resolveProgram.Uniform("uVignette");
-    _resolveSameSizeProgram.Use();
-    glUniform1i(_resolveSameSizeProgram.Uniform("uScene"), 0);
-    _sameSizeVignetteUniform = _resolveSameSizeProgram.Uniform("uVignette");
     // The most common combination (one shadowed flashlight, one lamp, fog) is built up front so
     // the first frame does not wait for it.
     _frameLights.Spots.resize(1);
@@ -149,6 +145,40 @@ GlRenderer::SceneVariant* GlRenderer::UseVariant(bool unlit) {
         variant.UploadedFrame = _frameNumber;
     }
     return &variant;
+}
+
+GlRenderer::ResolveVariant* GlRenderer::UseResolve(bool sameSize) {
+    const bool antiAlias = _finalPass.AntiAlias;
+    const bool dither = _finalPass.Dither;
+    const int key = (sameSize ? 1 : 0) | (antiAlias ? 2 : 0) | (dither ? 4 : 0);
+    auto found = _resolveVariants.find(key);
+    if (found == _resolveVariants.end()) {
+        const std::string fragment =
+            fmt::format(
+                "#version 300 es\n#define SAME_SIZE {}\n#define ANTI_ALIAS {}\n"
+                "#define DITHER {}\n",
+                sameSize ? 1 : 0, antiAlias ? 1 : 0, dither ? 1 : 0) +
+            GlShaderSources::ResolveFragment;
+        ResolveVariant variant;
+        variant.Program = std::make_unique<GlProgram>();
+        const std::string name = fmt::format("resolve {}", key);
+        if (!variant.Program->Build(name.c_str(), GlShaderSources::ResolveVertex,
+                                    fragment.c_str())) {
+            variant.Program.reset();
+        } else {
+            variant.Program->Use();
+            glUniform1i(variant.Program->Uniform("uScene"), 0);
+            variant.Vignette = variant.Program->Uniform("uVignette");
+            variant.SceneTexel = variant.Program->Uniform("uSceneTexel");
+            variant.Lift = variant.Program->Uniform("uLift");
+        }
+        found = _resolveVariants.emplace(key, std::move(variant)).first;
+    }
+    if (!found->second.Program) {
+        return nullptr;
+    }
+    found->second.Program->Use();
+    return &found->second;
 }
 
 void GlRenderer::EnsureTarget() {
@@ -577,11 +607,15 @@ void GlRenderer::EndFrame() {
 
 void GlRenderer::DrawResolve(const glm::ivec2& outputSize, float vignette) {
     glViewport(0, 0, outputSize.x, outputSize.y);
-    const bool sameSize = outputSize == _allocatedSize;
-    (sameSize ? _resolveSameSizeProgram : _resolveProgram).Use();
-    glUniform3f(sameSize ? _sameSizeVignetteUniform : _vignetteUniform,
-                std::clamp(vignette, 0.0f, 1.0f), 2.0f / static_cast<float>(outputSize.x),
-                2.0f / static_cast<float>(outputSize.y));
+    const ResolveVariant* resolve = UseResolve(outputSize == _allocatedSize);
+    if (resolve == nullptr) {
+        return;
+    }
+    glUniform3f(resolve->Vignette, std::clamp(vignette, 0.0f, 1.0f),
+                2.0f / static_cast<float>(outputSize.x), 2.0f / static_cast<float>(outputSize.y));
+    glUniform2f(resolve->SceneTexel, 1.0f / static_cast<float>(_allocatedSize.x),
+                1.0f / static_cast<float>(_allocatedSize.y));
+    glUniform1f(resolve->Lift, BrightnessLift(_finalPass.Gamma));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _targetColour);
     glBindVertexArray(_emptyVao);
@@ -590,11 +624,11 @@ void GlRenderer::DrawResolve(const glm::ivec2& outputSize, float vignette) {
 }
 
 Image GlRenderer::ReadPixels() {
-    if (_internalSize == _targetSize || !_ready) {
+    if (!_ready) {
         return ReadTarget(_targetFramebuffer, _targetSize);
     }
-    // The target is smaller than the frame: scale it up into a scratch image of the frame's
-    // size, as the resolve does for the window (without the vignette, like the unscaled read).
+    // What the window shows: the frame through the final pass (scaled up, vignette, anti-aliasing,
+    // dithering, brightness), drawn again into a scratch image of the frame's size.
     GLuint colour = 0;
     GLuint framebuffer = 0;
     glGenTextures(1, &colour);
@@ -604,7 +638,7 @@ Image GlRenderer::ReadPixels() {
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    DrawResolve(_targetSize, 0.0f);
+    DrawResolve(_targetSize, _camera.Vignette);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Image image = ReadTarget(framebuffer, _targetSize);
     glDeleteFramebuffers(1, &framebuffer);

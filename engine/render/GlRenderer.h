@@ -46,6 +46,8 @@ public:
     glm::ivec2 GetTargetSize() const override { return _targetSize; }
     void SetRenderScale(float scale) override;
     float GetRenderScale() const override { return _renderScale; }
+    void SetFinalPass(const FinalPass& pass) override { _finalPass = pass; }
+    FinalPass GetFinalPass() const override { return _finalPass; }
 
 private:
     struct DrawItem {
@@ -65,6 +67,13 @@ private:
         SceneUniforms U{};
         std::uint64_t UploadedFrame = 0;
     };
+    /// One compiled combination of the resolve: same size or scaled, anti-aliasing, dithering.
+    struct ResolveVariant {
+        std::unique_ptr<GlProgram> Program;
+        int Vignette = -1;
+        int SceneTexel = -1;
+        int Lift = -1;
+    };
     /// The lights of this frame in shader order: the shadow-casting spot light first.
     struct FrameLights {
         std::vector<SpotLight> Spots;
@@ -80,6 +89,7 @@ private:
     SceneVariant* UseVariant(bool unlit);
     void UploadFrameUniforms(SceneVariant& variant);
     void DrawItems(const std::vector<DrawItem*>& items);
+    ResolveVariant* UseResolve(bool sameSize);
     void DrawResolve(const glm::ivec2& outputSize, float vignette);
     Image ReadTarget(std::uint32_t framebuffer, const glm::ivec2& size);
     std::shared_ptr<Texture> DecodeImage(const std::string& path, std::string& error);
@@ -90,8 +100,8 @@ private:
     FrameLights _frameLights;
     std::uint64_t _frameNumber = 0;
     GlProgram _shadowProgram;
-    GlProgram _resolveProgram;
-    GlProgram _resolveSameSizeProgram;
+    std::map<int, ResolveVariant> _resolveVariants;
+    FinalPass _finalPass;
     GlScreenBatch _screen;
     int _shadowLightMatrixUniform = -1;
     std::shared_ptr<Texture> _white;
@@ -107,8 +117,6 @@ private:
     std::uint32_t _shadowFramebuffer = 0;
     std::uint32_t _shadowDepth = 0;
     int _shadowSize = 512;
-    int _vignetteUniform = -1;
-    int _sameSizeVignetteUniform = -1;
     /// What the shadow map was last drawn from (light matrix, then each caster's mesh and model).
     std::vector<float> _shadowKey;
     std::vector<float> _shadowKeyScratch;

@@ -177,30 +177,94 @@ void main() {
 )";
 
 // Reading the sRGB target decodes to linear; the window's framebuffer stores what it is given,
-// so the encoding is done here.
+// so the encoding is done here. SAME_SIZE, ANTI_ALIAS and DITHER are compile-time constants
+// (a software rasteriser pays for both sides of a branch).
 const char* const GlShaderSources::ResolveFragment = R"(
 precision highp float;
 uniform sampler2D uScene;
 uniform vec3 uVignette;  // strength, 1 / half width, 1 / half height of the output
+uniform vec2 uSceneTexel;  // 1 / the target's size
+uniform float uLift;  // the brightness curve: 0 leaves the frame as drawn
 out vec4 oColour;
+
+// Green carries most of the brightness; edges are found on it alone, as it is cheap.
+float Luma(vec3 c) {
+    return c.g;
+}
+
+vec3 At(vec2 uv) {
+    return texture(uScene, uv).rgb;
+}
+
+// A neighbouring texel of this pixel's, clamped to the frame.
+vec3 Tap(ivec2 offset) {
+#if SAME_SIZE
+    ivec2 last = textureSize(uScene, 0) - 1;
+    return texelFetch(uScene, clamp(ivec2(gl_FragCoord.xy) + offset, ivec2(0), last), 0).rgb;
+#else
+    return At(gl_FragCoord.xy * uVignette.yz * 0.5 + vec2(offset) * uSceneTexel);
+#endif
+}
+
 void main() {
+    vec2 uv = gl_FragCoord.xy * uVignette.yz * 0.5;
 #if SAME_SIZE
     // At render scale 1 every pixel is one texel: a fetch skips the filter's four sRGB decodes.
     vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
 #else
     // Below scale 1 the target is smaller than the output; filtering it (in linear light, as
     // the target is sRGB) scales it up.
-    vec3 c = texture(uScene, gl_FragCoord.xy * uVignette.yz * 0.5).rgb;
+    vec3 c = At(uv);
+#endif
+#if ANTI_ALIAS
+    // The four neighbours tell an edge's direction: across a mostly level edge the rows differ,
+    // so the pixel is blended with its left and right neighbours (and with those above and
+    // below for an upright edge). A stair step then fades into a ramp, while an edge that is
+    // exactly level or upright, flat areas and fine texture keep their pixels. The neighbour
+    // inside the pixel's 2x2 shading block comes free from the block's differences; only the
+    // one on the far side is fetched.
+    vec2 odd = mod(floor(gl_FragCoord.xy), 2.0);
+    vec2 toMate = 1.0 - 2.0 * odd;  // +1 when the block's other pixel is to the right / above
+    vec3 mateX = c + dFdx(c) * toMate.x;
+    vec3 mateY = c + dFdy(c) * toMate.y;
+    vec3 farX = Tap(ivec2(-int(toMate.x), 0));
+    vec3 farY = Tap(ivec2(0, -int(toMate.y)));
+    vec3 e = toMate.x > 0.0 ? mateX : farX;
+    vec3 w = toMate.x > 0.0 ? farX : mateX;
+    vec3 n = toMate.y > 0.0 ? mateY : farY;
+    vec3 s = toMate.y > 0.0 ? farY : mateY;
+    float lM = Luma(c);
+    float lN = Luma(n);
+    float lS = Luma(s);
+    float lE = Luma(e);
+    float lW = Luma(w);
+    float lMax = max(lM, max(max(lN, lS), max(lE, lW)));
+    float lMin = min(lM, min(min(lN, lS), min(lE, lW)));
+    float acrossRows = abs(lN + lS - 2.0 * lM);
+    float acrossColumns = abs(lE + lW - 2.0 * lM);
+    vec3 along = mix(n + s, e + w, step(acrossColumns, acrossRows)) * 0.5;
+    float edge = smoothstep(0.04, 0.16, (lMax - lMin) / max(lMax, 0.05));
+    c = mix(c, along, 0.6 * edge);
 #endif
     vec2 p = (gl_FragCoord.xy * uVignette.yz - 1.0) * vec2(1.0, 0.9);
     c *= 1.0 - uVignette.x * smoothstep(0.55, 1.35, length(p));
+    // Brightness: a curve through 0 and 1 whose slope at black is 1 + uLift.
+    c = c * (1.0 + uLift) / (1.0 + uLift * c);
     // The sRGB curve from three square roots instead of a power (within half a level in 255);
     // a software rasteriser pays for pow() on every channel of every pixel.
     vec3 r1 = sqrt(c);
     vec3 r2 = sqrt(r1);
     vec3 r3 = sqrt(r2);
     vec3 high = clamp(0.585122381 * r1 + 0.783140355 * r2 - 0.368262736 * r3, 0.0, 1.0);
-    oColour = vec4(mix(high, c * 12.92, vec3(lessThanEqual(c, vec3(0.0031308)))), 1.0);
+    vec3 encoded = mix(high, c * 12.92, vec3(lessThanEqual(c, vec3(0.0031308))));
+#if DITHER
+    // 4x4 ordered (Bayer) threshold from the pixel's position, centred on zero, under one level.
+    ivec2 q = ivec2(gl_FragCoord.xy) & 3;
+    int a = q.x ^ q.y;
+    int bayer = ((a & 1) << 3) | ((q.y & 1) << 2) | (a & 2) | ((q.y & 2) >> 1);
+    encoded += (float(bayer) - 7.5) / (16.0 * 255.0);
+#endif
+    oColour = vec4(encoded, 1.0);
 }
 )";
 

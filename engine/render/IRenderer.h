@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/CameraView.h"
+#include "engine/render/FinalPass.h"
 #include "engine/render/Font.h"
 #include "engine/render/FrameLighting.h"
 #include "engine/render/Image.h"
@@ -94,6 +95,11 @@ public:
     /// SaveScreenshot() still return frames of the target size. The headless renderer ignores it.
     virtual void SetRenderScale(float /*scale*/) {}
     virtual float GetRenderScale() const { return 1.0f; }
+
+    /// Dithering, anti-aliasing and brightness of the pass that shows the frame (and of
+    /// ReadPixels(), which returns what the window shows). Takes effect at the next EndFrame().
+    virtual void SetFinalPass(const FinalPass& /*pass*/) {}
+    virtual FinalPass GetFinalPass() const { return {}; }
 };
 
 /// The renderer that fits `window`: one that draws when it has a GL context, the headless one

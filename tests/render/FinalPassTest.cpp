@@ -1,0 +1,128 @@
+#include <algorithm>
+#include <set>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/ColourSpace.h"
+#include "engine/render/MeshBuilder.h"
+#include "tests/render/RenderFixture.h"
+
+namespace Engine {
+namespace {
+
+class FinalPassTest : public RenderFixture {
+protected:
+    void TearDown() override {
+        if (s_renderer) {
+            s_renderer->SetFinalPass(FinalPass{});
+        }
+    }
+
+    Image Clear(const glm::vec3& linear, const FinalPass& pass) {
+        Renderer().SetFinalPass(pass);
+        CameraView camera = CameraView::LookAt({0, 0, -3}, {0, 0, 0});
+        camera.ClearColour = glm::vec4(linear, 1.0f);
+        Renderer().BeginFrame(camera);
+        Renderer().EndFrame();
+        return Renderer().ReadPixels();
+    }
+
+    /// A white square turned 30 degrees on black, unlit: every edge is a stair.
+    Image TurnedSquare(const FinalPass& pass) {
+        Renderer().SetFinalPass(pass);
+        auto box = Renderer().UploadMesh(MeshBuilder::MakeBox(glm::vec3(1.2f, 1.2f, 0.1f)));
+        CameraView camera = CameraView::LookAt({0, 0, -3}, {0, 0, 0});
+        camera.ClearColour = {0.0f, 0.0f, 0.0f, 1.0f};
+        Material white;
+        white.Unlit = true;
+        Renderer().BeginFrame(camera);
+        Renderer().SubmitMesh(box, white,
+                              glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), {0, 0, 1}));
+        Renderer().EndFrame();
+        return Renderer().ReadPixels();
+    }
+};
+
+std::set<int> GreenLevels(const Image& image) {
+    std::set<int> levels;
+    for (int y = 0; y < image.Height; ++y) {
+        for (int x = 0; x < image.Width; ++x) {
+            levels.insert(image.PixelAt(x, y)[1]);
+        }
+    }
+    return levels;
+}
+
+double MeanGreen(const Image& image) {
+    double sum = 0.0;
+    for (int y = 0; y < image.Height; ++y) {
+        for (int x = 0; x < image.Width; ++x) {
+            sum += image.PixelAt(x, y)[1];
+        }
+    }
+    return sum / (static_cast<double>(image.Width) * image.Height);
+}
+
+int PixelsBetween(const Image& image, int low, int high) {
+    int count = 0;
+    for (int y = 0; y < image.Height; ++y) {
+        for (int x = 0; x < image.Width; ++x) {
+            const int g = image.PixelAt(x, y)[1];
+            count += g > low && g < high ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(FinalPassTest, DitheringSpreadsAnInBetweenLevelOverTwoNeighbouringOnes) {
+    // The brightness curve moves every stored level off the 255 grid: without dithering each
+    // lands on one level, with it the frame mixes the two around it in the right proportion.
+    FinalPass plain;
+    plain.Dither = false;
+    plain.AntiAlias = false;
+    plain.Gamma = 1.3f;
+    FinalPass dithered = plain;
+    dithered.Dither = true;
+    const glm::vec3 grey(0.03f);
+    const Image flat = Clear(grey, plain);
+    const Image mixed = Clear(grey, dithered);
+    EXPECT_EQ(GreenLevels(flat).size(), 1u);
+    const std::set<int> levels = GreenLevels(mixed);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(*levels.rbegin() - *levels.begin(), 1);
+    EXPECT_NEAR(MeanGreen(mixed), MeanGreen(flat), 0.55);
+}
+
+TEST_F(FinalPassTest, AntiAliasingSoftensStairsAndLeavesFlatAreasAlone) {
+    FinalPass off;
+    off.AntiAlias = false;
+    off.Dither = false;
+    FinalPass on = off;
+    on.AntiAlias = true;
+    const Image hard = TurnedSquare(off);
+    const Image soft = TurnedSquare(on);
+    EXPECT_GT(PixelsBetween(soft, 30, 225), PixelsBetween(hard, 30, 225) + 40);
+    // Inside the square and far outside it nothing changes.
+    const glm::ivec2 centre(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(soft.PixelAt(centre.x, centre.y)[1], hard.PixelAt(centre.x, centre.y)[1]);
+    EXPECT_EQ(soft.PixelAt(3, 3)[1], 0);
+}
+
+TEST_F(FinalPassTest, BrightnessLiftsTheDarksAndKeepsWhiteWhite) {
+    FinalPass asDrawn;
+    asDrawn.Dither = false;
+    FinalPass brighter = asDrawn;
+    brighter.Gamma = 2.0f;
+    FinalPass darker = asDrawn;
+    darker.Gamma = 0.7f;
+    const glm::vec3 dark(0.02f);
+    const double drawn = MeanGreen(Clear(dark, asDrawn));
+    EXPECT_NEAR(drawn, ColourSpace::LinearToSrgbByte(0.02f), 1.0);
+    EXPECT_GT(MeanGreen(Clear(dark, brighter)), drawn + 25.0);
+    EXPECT_LT(MeanGreen(Clear(dark, darker)), drawn - 5.0);
+    EXPECT_EQ(MeanGreen(Clear(glm::vec3(1.0f), brighter)), 255.0);
+}
+
+}  // namespace
+}  // namespace Engine
