@@ -6,7 +6,10 @@
 #include "game/ui/FPSCounter.h"
 #include "game/ui/FinalScreen.h"
 #include "game/ui/MainMenuController.h"
+#include "game/ui/MonologueData.h"
+#include "game/ui/MonologueDisplay.h"
 #include "game/ui/PauseScreen.h"
+#include "game/ui/PlayerMonologue.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIElement.h"
 #include "game/ui/UIScreen.h"
@@ -23,6 +26,9 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<DeathScreen>();
     Engine::TypeRegistry::Register<FinalScreen>();
     Engine::TypeRegistry::Register<MainMenuController>();
+    Engine::TypeRegistry::Register<MonologueData>();
+    Engine::TypeRegistry::Register<MonologueDisplay>();
+    Engine::TypeRegistry::Register<PlayerMonologue>();
 }
 
 }  // namespace ProjectGrimhalde

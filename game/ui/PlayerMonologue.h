@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/flow/GameEvent.h"
+
+namespace ProjectGrimhalde {
+
+class MonologueData;
+class MonologueDisplay;
+
+/// What the player says, one handler per situation: each shows its authored line on the HUD
+/// for 3 s (5 s for the photo and the ghost's room key). The photo's line comes by itself,
+/// 1.5 s after FramedPhotoTaken.
+class PlayerMonologue final : public Engine::Component {
+    ENGINE_OBJECT(PlayerMonologue, Engine::Component)
+public:
+    static void Reflect(Engine::TypeBuilder<PlayerMonologue>& type);
+
+    void HandleNeedPuzzles();
+    void HandleNeedKey();
+    void HandleDoorClosed();
+    void HandleTryingGrimhaldeRoomDoorOpening();
+    void HandeViewingPhoto();
+    void HandleGrimhaldeRoomKeyPickup();
+
+protected:
+    void Start() override;
+
+private:
+    void HandleGameEvent(GameEvent gameEvent);
+    void Show(const std::string& line, float seconds) const;
+
+    Engine::Handle<MonologueDisplay> _display;
+    std::shared_ptr<MonologueData> _monologueData;
+};
+
+}  // namespace ProjectGrimhalde
