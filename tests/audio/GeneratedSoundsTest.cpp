@@ -144,7 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Short(E("puzzle_piece_insert", 0.2, 1.0), 0.45),
                       Above(Short(E("ui_click", 0.02, 0.15), 0.04), 1200),
                       Looping(In(E("ghost_room_voices", 4.0, 20.0), 0, 1000, 0.9)),
-                      Looping(In(E("ambient_drone_loop", 6.0, 30.0), 0, 200, 0.95))),
+                      Looping(In(E("ambient_drone_loop", 6.0, 30.0), 0, 200, 0.95)),
+                      In(E("drawer_slide", 0.4, 1.2), 100, 3000, 0.85),
+                      Below(In(E("trapdoor_creak", 1.5, 4.0), 40, 2500, 0.85), 1200),
+                      In(E("cellar_door_open", 0.8, 3.0), 250, 5000, 0.8),
+                      Above(Short(E("puzzle_piece_pickup", 0.2, 1.0), 0.4), 500)),
     [](const auto& info) { return info.param.Name; });
 
 TEST(GeneratedSoundsTest, FootstepVariantsDiffer) {

@@ -25,6 +25,10 @@ std::vector<SoundRecipe> AllRecipes() {
     recipes.push_back({"ui_click", 209, UiClick});
     recipes.push_back({"ghost_room_voices", 305, GhostRoomVoices});
     recipes.push_back({"ambient_drone_loop", 402, AmbientDroneLoop});
+    recipes.push_back({"drawer_slide", 210, DrawerSlide});
+    recipes.push_back({"trapdoor_creak", 211, TrapdoorCreak});
+    recipes.push_back({"cellar_door_open", 212, CellarDoorOpen});
+    recipes.push_back({"puzzle_piece_pickup", 213, PuzzlePiecePickup});
     return recipes;
 }
 

@@ -31,6 +31,12 @@ Samples PuzzlePieceInsert(Rng& rng);
 Samples UiClick(Rng& rng);
 Samples BearVanish(Rng& rng);
 
+// Moving furniture and small finds (Recipes/Furniture.cpp).
+Samples DrawerSlide(Rng& rng);
+Samples TrapdoorCreak(Rng& rng);
+Samples CellarDoorOpen(Rng& rng);
+Samples PuzzlePiecePickup(Rng& rng);
+
 // Voices (Recipes/Voices.cpp).
 Samples GhostVoiceLoop(Rng& rng);
 Samples GhostScream(Rng& rng);
