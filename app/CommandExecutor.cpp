@@ -219,8 +219,9 @@ void CommandExecutor::Teleport(const ScriptCommand& command) {
 
 void CommandExecutor::Face(const ScriptCommand& command) {
     Engine::GameObject* player = FindPlayer(_world);
-    const Engine::GameObject* target = _world.FindObjectByName(command.Name);
-    if (player == nullptr || target == nullptr) {
+    const Engine::GameObject* target =
+        command.HasPosition ? nullptr : _world.FindObjectByName(command.Name);
+    if (player == nullptr || (target == nullptr && !command.HasPosition)) {
         Problem(command, player == nullptr ? "there is no player in the open scenes"
                                            : "no active object named '" + command.Name + "'");
         return;
@@ -228,7 +229,8 @@ void CommandExecutor::Face(const ScriptCommand& command) {
     Engine::Transform* camera = FindViewCamera(*player);
     const glm::vec3 eye =
         camera != nullptr ? camera->Position() : player->GetTransform().Position();
-    const glm::vec3 to = target->GetTransform().Position() - eye;
+    const glm::vec3 to =
+        (target != nullptr ? target->GetTransform().Position() : command.Position) - eye;
     const float flat = std::sqrt(to.x * to.x + to.z * to.z);
     if (flat < 1e-5f && std::abs(to.y) < 1e-5f) {
         return;  // standing on it: any direction will do

@@ -15,7 +15,7 @@ struct ScriptCommand {
         Joystick,    // X = horizontal, Y = vertical, Seconds
         Click,       // Name
         Teleport,    // Name, or Position when HasPosition
-        Face,        // Name
+        Face,        // Name, or Position when HasPosition
         TimeScale,   // Value
         Screenshot,  // Name = file
         Dump,        // Name = file

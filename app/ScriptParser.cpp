@@ -125,9 +125,8 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
         if (!ReadFloat(words[3], command.Seconds) || command.Seconds < 0.0f) {
             return fail("'" + words[3] + "' is not a number of seconds (0 or more)");
         }
-    } else if (verb == "click" || verb == "face" || verb == "screenshot" || verb == "dump") {
+    } else if (verb == "click" || verb == "screenshot" || verb == "dump") {
         command.Type = verb == "click"        ? ScriptCommand::Kind::Click
-                       : verb == "face"       ? ScriptCommand::Kind::Face
                        : verb == "screenshot" ? ScriptCommand::Kind::Screenshot
                                               : ScriptCommand::Kind::Dump;
         command.Name = Rest(line, verb);
@@ -136,8 +135,9 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
                 "'" + verb + "' needs " +
                 (verb == "screenshot" || verb == "dump" ? "a file name" : "an object name"));
         }
-    } else if (verb == "teleport") {
-        command.Type = ScriptCommand::Kind::Teleport;
+    } else if (verb == "teleport" || verb == "face") {
+        command.Type =
+            verb == "teleport" ? ScriptCommand::Kind::Teleport : ScriptCommand::Kind::Face;
         float x = 0.0f, y = 0.0f, z = 0.0f;
         if (arguments == 3 && ReadFloat(words[1], x) && ReadFloat(words[2], y) &&
             ReadFloat(words[3], z)) {
@@ -146,7 +146,7 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
         } else {
             command.Name = Rest(line, verb);
             if (command.Name.empty()) {
-                return fail("'teleport' needs an object name or a position X Y Z");
+                return fail("'" + verb + "' needs an object name or a position X Y Z");
             }
         }
     } else if (verb == "timescale") {

@@ -12,6 +12,10 @@
 #include "game/flow/ScenesSwitcher.h"
 #include "game/ghost/RadioReceiver.h"
 #include "game/ui/MainMenuController.h"
+#include "game/interaction/IInventoryItem.h"
+#include "game/interaction/Inventory.h"
+#include "game/interaction/ItemInteractionBehaviour.h"
+#include "game/ui/MonologueDisplay.h"
 #include "game/ui/PauseScreen.h"
 #include "game/ui/UIController.h"
 
@@ -81,6 +85,32 @@ void AddAdState(nlohmann::ordered_json& game) {
     game["ad"] = std::move(ad);
 }
 
+/// "inventory" (carried item names in order), "monologue" (the line on screen),
+/// "interactionButton" (shown or not) and "detected" (the object name of the interactable the
+/// view ray last found); null, or false for the button, outside the play scenes.
+void AddInteractionState(nlohmann::ordered_json& game, const Engine::World& world) {
+    using namespace ProjectGrimhalde;
+    const auto* inventory = world.FindFirstComponent<Inventory>();
+    if (inventory != nullptr) {
+        nlohmann::ordered_json names = nlohmann::ordered_json::array();
+        for (const IInventoryItem* item : inventory->Items()) {
+            names.push_back(item->ItemName());
+        }
+        game["inventory"] = std::move(names);
+    } else {
+        game["inventory"] = nullptr;
+    }
+    const auto* monologue = world.FindFirstComponent<MonologueDisplay>();
+    game["monologue"] = monologue != nullptr ? nlohmann::ordered_json(monologue->Text()) : nullptr;
+    const auto* interaction = world.FindFirstComponent<ItemInteractionBehaviour>();
+    game["interactionButton"] = interaction != nullptr && interaction->IsInteractionButtonShown();
+    const auto* detected =
+        interaction != nullptr
+            ? dynamic_cast<const Engine::Component*>(interaction->CurrentDetectedItem())
+            : nullptr;
+    game["detected"] = detected != nullptr ? nlohmann::ordered_json(detected->Name()) : nullptr;
+}
+
 /// The game's own state, one group of keys per function.
 nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     nlohmann::ordered_json game = nlohmann::ordered_json::object();
@@ -89,6 +119,7 @@ nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     AddRadioState(game, world);
     AddPlayCaption(game, world);
     AddAdState(game);
+    AddInteractionState(game, world);
     return game;
 }
 

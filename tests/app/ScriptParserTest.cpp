@@ -24,6 +24,7 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
         {"teleport CellarDoor", ScriptCommand::Kind::Teleport, "CellarDoor"},
         {"teleport 1 0.5 -3", ScriptCommand::Kind::Teleport, ""},
         {"face Grimhalde Room Door", ScriptCommand::Kind::Face, "Grimhalde Room Door"},
+        {"face 8.9 1.2 6", ScriptCommand::Kind::Face, ""},
         {"timescale 0", ScriptCommand::Kind::TimeScale, ""},
         {"screenshot out/menu.png", ScriptCommand::Kind::Screenshot, "out/menu.png"},
         {"\tdump state.json ", ScriptCommand::Kind::Dump, "state.json"},
@@ -52,6 +53,9 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
     const auto teleport = ScriptParser::ParseLine("teleport 1 0.5 -3", 1).Command;
     EXPECT_TRUE(teleport->HasPosition);
     EXPECT_EQ(teleport->Position.z, -3.0f);
+    const auto face = ScriptParser::ParseLine("face 8.9 1.2 6", 1).Command;
+    EXPECT_TRUE(face->HasPosition);
+    EXPECT_EQ(face->Position.y, 1.2f);
 }
 
 TEST(ScriptParserTest, BlankAndCommentLinesAreSkipped) {
