@@ -73,7 +73,7 @@ TEST(PlayScenes, TheMansionHoldsWhatLaterCodeLooksFor) {
                              "GhostRoom",          "Study",
                              "TrapdoorRoom",       "DiningRoom",
                              "PlayerSpawnPoint_0", "PlayerSpawnPoint_1",
-                             "InteractionButton",  "FlashlightButton",
+                             "InventoryDisplay",   "FlashlightButton",
                              "PauseButton",        "SensitivitySlider",
                              "MovementJoystick",   "GameEventsDispatcher"}) {
         EXPECT_NE(world.FindObjectByName(name), nullptr) << name;
@@ -94,6 +94,11 @@ TEST(PlayScenes, TheMansionHoldsWhatLaterCodeLooksFor) {
     EXPECT_NE(player->GetComponentInChildren<Raycaster>(), nullptr);
     EXPECT_NE(player->GetComponentInChildren<WalkingEffect>(), nullptr);
     EXPECT_EQ(world.FindObjectByName("Button"), nullptr);
+    // Hidden until the view ray finds something to use.
+    const Engine::Transform* button =
+        player->GetTransform().Find("HUD/PlayerUI/InteractionButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->GetGameObject().ActiveSelf());
 }
 
 TEST(PlayScenes, TheCellarHoldsItsExitAndTheJewelleryBoxPlaces) {
