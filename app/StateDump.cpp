@@ -11,10 +11,11 @@
 #include "game/flow/SaveLoadSystem.h"
 #include "game/flow/ScenesSwitcher.h"
 #include "game/ghost/RadioReceiver.h"
-#include "game/ui/MainMenuController.h"
+#include "game/ghost/ToyBearAppearingBehavior.h"
 #include "game/interaction/IInventoryItem.h"
 #include "game/interaction/Inventory.h"
 #include "game/interaction/ItemInteractionBehaviour.h"
+#include "game/ui/MainMenuController.h"
 #include "game/ui/MonologueDisplay.h"
 #include "game/ui/PauseScreen.h"
 #include "game/ui/UIController.h"
@@ -111,6 +112,21 @@ void AddInteractionState(nlohmann::ordered_json& game, const Engine::World& worl
     game["detected"] = detected != nullptr ? nlohmann::ordered_json(detected->Name()) : nullptr;
 }
 
+/// "bear": the toy bear of the open scenes: whether it can be seen and where it sits; null where
+/// there is none.
+void AddBearState(nlohmann::ordered_json& game, const Engine::World& world) {
+    const auto* bear = world.FindFirstComponent<ProjectGrimhalde::ToyBearAppearingBehavior>();
+    if (bear == nullptr) {
+        game["bear"] = nullptr;
+        return;
+    }
+    const glm::vec3 at = bear->BearRoot().Position();
+    nlohmann::ordered_json state;
+    state["shown"] = bear->IsShown();
+    state["position"] = {at.x, at.y, at.z};
+    game["bear"] = std::move(state);
+}
+
 /// The game's own state, one group of keys per function.
 nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     nlohmann::ordered_json game = nlohmann::ordered_json::object();
@@ -120,6 +136,7 @@ nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     AddPlayCaption(game, world);
     AddAdState(game);
     AddInteractionState(game, world);
+    AddBearState(game, world);
     return game;
 }
 
