@@ -7,6 +7,7 @@
 #include "game/ghost/ToyBear.h"
 #include "game/ghost/ToyBearAppearingBehavior.h"
 #include "game/ghost/ToyBearCellarBehavior.h"
+#include "game/ghost/ToyBearFirstFloorAppearingBehavior.h"
 
 namespace ProjectGrimhalde {
 
@@ -17,6 +18,7 @@ void RegisterGhostTypes() {
     Engine::TypeRegistry::Register<ToyBear>();
     Engine::TypeRegistry::Register<ToyBearAppearingBehavior>();
     Engine::TypeRegistry::Register<ToyBearCellarBehavior>();
+    Engine::TypeRegistry::Register<ToyBearFirstFloorAppearingBehavior>();
 }
 
 }  // namespace ProjectGrimhalde

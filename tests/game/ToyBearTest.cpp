@@ -1,5 +1,7 @@
 // The toy bear prefab and its scares: where it shows, when it vanishes, what the progress keeps.
+#include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/ghost/ToyBear.h"
 #include "game/ghost/ToyBearCellarBehavior.h"
+#include "game/ghost/ToyBearFirstFloorAppearingBehavior.h"
+#include "game/interaction/Door.h"
+#include "game/interaction/LockingMechanism.h"
 #include "tests/game/ScareWorld.h"
 
 using namespace ProjectGrimhalde;
@@ -125,6 +130,138 @@ TEST_F(BearTest, ALaterCellarVisitHidesTheBearWithOneSound) {
     Watch(0.5f);
     _scares.Step();
     EXPECT_FALSE(_sound->IsPlaying());
+}
+
+/// The mansion's bear with its three points and two real doors.
+class FirstFloorBear : public BearTest {
+protected:
+    void Build() {
+        for (const auto& [name, at, yaw] :
+             {std::tuple{"EmptyRoomPoint", glm::vec3(-9.0f, 0.0f, 9.0f), 180.0f},
+              std::tuple{"RadioPoint", glm::vec3(-10.0f, 0.78f, 0.0f), 180.0f},
+              std::tuple{"BedPoint", glm::vec3(11.0f, 0.66f, 10.0f), -125.0f}}) {
+            Engine::GameObject& point = _scares.play.world.CreateObject(name);
+            point.GetTransform().SetPosition(at);
+            point.GetTransform().SetEulerAngles({0.0f, yaw, 0.0f});
+            _points.push_back(&point.GetTransform());
+        }
+        _emptyRoomDoor = SpawnDoor("EmptyRoom_Door", {-9.5f, 0.0f, 6.0f});
+        _grimhaldeRoomDoor = SpawnDoor("GrimhaldeRoom_Door", {8.5f, 0.0f, 6.0f});
+        auto& scare =
+            BearTest::Build<ToyBearFirstFloorAppearingBehavior>({0.0f, 0.0f, 0.0f}, _points);
+        scare.SetDoors(_emptyRoomDoor, _grimhaldeRoomDoor);
+        // Hidden at start, as the mansion authors it; the code never hides it there.
+        _renderer->SetEnabled(false);
+        _collider->SetEnabled(false);
+        _bear->GetTransform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+        _scares.Step();
+    }
+
+    Door* SpawnDoor(const std::string& name, glm::vec3 at) {
+        Engine::GameObject& frame = _scares.Spawn("prefabs/Door.json", at);
+        Engine::GameObject& leaf = frame.GetTransform().Find("Door")->GetGameObject();
+        leaf.SetName(name);
+        Door* door = leaf.GetComponent<Door>();
+        door->GetLockingMechanism()->Unlock();
+        return door;
+    }
+
+    glm::vec3 BearAt() const { return _bear->GetTransform().Position(); }
+    bool At(size_t point) const {
+        return glm::distance(BearAt(), _points[point]->Position()) < 1e-4f;
+    }
+    /// The player walks up to the bear (it vanishes) and away again.
+    void WalkUpAndAway() {
+        Watch(0.5f);
+        _scares.Step();
+        ASSERT_TRUE(Hidden());
+        Watch(30.0f);
+        _scares.Run(2.5f);  // the vanishing sound has ended
+    }
+    bool SavedFlag(const char* field) const {
+        const nlohmann::json file = _scares.SaveFile();
+        return file.is_object() && file.at(field) == true;
+    }
+    void ForgetTheSaveFile() { std::filesystem::remove(_scares.folder.File("save.json")); }
+
+    std::vector<Engine::Transform*> _points;
+    Door* _emptyRoomDoor = nullptr;
+    Door* _grimhaldeRoomDoor = nullptr;
+};
+
+TEST_F(FirstFloorBear, TheEmptyRoomsDoorShowsTheBearAndSavesEachTimeItOpensInOneVisit) {
+    Build();
+    EXPECT_TRUE(Hidden());
+    _emptyRoomDoor->Open();
+    EXPECT_TRUE(Shown());
+    EXPECT_TRUE(At(0));
+    EXPECT_FLOAT_EQ(_bear->GetTransform().EulerAngles().y, 180.0f) << "turned only on the bed";
+    EXPECT_FALSE(_sound->IsPlaying()) << "it turns up silently";
+    EXPECT_TRUE(SavedFlag("IsBearAppearedOnFloor"));
+    WalkUpAndAway();
+    ForgetTheSaveFile();
+    _emptyRoomDoor->Open();
+    EXPECT_TRUE(Shown()) << "the second opening shows it again";
+    EXPECT_TRUE(At(0));
+    EXPECT_TRUE(SavedFlag("IsBearAppearedOnFloor")) << "and saves again";
+}
+
+TEST_F(FirstFloorBear, TheEmptyRoomsDoorShowsNothingOnALaterVisit) {
+    _scares.saves->SavableData().IsBearAppearedOnFloor = true;
+    Build();
+    _emptyRoomDoor->Open();
+    _scares.Step();
+    EXPECT_TRUE(Hidden());
+    EXPECT_FALSE(_sound->IsPlaying());
+    EXPECT_EQ(_scares.SaveFile(), nullptr);
+}
+
+TEST_F(FirstFloorBear, TheGhostsRoomDoorPutsTheBearOnTheBedTurnedOnlyTheFirstTime) {
+    Build();
+    _grimhaldeRoomDoor->Open();
+    EXPECT_TRUE(Shown());
+    EXPECT_TRUE(At(2));
+    EXPECT_NEAR(_bear->GetTransform().EulerAngles().y, _points[2]->EulerAngles().y, 1e-3f);
+    EXPECT_TRUE(SavedFlag("IsBearAppearedOnBed"));
+    WalkUpAndAway();
+    _grimhaldeRoomDoor->Open();
+    _scares.Step();
+    EXPECT_TRUE(Hidden()) << "the bed scare comes once";
+}
+
+struct RadioLaugh {
+    const char* name;
+    bool alreadySeen;
+    bool shows;
+};
+
+class BearByTheRadio : public FirstFloorBear, public testing::WithParamInterface<RadioLaugh> {};
+
+TEST_P(BearByTheRadio, TheRadiosLaughShowsTheBearByItUnlessThatScareWasHad) {
+    _scares.saves->SavableData().IsBearAppearedOnRadio = GetParam().alreadySeen;
+    Build();
+    _scares.dispatcher->Publish(GameEvent::FramedPhotoTaken);
+    EXPECT_TRUE(Hidden()) << "other moments are no scare";
+    _scares.dispatcher->Publish(GameEvent::RadioLaughted);
+    EXPECT_EQ(Shown(), GetParam().shows);
+    EXPECT_EQ(At(1), GetParam().shows);
+    EXPECT_EQ(SavedFlag("IsBearAppearedOnRadio"), GetParam().shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Visits, BearByTheRadio,
+                         testing::Values(RadioLaugh{"FirstLaugh", false, true},
+                                         RadioLaugh{"AlreadySeen", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FirstFloorBear, AScareWhereThePlayerAlreadyStandsVanishesOnTheNextFrame) {
+    Build();
+    _watcher->GetTransform().SetPosition(_points[0]->Position() + glm::vec3(1.0f, 0.0f, 0.0f));
+    _scares.Step();
+    _emptyRoomDoor->Open();
+    EXPECT_TRUE(Shown());
+    _scares.Step();
+    EXPECT_TRUE(Hidden());
+    EXPECT_TRUE(_sound->IsPlaying());
 }
 
 }  // namespace
