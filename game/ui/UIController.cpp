@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameEventsDispatcher.h"
+#include "game/flow/SaveLoadSystem.h"
 #include "game/ui/PauseScreen.h"
 
 namespace ProjectGrimhalde {
@@ -53,6 +54,16 @@ void UIController::Setup(Engine::GameObject* playerUI, PauseScreen* pauseScreen,
     _pauseScreen = pauseScreen;
     _pauseButton = pauseButton;
     _flashlightButton = flashlightButton;
+}
+
+void UIController::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus) {
+        return;
+    }
+    PauseAsIfButtonPressed();
+    if (SaveLoadSystem* saves = SaveLoadSystem::Instance()) {
+        saves->Save();
+    }
 }
 
 bool UIController::PauseAsIfButtonPressed() {

@@ -17,6 +17,10 @@ class PauseScreen;
 /// (hiding the HUD group and the pause button), its continue button closes it again; a catch
 /// hides the HUD group and the pause button, the framed photo hides the flashlight and pause
 /// buttons. Nothing shows them again within the scene.
+///
+/// When the application loses focus (window, or sent to the background) the progress is saved
+/// at once, and if the pause button is shown the pause screen opens as if it had been pressed:
+/// a player who comes back finds the game waiting for Continue.
 class UIController final : public Engine::Component {
     ENGINE_OBJECT(UIController, Engine::Component)
 public:
@@ -37,6 +41,7 @@ public:
 
 protected:
     void Start() override;
+    void OnApplicationFocus(bool hasFocus) override;
 
 private:
     void HandleGameEvent(GameEvent gameEvent);

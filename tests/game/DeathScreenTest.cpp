@@ -33,7 +33,7 @@ std::string ReadFile(const std::string& path) {
 
 /// The game's real scenes from start-up to the main menu, then the death scene as the catch
 /// loads it. Ads are off unless a test switches them on before Start().
-class DeathScene : public testing::Test {
+class Screens : public testing::Test {
 protected:
     void SetUp() override {
         GrimhaldeTest::ResetRun(folder.Path());
@@ -97,7 +97,7 @@ protected:
     std::unique_ptr<GrimhaldeTest::PlayWorld> play;
 };
 
-TEST_F(DeathScene, SavesAtOnceAndShowsTheDialogAfterTwoSeconds) {
+TEST_F(Screens, SavesAtOnceAndShowsTheDialogAfterTwoSeconds) {
     Start();
     EnterDeath("Cellar");
     play->world.Step(kFrame);  // the screen's Start
@@ -117,7 +117,7 @@ struct RewardCase {
     GameScene expected;
 };
 
-class DeathSceneReward : public DeathScene, public testing::WithParamInterface<RewardCase> {};
+class DeathSceneReward : public Screens, public testing::WithParamInterface<RewardCase> {};
 
 TEST_P(DeathSceneReward, ARewardContinuesInTheSavedPlaySceneWithTheSaveUnchanged) {
     Start();
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DeathSceneReward,
                              return std::string(info.param.name);
                          });
 
-TEST_F(DeathScene, ASecondClickWithinThreeSecondsIsRefused) {
+TEST_F(Screens, ASecondClickWithinThreeSecondsIsRefused) {
     Start();
     EnterDeath();
     StepFor(2.2f);
@@ -160,7 +160,7 @@ TEST_F(DeathScene, ASecondClickWithinThreeSecondsIsRefused) {
     EXPECT_EQ(Switcher().ActiveScene(), GameScene::Death);
 }
 
-TEST_F(DeathScene, ExitDeletesTheProgressBeforeTheMenuLoads) {
+TEST_F(Screens, ExitDeletesTheProgressBeforeTheMenuLoads) {
     Start();
     EnterDeath("Cellar");
     StepFor(2.2f);
@@ -173,7 +173,7 @@ TEST_F(DeathScene, ExitDeletesTheProgressBeforeTheMenuLoads) {
     EXPECT_FALSE(std::filesystem::exists(SaveFile()));
 }
 
-TEST_F(DeathScene, OfflineTheRewardedButtonStaysGreyWithTheErrorLineAndExitStillWorks) {
+TEST_F(Screens, OfflineTheRewardedButtonStaysGreyWithTheErrorLineAndExitStillWorks) {
     Start();
     EnterDeath();
     StepFor(2.2f);
@@ -183,7 +183,7 @@ TEST_F(DeathScene, OfflineTheRewardedButtonStaysGreyWithTheErrorLineAndExitStill
     EXPECT_TRUE(play->ui->ClickButton("ExitButton"));
 }
 
-TEST_F(DeathScene, OnlineTheAdIsReadyBeforeTheDialogAndWatchingItContinues) {
+TEST_F(Screens, OnlineTheAdIsReadyBeforeTheDialogAndWatchingItContinues) {
     AdsUp();
     Start();
     EnterDeath("Cellar");
@@ -199,7 +199,7 @@ TEST_F(DeathScene, OnlineTheAdIsReadyBeforeTheDialogAndWatchingItContinues) {
     EXPECT_EQ(Switcher().ActiveScene(), GameScene::Cellar);
 }
 
-TEST_F(DeathScene, ASkippedAdLeavesTheScreenAndTheNextAdMakesTheButtonUsable) {
+TEST_F(Screens, ASkippedAdLeavesTheScreenAndTheNextAdMakesTheButtonUsable) {
     AdsUp();
     Start();
     EnterDeath();
@@ -212,7 +212,7 @@ TEST_F(DeathScene, ASkippedAdLeavesTheScreenAndTheNextAdMakesTheButtonUsable) {
     EXPECT_TRUE(RewardedButton().Interactable());
 }
 
-TEST_F(DeathScene, ARewardAfterTheScreenWentDoesNotReachIt) {
+TEST_F(Screens, ARewardAfterTheScreenWentDoesNotReachIt) {
     Start();
     EnterDeath();
     StepFor(2.2f);
@@ -223,7 +223,7 @@ TEST_F(DeathScene, ARewardAfterTheScreenWentDoesNotReachIt) {
     EXPECT_EQ(Switcher().ActiveScene(), GameScene::Death);
 }
 
-TEST_F(DeathScene, TheFinalScreensButtonResetsTheProgressAndShowsTheMenu) {
+TEST_F(Screens, TheFinalScreensButtonResetsTheProgressAndShowsTheMenu) {
     Start();
     Saves().SavableData().HasProgress = true;
     Switcher().LoadScene(GameScene::Final);
@@ -234,6 +234,24 @@ TEST_F(DeathScene, TheFinalScreensButtonResetsTheProgressAndShowsTheMenu) {
     StepFor(0.1f);
     EXPECT_EQ(Switcher().ActiveScene(), GameScene::MainMenu);
     EXPECT_FALSE(Engine::Application::QuitRequested());
+}
+
+TEST_F(Screens, LosingFocusInPlaySavesAtOnceAndPausesTheGame) {
+    Start();
+    Switcher().LoadScene(GameScene::Mansion);
+    StepFor(0.1f);
+    ASSERT_EQ(Switcher().ActiveScene(), GameScene::Mansion);
+    Saves().SavableData().IsCellarVisited = true;
+    std::filesystem::remove(SaveFile());
+    play->world.SetApplicationFocus(false);
+    EXPECT_NE(ReadFile(SaveFile()).find("\"IsCellarVisited\":true"), std::string::npos);
+    EXPECT_TRUE(Find("PauseScreen").ActiveSelf());
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+    play->world.SetApplicationFocus(true);
+    StepFor(0.5f);
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+    ASSERT_TRUE(play->ui->ClickButton("ContinueButton"));
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 }
 
 }  // namespace

@@ -159,6 +159,34 @@ TEST_F(Hud, UnloadingAPausedSceneSetsTimeBackToNormal) {
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 }
 
+TEST_F(Hud, LosingFocusWhilePlayingPausesAndNothingResumesUntilContinue) {
+    world.SetApplicationFocus(false);
+    EXPECT_TRUE(pauseScreen->IsEnabled());
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+    EXPECT_FALSE(playerUI->ActiveSelf());
+    world.SetApplicationFocus(true);
+    world.Step(0.02f);
+    EXPECT_TRUE(pauseScreen->IsEnabled());
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+    // Losing it again while paused opens nothing more.
+    world.SetApplicationFocus(false);
+    EXPECT_EQ(ContinueSubscribers(), 1u);
+    world.SetApplicationFocus(true);
+    ASSERT_TRUE(continueButton->Click());
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(Shown(*pauseButton));
+}
+
+TEST_F(Hud, LosingFocusAfterACatchOrThePhotoPausesNothing) {
+    for (const GameEvent gameEvent : {GameEvent::PlayerCatched, GameEvent::FramedPhotoTaken}) {
+        dispatcher->Publish(gameEvent);
+        world.SetApplicationFocus(false);
+        EXPECT_FALSE(pauseScreen->IsEnabled()) << Engine::EnumName(gameEvent);
+        EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+        world.SetApplicationFocus(true);
+    }
+}
+
 struct RateCase {
     float frameSeconds;
     std::string readOut;
