@@ -270,3 +270,35 @@ TEST_F(GameRun, TheLogFileLivesOutsideTheDataFolder) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(ReadFile(log).find("SceneLoaded Initialization"), std::string::npos);
 }
+
+TEST_F(GameRun, PlayWalksIntoTheMansionAndLosingFocusThereSavesAndPauses) {
+    const GameOutput run = Play(
+        "frames 10\ndump " + _folder.File("menu.json") + "\nclick PlayButton\nwait 1\ndump " +
+            _folder.File("entering.json") + "\nwait 2.3\ndump " + _folder.File("play.json") +
+            "\nfocus lost\nframes 2\ndump " + _folder.File("lost.json") +
+            "\nfocus gained\nframes 5\ndump " + _folder.File("back.json") +
+            "\nclick ContinueButton\nframes 2\ndump " + _folder.File("continued.json") + "\nquit\n",
+        LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02 --no-pacing");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(run.Has("script line")) << run.output;
+    const nlohmann::ordered_json menu = Dump("menu.json");
+    EXPECT_EQ(menu["game"]["playCaption"], "Start");
+    EXPECT_TRUE(menu["game"]["hud"].is_null());
+    EXPECT_EQ(menu["game"]["ad"]["showing"], false);
+    EXPECT_EQ(Dump("entering.json")["activeScene"], "MainMenu");
+    const nlohmann::ordered_json play = Dump("play.json");
+    ASSERT_EQ(play["activeScene"], "Mansion");
+    EXPECT_EQ(play["game"]["hud"]["pauseScreen"], false);
+    EXPECT_EQ(play["game"]["hud"]["playerUI"], true);
+    for (const char* name : {"lost.json", "back.json"}) {
+        const nlohmann::ordered_json paused = Dump(name);
+        EXPECT_EQ(paused["timeScale"], 0.0) << name;
+        EXPECT_EQ(paused["game"]["hud"]["pauseScreen"], true) << name;
+        EXPECT_EQ(paused["game"]["hud"]["pauseButton"], false) << name;
+        EXPECT_EQ(paused["game"]["hud"]["playerUI"], false) << name;
+    }
+    const nlohmann::ordered_json continued = Dump("continued.json");
+    EXPECT_EQ(continued["timeScale"], 1.0);
+    EXPECT_EQ(continued["game"]["hud"]["pauseScreen"], false);
+    EXPECT_EQ(continued["game"]["hud"]["pauseButton"], true);
+}
