@@ -15,6 +15,7 @@
 #include "game/interaction/IInventoryItem.h"
 #include "game/interaction/Inventory.h"
 #include "game/interaction/ItemInteractionBehaviour.h"
+#include "game/ui/ControlsTutorialGUI.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/MonologueDisplay.h"
 #include "game/ui/PauseScreen.h"
@@ -41,6 +42,8 @@ void AddHudState(nlohmann::ordered_json& game, const Engine::World& world) {
     hud["pauseButton"] = Shown(controller->PauseButton());
     hud["flashlightButton"] = Shown(controller->FlashlightButton());
     hud["pauseScreen"] = Shown(controller->GetPauseScreen());
+    const auto* tutorial = world.FindFirstComponent<ProjectGrimhalde::ControlsTutorialGUI>();
+    hud["tutorial"] = tutorial != nullptr && tutorial->HintsShown();
     game["hud"] = std::move(hud);
 }
 

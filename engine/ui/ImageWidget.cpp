@@ -8,7 +8,8 @@
 namespace Engine {
 
 void ImageWidget::Reflect(TypeBuilder<ImageWidget>& type) {
-    type.Field("_spriteName", &ImageWidget::_spriteName);
+    type.Field("_spriteName", &ImageWidget::_spriteName)
+        .Field("_spriteAsset", &ImageWidget::_spriteAsset);
 }
 
 void ImageWidget::Draw(const UiDrawContext& context) const {
@@ -24,6 +25,9 @@ void ImageWidget::Draw(const UiDrawContext& context) const {
     const glm::vec2 min = rect.Min * context.Scale;
     const glm::vec2 size = rect.Size * context.Scale;
     const Engine::Sprite* sprite = _sprite.get();
+    if (sprite == nullptr && _spriteAsset != nullptr) {
+        sprite = _spriteAsset->Sprite().get();
+    }
     if (sprite == nullptr && !_spriteName.empty()) {
         sprite = context.Sprites.Find(_spriteName);
     }

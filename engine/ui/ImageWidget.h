@@ -4,13 +4,15 @@
 #include <string>
 
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteAsset.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
 
 /// Shows a sprite stretched over its frame, multiplied by its colour; without a sprite it fills
-/// the frame with the colour. A sprite set in code wins over `_spriteName`, which names one of
-/// the UI system's sprites ("Disc", "Ring" are built in).
+/// the frame with the colour. A sprite set in code wins over `_spriteAsset` (a sprite asset,
+/// `*.sprite.json`, cut from a `.png`), which wins over `_spriteName`, which names one of the UI
+/// system's sprites ("Disc", "Ring" are built in).
 class ImageWidget final : public Graphic {
     ENGINE_OBJECT(ImageWidget, Graphic)
 public:
@@ -26,6 +28,7 @@ public:
 
 private:
     std::shared_ptr<const Engine::Sprite> _sprite;
+    std::shared_ptr<SpriteAsset> _spriteAsset;
     std::string _spriteName;
 };
 

@@ -1,6 +1,7 @@
 #include "game/ui/UITypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/ui/ControlsTutorialGUI.h"
 #include "game/ui/DeathScreen.h"
 #include "game/ui/Display.h"
 #include "game/ui/FPSCounter.h"
@@ -10,6 +11,7 @@
 #include "game/ui/MonologueDisplay.h"
 #include "game/ui/PauseScreen.h"
 #include "game/ui/PlayerMonologue.h"
+#include "game/ui/TutorialHandCursor.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIElement.h"
 #include "game/ui/UIScreen.h"
@@ -29,6 +31,8 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<MonologueData>();
     Engine::TypeRegistry::Register<MonologueDisplay>();
     Engine::TypeRegistry::Register<PlayerMonologue>();
+    Engine::TypeRegistry::Register<ControlsTutorialGUI>();
+    Engine::TypeRegistry::Register<TutorialHandCursor>();
 }
 
 }  // namespace ProjectGrimhalde

@@ -7,13 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/InputSystem.h"
 #include "engine/services/Advertising.h"
 #include "engine/services/LocalAdvertisingService.h"
 #include "engine/ui/Button.h"
 #include "game/ads/VendraAdsSDKData.h"
 #include "game/flow/SaveLoadSystem.h"
 #include "game/flow/ScenesSwitcher.h"
+#include "game/ui/TutorialHandCursor.h"
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/game/PlayWorld.h"
 #include "toolkit/Events/ScriptableEvent.h"
@@ -252,6 +257,88 @@ TEST_F(Screens, LosingFocusInPlaySavesAtOnceAndPausesTheGame) {
     EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
     ASSERT_TRUE(play->ui->ClickButton("ContinueButton"));
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(Screens, TheFirstRunShowsTheHintsUntilTheJoystickFirstMovesAndSavesThat) {
+    Start();
+    Switcher().LoadScene(GameScene::Mansion);
+    StepFor(0.1f);
+    ASSERT_EQ(Switcher().ActiveScene(), GameScene::Mansion);
+    EXPECT_TRUE(Find("Mobile").ActiveInHierarchy());
+    // Held at exactly zero, the hints stay.
+    play->input->SetJoystickOverride(0.0f, 0.0f);
+    StepFor(1.0f);
+    EXPECT_TRUE(Find("Mobile").ActiveInHierarchy());
+    std::filesystem::remove(SaveFile());
+    play->input->SetJoystickOverride(0.0f, 0.4f);
+    play->world.Step(kFrame);
+    EXPECT_FALSE(Find("Mobile").ActiveInHierarchy());
+    EXPECT_FALSE(Find("ControlsTutorial").ActiveSelf());
+    EXPECT_TRUE(Saves().SavableData().ControlsTutrialCompleted);
+    EXPECT_NE(ReadFile(SaveFile()).find("\"ControlsTutrialCompleted\":true"), std::string::npos);
+    play->input->ClearJoystickOverride();
+
+    // The next visit starts without them; after the progress is deleted they are back.
+    Switcher().LoadScene(GameScene::Cellar);
+    StepFor(0.1f);
+    EXPECT_FALSE(Find("Mobile").ActiveInHierarchy());
+    Saves().DeleteData();
+    Switcher().LoadScene(GameScene::Mansion);
+    StepFor(0.1f);
+    EXPECT_TRUE(Find("Mobile").ActiveInHierarchy());
+}
+
+/// A hand with an animator whose states are the three demonstrations and an idle one.
+struct HandRig {
+    HandRig() {
+        world.CreateScene("Test");
+        auto controller = std::make_shared<Engine::AnimatorController>();
+        for (const char* state : {"Idle", "TutorialHandDragging", "TutorialHandDragging_Circle",
+                                  "TutorialHandClicking"}) {
+            auto clip = std::make_shared<Engine::AnimationClip>();
+            clip->Name = state;
+            clip->Length = 2.0f;
+            clip->Loop = true;
+            controller->States.push_back({state, clip, 1.0f});
+        }
+        object = &world.CreateObject("Hand");
+        object->SetActive(false);
+        animator = &object->AddComponent<Engine::Animator>();
+        animator->SetController(controller);
+        cursor = &object->AddComponent<TutorialHandCursor>();
+    }
+    Engine::World world;
+    Engine::GameObject* object = nullptr;
+    Engine::Animator* animator = nullptr;
+    TutorialHandCursor* cursor = nullptr;
+};
+
+TEST(TutorialHand, EveryShowingStartsItsDemonstrationFromTheBeginning) {
+    using Animation = TutorialHandCursor::TutorialCursorAnimation;
+    for (const Animation animation :
+         {Animation::Dragging, Animation::DraggingCircle, Animation::Clicking}) {
+        HandRig rig;
+        rig.cursor->SetPlayableAnimation(animation);
+        rig.object->SetActive(true);
+        EXPECT_EQ(rig.animator->CurrentStateName(), TutorialHandCursor::StateName(animation));
+        for (int frame = 0; frame < 30; ++frame) {
+            rig.world.Step(kFrame);
+        }
+        EXPECT_GT(rig.animator->NormalizedTime(), 0.2f);
+        rig.object->SetActive(false);
+        rig.object->SetActive(true);
+        EXPECT_EQ(rig.animator->NormalizedTime(), 0.0f);
+        EXPECT_EQ(rig.animator->CurrentStateName(), TutorialHandCursor::StateName(animation));
+    }
+    EXPECT_EQ(TutorialHandCursor::StateName(static_cast<Animation>(3)), nullptr);
+}
+
+TEST(TutorialHand, AValueOutsideTheTablePlaysNothing) {
+    HandRig rig;
+    rig.cursor->SetPlayableAnimation(static_cast<TutorialHandCursor::TutorialCursorAnimation>(7));
+    rig.object->SetActive(true);
+    rig.world.Step(kFrame);
+    EXPECT_EQ(rig.animator->CurrentStateName(), "Idle");
 }
 
 }  // namespace

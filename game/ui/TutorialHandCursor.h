@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldCodecs.h"
+
+/// One animated hand of the controls tutorial: every time its object is shown, its animator
+/// starts the hand's demonstration from the beginning.
+class TutorialHandCursor final : public Engine::Component {
+    ENGINE_OBJECT(TutorialHandCursor, Engine::Component)
+public:
+    enum class TutorialCursorAnimation : int32_t {
+        Dragging = 0,
+        DraggingCircle = 1,
+        Clicking = 2,
+    };
+
+    static void Reflect(Engine::TypeBuilder<TutorialHandCursor>& type);
+
+    /// The animator state a demonstration plays; null for a value outside the three.
+    static const char* StateName(TutorialCursorAnimation animation);
+
+    void SetPlayableAnimation(TutorialCursorAnimation animation) { _playableAnimation = animation; }
+
+protected:
+    void OnEnable() override;
+
+private:
+    TutorialCursorAnimation _playableAnimation = TutorialCursorAnimation::Dragging;
+};
+
+template <>
+struct Engine::EnumTraits<TutorialHandCursor::TutorialCursorAnimation> {
+    static constexpr EnumEntry<TutorialHandCursor::TutorialCursorAnimation> entries[] = {
+        {TutorialHandCursor::TutorialCursorAnimation::Dragging, "Dragging"},
+        {TutorialHandCursor::TutorialCursorAnimation::DraggingCircle, "DraggingCircle"},
+        {TutorialHandCursor::TutorialCursorAnimation::Clicking, "Clicking"},
+    };
+};
