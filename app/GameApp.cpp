@@ -104,6 +104,9 @@ int GameApp::Run() {
         spdlog::warn("--set {} matched no configuration asset that was loaded", unused);
     }
     spdlog::info("quit after {} frames", _frames);
+    if (const std::string times = _frameTimes.Summary(); !times.empty()) {
+        spdlog::info("{}", times);
+    }
     return 0;
 }
 
@@ -194,6 +197,8 @@ bool GameApp::SetUpWorld(bool startGame) {
     _console = std::make_unique<DebugConsole>(*_executor);
     _presentation->SetConsole(_console.get());
     _world->SetSceneList(Engine::MakeSceneList(*_assets, kSceneFiles));
+    _world->SceneLoaded.SubscribeCallable(
+        this, [this](const Engine::Scene&, Engine::LoadSceneMode) { _sceneOpened = true; });
     if (startGame) {
         _world->LoadScene(static_cast<int>(ProjectGrimhalde::GameScene::Initialization));
     }
@@ -225,7 +230,7 @@ void GameApp::Loop() {
         }
         _world->Step(dt);
         _presentation->Present();
-        AfterFrame();
+        AfterFrame(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
         if (_options.MaxFrames && _frames >= *_options.MaxFrames) {
             Engine::Application::Quit();
         }
@@ -254,9 +259,12 @@ void GameApp::Loop() {
     }
 }
 
-void GameApp::AfterFrame() {
+void GameApp::AfterFrame(double frameMilliseconds) {
     ++_frames;
     const Engine::Scene* active = _world->ActiveScene();
+    _frameTimes.Record(frameMilliseconds, _sceneOpened,
+                       active != nullptr ? active->Name() : std::string());
+    _sceneOpened = false;
     if (!_menuReached && active != nullptr &&
         active->BuildIndex() == static_cast<int>(ProjectGrimhalde::GameScene::MainMenu)) {
         _menuReached = true;

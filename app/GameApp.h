@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/FrameTimes.h"
 #include "app/ScriptCommand.h"
 
 namespace Engine {
@@ -47,7 +48,7 @@ private:
     /// The world and its systems; with `startGame` the start-up scene is asked for.
     bool SetUpWorld(bool startGame);
     void Loop();
-    void AfterFrame();
+    void AfterFrame(double frameMilliseconds);
 
     AppOptions _options;
     std::unique_ptr<Engine::AssetDatabase> _assets;
@@ -59,6 +60,8 @@ private:
     std::unique_ptr<ScriptRunner> _script;
     std::unique_ptr<DebugConsole> _console;
     bool _menuReached = false;
+    bool _sceneOpened = false;
+    FrameTimes _frameTimes;
     long long _frames = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderColour.h"
+#include "engine/render/RenderComponents.h"
 
 namespace Engine {
 
@@ -48,6 +49,14 @@ CameraView Camera::GetView() const {
     view.Far = std::max(_farClipPlane, view.Near + 0.01f);
     view.ClearColour = RenderColour::ToLinear(_clearColor);
     return view;
+}
+
+void Camera::OnEnable() {
+    RenderComponents::Of(GetWorld()).Add(*this);
+}
+
+void Camera::OnDisable() {
+    RenderComponents::Of(GetWorld()).Remove(*this);
 }
 
 }  // namespace Engine

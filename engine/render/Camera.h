@@ -35,6 +35,10 @@ public:
     /// The view this camera gives now: pose from its transform, colours in linear light.
     CameraView GetView() const;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     float _fieldOfView = 60.0f;
     float _nearClipPlane = 0.05f;

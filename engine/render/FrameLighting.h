@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -32,6 +34,17 @@ struct PointLight {
     float Range = 5.0f;
     glm::vec4 Colour{1.0f};
     float Intensity = 1.0f;
+};
+
+/// The point lights that light one object: indices into the frame's FrameLighting::PointLights,
+/// the strongest first. An object is lit by these alone, so a fragment's cost follows the few
+/// lights that reach it, not the number in the scene.
+struct ObjectLights {
+    static constexpr int kMax = 4;
+    int Count = 0;
+    std::array<std::uint16_t, kMax> Index{};
+
+    friend bool operator==(const ObjectLights&, const ObjectLights&) = default;
 };
 
 /// How far things fade into the fog colour.

@@ -13,6 +13,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlShaderSources.h"
 #include "engine/render/GpuResources.h"
+#include "engine/render/LightSelection.h"
 
 namespace Engine {
 
@@ -79,19 +80,18 @@ bool GlRenderer::BuildPrograms() {
     // The most common combination (one shadowed flashlight, one lamp, fog) is built up front so
     // the first frame does not wait for it.
     _frameLights.Spots.resize(1);
-    _frameLights.Points.resize(1);
     _frameLights.Shadow = true;
     _lighting.FogSettings.Mode = FogMode::Exponential;
-    const bool built = UseVariant(false) != nullptr;
+    const bool built = UseVariant(false, 1) != nullptr;
     _frameLights = FrameLights{};
     _lighting = FrameLighting{};
     return built;
 }
 
-GlRenderer::SceneVariant* GlRenderer::UseVariant(bool unlit) {
-    const int spots = unlit ? 0 : static_cast<int>(_frameLights.Spots.size());
-    const int points = unlit ? 0 : static_cast<int>(_frameLights.Points.size());
-    const bool shadow = !unlit && _frameLights.Shadow;
+GlRenderer::SceneVariant* GlRenderer::UseVariant(bool unlit, int pointCount, bool spotsReach) {
+    const int spots = unlit || !spotsReach ? 0 : static_cast<int>(_frameLights.Spots.size());
+    const int points = unlit ? 0 : pointCount;
+    const bool shadow = spots > 0 && _frameLights.Shadow;
     const int fog = unlit ? 0 : static_cast<int>(_lighting.FogSettings.Mode);
     const std::uint32_t key = static_cast<std::uint32_t>(spots | (points << 4) | (shadow << 8) |
                                                          (fog << 9) | (unlit << 11));
@@ -317,11 +317,36 @@ void GlRenderer::SubmitMesh(const std::shared_ptr<Mesh>& mesh, const Material& m
     if (!_inFrame || !mesh || mesh->GetNativeHandle() == 0) {
         return;
     }
+    AddItem(mesh, material, model,
+            TransformBounds(model, mesh->GetBoundsMin(), mesh->GetBoundsMax()), nullptr);
+}
+
+void GlRenderer::SubmitLitMesh(const std::shared_ptr<Mesh>& mesh, const Material& material,
+                               const glm::mat4& model, const WorldBounds& bounds,
+                               const ObjectLights& lights) {
+    if (!_inFrame || !mesh || mesh->GetNativeHandle() == 0) {
+        return;
+    }
+    AddItem(mesh, material, model, bounds, &lights);
+}
+
+void GlRenderer::AddItem(const std::shared_ptr<Mesh>& mesh, const Material& material,
+                         const glm::mat4& model, const WorldBounds& bounds,
+                         const ObjectLights* lights) {
     // Depth of the bounds' centre: sorts opaque surfaces near to far (so hidden pixels are not
     // shaded) and translucent ones far to near.
-    const glm::vec3 centre = 0.5f * (mesh->GetBoundsMin() + mesh->GetBoundsMax());
-    const float depth = (_view * model * glm::vec4(centre, 1.0f)).z;
-    _items.push_back({mesh, material, model, depth});
+    const glm::vec3 centre = 0.5f * (bounds.Min + bounds.Max);
+    const float depth = (_view * glm::vec4(centre, 1.0f)).z;
+    DrawItem& item = _items.emplace_back();
+    item.MeshRef = mesh;
+    item.MaterialCopy = material;
+    item.Model = model;
+    item.ViewDepth = depth;
+    item.Bounds = bounds;
+    if (lights != nullptr) {
+        item.Lights = *lights;
+        item.LightsGiven = true;
+    }
     ++_frameStats.MeshesSubmitted;
 }
 
@@ -386,17 +411,22 @@ void GlRenderer::DrawShadowPass(int spotIndex) {
 
     // The map only depends on the light and the casters: when neither moved (a player standing
     // still, a lamp on a table) last frame's map is still right and the pass is skipped.
+    // Only what the cone reaches can throw a shadow into it.
+    const SpotLight& spot = _lighting.SpotLights[static_cast<std::size_t>(spotIndex)];
+    _casters.clear();
+    for (const DrawItem& item : _items) {
+        if (!item.MaterialCopy.Translucent && !item.MaterialCopy.Unlit &&
+            item.MaterialCopy.CastsShadows && SpotLightReaches(spot, item.Bounds)) {
+            _casters.push_back(&item);
+        }
+    }
     std::vector<float>& key = _shadowKeyScratch;
     key.clear();
     key.insert(key.end(), glm::value_ptr(lightMatrix), glm::value_ptr(lightMatrix) + 16);
-    for (const DrawItem& item : _items) {
-        if (item.MaterialCopy.Translucent || item.MaterialCopy.Unlit ||
-            !item.MaterialCopy.CastsShadows) {
-            continue;
-        }
-        key.push_back(static_cast<float>(item.MeshRef->GetNativeHandle()));
-        key.push_back(static_cast<float>(item.MeshRef->GetIndexCount()));
-        key.insert(key.end(), glm::value_ptr(item.Model), glm::value_ptr(item.Model) + 16);
+    for (const DrawItem* item : _casters) {
+        key.push_back(static_cast<float>(item->MeshRef->GetNativeHandle()));
+        key.push_back(static_cast<float>(item->MeshRef->GetIndexCount()));
+        key.insert(key.end(), glm::value_ptr(item->Model), glm::value_ptr(item->Model) + 16);
     }
     if (key == _shadowKey) {
         _shadowFresh = false;
@@ -431,15 +461,11 @@ void GlRenderer::DrawShadowPass(int spotIndex) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     _shadowProgram.Use();
-    for (const DrawItem& item : _items) {
-        if (item.MaterialCopy.Translucent || item.MaterialCopy.Unlit ||
-            !item.MaterialCopy.CastsShadows) {
-            continue;
-        }
-        const glm::mat4 m = lightMatrix * item.Model;
+    for (const DrawItem* item : _casters) {
+        const glm::mat4 m = lightMatrix * item->Model;
         glUniformMatrix4fv(_shadowLightMatrixUniform, 1, GL_FALSE, glm::value_ptr(m));
-        glBindVertexArray(item.MeshRef->GetNativeHandle());
-        glDrawElements(GL_TRIANGLES, item.MeshRef->GetIndexCount(), GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(item->MeshRef->GetNativeHandle());
+        glDrawElements(GL_TRIANGLES, item->MeshRef->GetIndexCount(), GL_UNSIGNED_INT, nullptr);
         ++_frameStats.DrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -473,19 +499,6 @@ void GlRenderer::UploadFrameUniforms(SceneVariant& variant) {
         glUniform3fv(u.SpotParams, spots, glm::value_ptr(spotParams[0]));
     }
 
-    glm::vec4 pointPositionRange[kMaxPointLights];
-    glm::vec3 pointColour[kMaxPointLights];
-    const int points = static_cast<int>(_frameLights.Points.size());
-    for (int i = 0; i < points; ++i) {
-        const PointLight& p = _frameLights.Points[static_cast<std::size_t>(i)];
-        pointPositionRange[i] = glm::vec4(p.Position, std::max(p.Range, 0.01f));
-        pointColour[i] = glm::vec3(p.Colour) * p.Intensity;
-    }
-    if (points > 0) {
-        glUniform4fv(u.PointPositionRange, points, glm::value_ptr(pointPositionRange[0]));
-        glUniform3fv(u.PointColour, points, glm::value_ptr(pointColour[0]));
-    }
-
     glUniformMatrix4fv(u.ShadowMatrix, 1, GL_FALSE, glm::value_ptr(_shadowMatrix));
     glUniform2f(u.ShadowTexel, 1.0f / static_cast<float>(_shadowSize),
                 1.0f / static_cast<float>(_shadowSize));
@@ -494,14 +507,29 @@ void GlRenderer::UploadFrameUniforms(SceneVariant& variant) {
     glUniform3f(u.FogParams, fog.Start, fog.End, fog.Density);
 }
 
+void GlRenderer::UploadObjectLights(const SceneVariant& variant, const ObjectLights& lights) {
+    glm::vec4 positionRange[ObjectLights::kMax];
+    glm::vec3 colour[ObjectLights::kMax];
+    for (int i = 0; i < lights.Count; ++i) {
+        const std::size_t index = lights.Index[static_cast<std::size_t>(i)];
+        positionRange[i] = _frameLights.PointPositionRange[index];
+        colour[i] = _frameLights.PointColour[index];
+    }
+    glUniform4fv(variant.U.PointPositionRange, lights.Count, glm::value_ptr(positionRange[0]));
+    glUniform3fv(variant.U.PointColour, lights.Count, glm::value_ptr(colour[0]));
+}
+
 void GlRenderer::DrawItems(const std::vector<DrawItem*>& items) {
     for (const DrawItem* item : items) {
         const Material& m = item->MaterialCopy;
-        const SceneVariant* variant = UseVariant(m.Unlit);
+        const SceneVariant* variant = UseVariant(m.Unlit, item->Lights.Count, item->SpotsReach);
         if (variant == nullptr) {
             continue;
         }
         const SceneUniforms& u = variant->U;
+        if (!m.Unlit && item->Lights.Count > 0) {
+            UploadObjectLights(*variant, item->Lights);
+        }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item->Model)));
         glUniformMatrix4fv(u.Model, 1, GL_FALSE, glm::value_ptr(item->Model));
         glUniformMatrix3fv(u.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -547,9 +575,31 @@ void GlRenderer::EndFrame() {
             _frameLights.Spots.push_back(_lighting.SpotLights[i]);
         }
     }
-    for (const PointLight& point : _lighting.PointLights) {
-        if (_frameLights.Points.size() < kMaxPointLights) {
-            _frameLights.Points.push_back(point);
+    const std::size_t points = std::min<std::size_t>(_lighting.PointLights.size(), kMaxPointLights);
+    for (std::size_t i = 0; i < points; ++i) {
+        const PointLight& p = _lighting.PointLights[i];
+        _frameLights.PointPositionRange.emplace_back(p.Position, std::max(p.Range, 0.01f));
+        _frameLights.PointColour.push_back(glm::vec3(p.Colour) * p.Intensity);
+    }
+    const std::vector<PointLight> framePoints(
+        _lighting.PointLights.begin(),
+        _lighting.PointLights.begin() + static_cast<std::ptrdiff_t>(points));
+    for (DrawItem& item : _items) {
+        if (!item.LightsGiven) {
+            item.Lights = SelectPointLights(framePoints, item.Bounds);
+        }
+        // Lights beyond the frame's limit were dropped.
+        int kept = 0;
+        for (int i = 0; i < item.Lights.Count; ++i) {
+            const std::uint16_t index = item.Lights.Index[static_cast<std::size_t>(i)];
+            if (index < points) {
+                item.Lights.Index[static_cast<std::size_t>(kept++)] = index;
+            }
+        }
+        item.Lights.Count = kept;
+        item.SpotsReach = false;
+        for (const SpotLight& spot : _frameLights.Spots) {
+            item.SpotsReach = item.SpotsReach || SpotLightReaches(spot, item.Bounds);
         }
     }
 
@@ -572,8 +622,11 @@ void GlRenderer::EndFrame() {
 
         std::vector<DrawItem*> opaque;
         std::vector<DrawItem*> translucent;
+        const Frustum view(_viewProjection);
         for (DrawItem& item : _items) {
-            (item.MaterialCopy.Translucent ? translucent : opaque).push_back(&item);
+            if (view.Intersects(item.Bounds)) {
+                (item.MaterialCopy.Translucent ? translucent : opaque).push_back(&item);
+            }
         }
         std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
             return a->ViewDepth < b->ViewDepth;

@@ -33,6 +33,9 @@ public:
     void SetLighting(const FrameLighting& lighting) override;
     void SubmitMesh(const std::shared_ptr<Mesh>& mesh, const Material& material,
                     const glm::mat4& model) override;
+    void SubmitLitMesh(const std::shared_ptr<Mesh>& mesh, const Material& material,
+                       const glm::mat4& model, const WorldBounds& bounds,
+                       const ObjectLights& lights) override;
     void DrawSprite(const Sprite& sprite, const glm::vec2& position, const glm::vec2& size,
                     const glm::vec4& colour) override;
     void DrawRect(const glm::vec2& position, const glm::vec2& size,
@@ -55,6 +58,10 @@ private:
         Material MaterialCopy;
         glm::mat4 Model;
         float ViewDepth;
+        WorldBounds Bounds;
+        ObjectLights Lights;
+        bool LightsGiven = false;
+        bool SpotsReach = true;
     };
     struct SceneUniforms {
         int Model, NormalMatrix, ViewProjection, UvScale, BaseColour, Emissive, Specular, Shininess,
@@ -74,10 +81,12 @@ private:
         int SceneTexel = -1;
         int Lift = -1;
     };
-    /// The lights of this frame in shader order: the shadow-casting spot light first.
+    /// The lights of this frame in shader order: the shadow-casting spot light first. The point
+    /// lights' uniforms are made once a frame and picked per mesh.
     struct FrameLights {
         std::vector<SpotLight> Spots;
-        std::vector<PointLight> Points;
+        std::vector<glm::vec4> PointPositionRange;
+        std::vector<glm::vec3> PointColour;
         bool Shadow = false;
     };
 
@@ -86,7 +95,11 @@ private:
     void EnsureShadowMap();
     int FindShadowCaster() const;
     void DrawShadowPass(int spotIndex);
-    SceneVariant* UseVariant(bool unlit);
+    void UploadObjectLights(const SceneVariant& variant, const ObjectLights& lights);
+    void AddItem(const std::shared_ptr<Mesh>& mesh, const Material& material,
+                 const glm::mat4& model, const WorldBounds& bounds, const ObjectLights* lights);
+    /// The program for a mesh lit by `points` point lights (and the spots, when they reach it).
+    SceneVariant* UseVariant(bool unlit, int points = 0, bool spots = true);
     void UploadFrameUniforms(SceneVariant& variant);
     void DrawItems(const std::vector<DrawItem*>& items);
     ResolveVariant* UseResolve(bool sameSize);
@@ -128,6 +141,7 @@ private:
     glm::mat4 _viewProjection{1.0f};
     FrameLighting _lighting;
     std::vector<DrawItem> _items;
+    std::vector<const DrawItem*> _casters;
     RenderStats _frameStats;
     RenderStats _lastStats;
     std::uint32_t _emptyVao = 0;

@@ -13,6 +13,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/FrameLighting.h"
 #include "engine/render/Image.h"
+#include "engine/render/LightSelection.h"
 #include "engine/render/LoadResult.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -33,14 +34,17 @@ class Window;
 /// farthest first; screen-space drawing goes on top in call order. The output is sRGB-encoded.
 ///
 /// Limits: kMaxSpotLights spot lights (the first that casts shadows gets a soft shadow map) and
-/// kMaxPointLights point lights per frame; extra lights are dropped.
+/// kMaxPointLights point lights per frame; extra lights are dropped. Each mesh is lit by the
+/// spot lights and by at most ObjectLights::kMax of the point lights: those that reach its bounds,
+/// the brightest first. Meshes whose bounds lie outside the view are not drawn, and only those a
+/// shadow-casting spot light's cone reaches are drawn into its shadow map.
 ///
 /// Resources (meshes, textures, fonts) are shared pointers: drop the last one and its GPU memory
 /// is freed, at once and on this thread. They must not outlive the renderer's window.
 class IRenderer {
 public:
     static constexpr int kMaxSpotLights = 4;
-    static constexpr int kMaxPointLights = 8;
+    static constexpr int kMaxPointLights = 64;
 
     virtual ~IRenderer() = default;
 
@@ -63,6 +67,14 @@ public:
     /// but the pointers: the mesh and texture stay alive until EndFrame().
     virtual void SubmitMesh(const std::shared_ptr<Mesh>& mesh, const Material& material,
                             const glm::mat4& model) = 0;
+    /// SubmitMesh() for a caller that keeps the mesh's world bounds and the point lights that
+    /// reach it (indices into the lighting's PointLights) between frames, so the renderer need
+    /// not work them out again.
+    virtual void SubmitLitMesh(const std::shared_ptr<Mesh>& mesh, const Material& material,
+                               const glm::mat4& model, const WorldBounds& /*bounds*/,
+                               const ObjectLights& /*lights*/) {
+        SubmitMesh(mesh, material, model);
+    }
 
     /// Draws a sprite with its pivot at `position` (screen pixels, origin bottom-left, y up),
     /// stretched to `size` pixels, its texels multiplied by the linear `colour`.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/RenderColour.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderEnums.h"
 
 namespace Engine {
@@ -39,6 +40,14 @@ PointLight Light::GetPointLight() const {
     point.Colour = RenderColour::ToLinear(_color);
     point.Intensity = std::max(_intensity, 0.0f);
     return point;
+}
+
+void Light::OnEnable() {
+    RenderComponents::Of(GetWorld()).Add(*this);
+}
+
+void Light::OnDisable() {
+    RenderComponents::Of(GetWorld()).Remove(*this);
 }
 
 }  // namespace Engine

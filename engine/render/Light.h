@@ -41,6 +41,10 @@ public:
     /// This light as the renderer takes it (point lights).
     PointLight GetPointLight() const;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     LightType _type = LightType::Spot;
     Engine::Color _color;

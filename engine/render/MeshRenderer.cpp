@@ -2,6 +2,7 @@
 
 #include "engine/render/MeshAsset.h"
 #include "engine/render/RenderColour.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderEnums.h"
 #include "engine/render/TextureAsset.h"
 
@@ -25,6 +26,15 @@ void MeshRenderer::SetMesh(std::shared_ptr<MeshAsset> mesh) {
     if (_mesh) {
         _shape = MeshShape::Custom;
     }
+    ++_revision;
+}
+
+void MeshRenderer::OnEnable() {
+    RenderComponents::Of(GetWorld()).Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    RenderComponents::Of(GetWorld()).Remove(*this);
 }
 
 Material MeshRenderer::BuildMaterial() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <glm/vec2.hpp>
@@ -32,30 +33,64 @@ public:
     static void Reflect(TypeBuilder<MeshRenderer>& type);
 
     MeshShape Shape() const { return _shape; }
-    void SetShape(MeshShape shape) { _shape = shape; }
+    void SetShape(MeshShape shape) {
+        _shape = shape;
+        ++_revision;
+    }
     const glm::vec3& Size() const { return _size; }
-    void SetSize(const glm::vec3& size) { _size = size; }
+    void SetSize(const glm::vec3& size) {
+        _size = size;
+        ++_revision;
+    }
     const std::shared_ptr<MeshAsset>& Mesh() const { return _mesh; }
     /// Also sets the shape to Custom when `mesh` is not null.
     void SetMesh(std::shared_ptr<MeshAsset> mesh);
 
     const Engine::Color& Color() const { return _color; }
-    void SetColor(const Engine::Color& color) { _color = color; }
+    void SetColor(const Engine::Color& color) {
+        _color = color;
+        ++_revision;
+    }
     const std::shared_ptr<TextureAsset>& Texture() const { return _texture; }
-    void SetTexture(std::shared_ptr<TextureAsset> texture) { _texture = std::move(texture); }
+    void SetTexture(std::shared_ptr<TextureAsset> texture) {
+        _texture = std::move(texture);
+        ++_revision;
+    }
     const glm::vec2& UvScale() const { return _uvScale; }
-    void SetUvScale(const glm::vec2& scale) { _uvScale = scale; }
+    void SetUvScale(const glm::vec2& scale) {
+        _uvScale = scale;
+        ++_revision;
+    }
     const Engine::Color& Emissive() const { return _emissive; }
-    void SetEmissive(const Engine::Color& color) { _emissive = color; }
+    void SetEmissive(const Engine::Color& color) {
+        _emissive = color;
+        ++_revision;
+    }
     bool Translucent() const { return _translucent; }
-    void SetTranslucent(bool translucent) { _translucent = translucent; }
+    void SetTranslucent(bool translucent) {
+        _translucent = translucent;
+        ++_revision;
+    }
     bool Unlit() const { return _unlit; }
-    void SetUnlit(bool unlit) { _unlit = unlit; }
+    void SetUnlit(bool unlit) {
+        _unlit = unlit;
+        ++_revision;
+    }
     bool CastShadows() const { return _castShadows; }
-    void SetCastShadows(bool cast) { _castShadows = cast; }
+    void SetCastShadows(bool cast) {
+        _castShadows = cast;
+        ++_revision;
+    }
 
     /// The material these fields describe, colours in linear light.
     Material BuildMaterial() const;
+    /// Moves on with every change made through the setters (the renderer keeps what it built
+    /// from the fields until then).
+    std::uint64_t Revision() const { return _revision; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     MeshShape _shape = MeshShape::Box;
@@ -68,6 +103,7 @@ private:
     bool _translucent = false;
     bool _unlit = false;
     bool _castShadows = true;
+    std::uint64_t _revision = 0;
 };
 
 }  // namespace Engine

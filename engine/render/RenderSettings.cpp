@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/RenderColour.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderEnums.h"
 
 namespace Engine {
@@ -36,6 +37,14 @@ FrameLighting RenderSettings::GetLighting() const {
     lighting.FogSettings.End = std::max(_fogEnd, _fogStart + 0.01f);
     lighting.FogSettings.Density = std::max(_fogDensity, 0.0f);
     return lighting;
+}
+
+void RenderSettings::OnEnable() {
+    RenderComponents::Of(GetWorld()).Add(*this);
+}
+
+void RenderSettings::OnDisable() {
+    RenderComponents::Of(GetWorld()).Remove(*this);
 }
 
 }  // namespace Engine

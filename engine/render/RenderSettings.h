@@ -40,6 +40,10 @@ public:
     /// Ambient and fog in linear light, without lights.
     FrameLighting GetLighting() const;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     Color _ambientColor{0.15f, 0.15f, 0.17f, 1.0f};
     Color _fogColor{0.0f, 0.0f, 0.0f, 1.0f};

@@ -13,7 +13,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshAsset.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TextureAsset.h"
 
 namespace Engine {
 
@@ -81,73 +83,110 @@ const RenderSystem::AssetMeshes* RenderSystem::GetAssetMeshes(
     return &entry;
 }
 
-void RenderSystem::Render(const World& world) {
-    FrameReport report;
-    Camera* mainCamera = nullptr;
-    Camera* firstCamera = nullptr;
-    RenderSettings* settings = nullptr;
-    std::vector<const Light*> lights;
-    std::vector<const MeshRenderer*> renderers;
+void RenderSystem::CountHeadless(const RenderComponents& lists, FrameReport& report) const {
+    for (const Light* light : lists.Lights()) {
+        ++(light->Type() == LightType::Spot ? report.SpotLights : report.PointLights);
+    }
+    report.SpotLights = std::min(report.SpotLights, IRenderer::kMaxSpotLights);
+    report.PointLights = std::min(report.PointLights, IRenderer::kMaxPointLights);
+    for (const MeshRenderer* meshRenderer : lists.Renderers()) {
+        report.Renderers +=
+            meshRenderer->Shape() != MeshShape::Custom || meshRenderer->Mesh() != nullptr;
+    }
+}
 
-    // One walk over the objects finds everything, as the scene may change between frames in
-    // any way (activation, enabling, destruction).
-    for (const GameObject* object : world.AllObjects()) {
-        if (!object->ActiveInHierarchy()) {
-            continue;
-        }
-        for (const auto& component : object->Components()) {
-            Component* c = component.get();
-            if (!c->Enabled()) {
-                continue;
+bool RenderSystem::Refresh(Drawn& drawn) {
+    const MeshRenderer& source = *drawn.Renderer;
+    const std::shared_ptr<MeshAsset>& asset = source.Mesh();
+    const bool custom = source.Shape() == MeshShape::Custom;
+    const int meshRevision = custom && asset ? asset->Revision() : -1;
+    const bool rebuild = drawn.Revision != source.Revision() || drawn.MeshRevision != meshRevision;
+    if (rebuild) {
+        drawn.Revision = source.Revision();
+        drawn.MeshRevision = meshRevision;
+        drawn.BaseMaterial = source.BuildMaterial();
+        drawn.Parts.clear();
+        if (!custom) {
+            if (auto mesh = GetShapeMesh(source.Shape(), source.Size())) {
+                drawn.Parts.push_back({mesh, drawn.BaseMaterial, {}, {}});
             }
-            if (auto* meshRenderer = dynamic_cast<const MeshRenderer*>(c)) {
-                renderers.push_back(meshRenderer);
-            } else if (auto* light = dynamic_cast<const Light*>(c)) {
-                lights.push_back(light);
-            } else if (auto* camera = dynamic_cast<Camera*>(c)) {
-                if (mainCamera == nullptr && camera->CompareTag("MainCamera")) {
-                    mainCamera = camera;
+        } else if (asset) {
+            const AssetMeshes* meshes = GetAssetMeshes(asset);
+            const auto& groups = asset->Groups();
+            for (std::size_t i = 0; i < groups.size() && i < meshes->Groups.size(); ++i) {
+                if (meshes->Groups[i]) {
+                    Material part = drawn.BaseMaterial;
+                    part.BaseColour *= groups[i].Colour;
+                    drawn.Parts.push_back({meshes->Groups[i], part, {}, {}});
                 }
-                if (firstCamera == nullptr) {
-                    firstCamera = camera;
-                }
-            } else if (auto* found = dynamic_cast<RenderSettings*>(c)) {
-                if (settings == nullptr) {
-                    settings = found;
-                }
+            }
+        }
+    } else {
+        // The texture asset may have been handed another picture.
+        const auto& texture = source.Texture();
+        const std::shared_ptr<Texture> current = texture ? texture->Texture() : nullptr;
+        if (current != drawn.BaseMaterial.BaseTexture) {
+            drawn.BaseMaterial.BaseTexture = current;
+            for (Drawn::Part& part : drawn.Parts) {
+                part.PartMaterial.BaseTexture = current;
             }
         }
     }
-    if (mainCamera == nullptr) {
-        mainCamera = firstCamera;
+    const glm::mat4 model = source.GetTransform().LocalToWorldMatrix();
+    if (!rebuild && model == drawn.Model) {
+        return false;
+    }
+    drawn.Model = model;
+    for (Drawn::Part& part : drawn.Parts) {
+        part.Bounds =
+            TransformBounds(model, part.MeshRef->GetBoundsMin(), part.MeshRef->GetBoundsMax());
+    }
+    return true;
+}
+
+void RenderSystem::Render(const World& world) {
+    FrameReport report;
+    static const RenderComponents kNone;
+    const RenderComponents* found = RenderComponents::Find(world);
+    const RenderComponents& lists = found != nullptr ? *found : kNone;
+
+    Camera* mainCamera = nullptr;
+    for (Camera* camera : lists.Cameras()) {
+        if (camera->CompareTag("MainCamera")) {
+            mainCamera = camera;
+            break;
+        }
+    }
+    if (mainCamera == nullptr && !lists.Cameras().empty()) {
+        mainCamera = lists.Cameras().front();
+    }
+    report.HasCamera = mainCamera != nullptr;
+
+    if (!_renderer.IsDrawing()) {
+        // Headless: nothing would be seen, so nothing is drawn, overlays included; only what
+        // would have been drawn is counted.
+        if (report.HasCamera) {
+            CountHeadless(lists, report);
+        }
+        _lastFrame = report;
+        return;
     }
 
     CameraView view;
     if (mainCamera != nullptr) {
         view = mainCamera->GetView();
-        report.HasCamera = true;
         _warnedNoCamera = false;
     } else if (!_warnedNoCamera) {
         spdlog::warn("No enabled camera in the open scenes; frames stay black");
         _warnedNoCamera = true;
     }
+    const RenderSettings* settings = lists.Settings().empty() ? nullptr : lists.Settings().front();
     FrameLighting lighting = settings != nullptr ? settings->GetLighting() : FrameLighting{};
     view.Vignette = settings != nullptr ? settings->Vignette() : 0.0f;
 
     _renderer.BeginFrame(view);
-    if (report.HasCamera && !_renderer.IsDrawing()) {
-        // Headless: nothing would be seen, so only count what would have been drawn.
-        for (const Light* light : lights) {
-            ++(light->Type() == LightType::Spot ? report.SpotLights : report.PointLights);
-        }
-        report.SpotLights = std::min(report.SpotLights, IRenderer::kMaxSpotLights);
-        report.PointLights = std::min(report.PointLights, IRenderer::kMaxPointLights);
-        for (const MeshRenderer* meshRenderer : renderers) {
-            report.Renderers +=
-                meshRenderer->Shape() != MeshShape::Custom || meshRenderer->Mesh() != nullptr;
-        }
-    } else if (report.HasCamera) {
-        for (const Light* light : lights) {
+    if (report.HasCamera) {
+        for (const Light* light : lists.Lights()) {
             if (light->Type() == LightType::Spot) {
                 lighting.SpotLights.push_back(light->GetSpotLight());
             } else {
@@ -161,38 +200,61 @@ void RenderSystem::Render(const World& world) {
                                  return glm::distance(a.Position, eye) - a.Range <
                                         glm::distance(b.Position, eye) - b.Range;
                              });
+            lighting.PointLights.resize(IRenderer::kMaxPointLights);
         }
         report.SpotLights =
             std::min<int>(static_cast<int>(lighting.SpotLights.size()), IRenderer::kMaxSpotLights);
-        report.PointLights = std::min<int>(static_cast<int>(lighting.PointLights.size()),
-                                           IRenderer::kMaxPointLights);
+        report.PointLights = static_cast<int>(lighting.PointLights.size());
         _renderer.SetLighting(lighting);
 
-        for (const MeshRenderer* meshRenderer : renderers) {
-            const glm::mat4 model = meshRenderer->GetTransform().LocalToWorldMatrix();
-            const Material material = meshRenderer->BuildMaterial();
-            if (meshRenderer->Shape() != MeshShape::Custom) {
-                if (auto mesh = GetShapeMesh(meshRenderer->Shape(), meshRenderer->Size())) {
-                    _renderer.SubmitMesh(mesh, material, model);
-                    ++report.Renderers;
+        // The light choices stand until a light appears, goes, moves or changes its reach.
+        bool lightsChanged = lighting.PointLights.size() != _pointLights.size();
+        for (std::size_t i = 0; i < lighting.PointLights.size() && !lightsChanged; ++i) {
+            const PointLight& now = lighting.PointLights[i];
+            const PointLight& then = _pointLights[i];
+            lightsChanged = now.Position != then.Position || now.Range != then.Range ||
+                            (now.Intensity > 0.0f) != (then.Intensity > 0.0f);
+        }
+        if (lightsChanged) {
+            _pointLights = lighting.PointLights;
+        }
+
+        if (lists.RenderersVersion() != _drawnVersion || &world != _drawnWorld) {
+            // Renderers came or went: keep what is known of those still there.
+            std::unordered_map<const MeshRenderer*, Drawn> known;
+            for (Drawn& drawn : _drawn) {
+                known.emplace(drawn.Renderer, std::move(drawn));
+            }
+            _drawn.clear();
+            for (const MeshRenderer* meshRenderer : lists.Renderers()) {
+                const auto kept = known.find(meshRenderer);
+                if (kept != known.end() && kept->second.Id == meshRenderer->Id()) {
+                    _drawn.push_back(std::move(kept->second));
+                } else {
+                    Drawn& fresh = _drawn.emplace_back();
+                    fresh.Renderer = meshRenderer;
+                    fresh.Id = meshRenderer->Id();
                 }
-                continue;
             }
-            const std::shared_ptr<MeshAsset>& asset = meshRenderer->Mesh();
-            if (!asset) {
-                continue;
-            }
-            const AssetMeshes* meshes = GetAssetMeshes(asset);
-            const auto& groups = asset->Groups();
-            for (std::size_t i = 0; i < groups.size() && i < meshes->Groups.size(); ++i) {
-                if (!meshes->Groups[i]) {
-                    continue;
+            _drawnVersion = lists.RenderersVersion();
+            _drawnWorld = &world;
+        }
+
+        for (Drawn& drawn : _drawn) {
+            const bool moved = Refresh(drawn);
+            if (moved || lightsChanged || !drawn.LightsKnown) {
+                for (Drawn::Part& part : drawn.Parts) {
+                    part.Lights = SelectPointLights(lighting.PointLights, part.Bounds);
                 }
-                Material part = material;
-                part.BaseColour *= groups[i].Colour;
-                _renderer.SubmitMesh(meshes->Groups[i], part, model);
+                drawn.LightsKnown = true;
             }
-            ++report.Renderers;
+            for (const Drawn::Part& part : drawn.Parts) {
+                _renderer.SubmitLitMesh(part.MeshRef, part.PartMaterial, drawn.Model, part.Bounds,
+                                        part.Lights);
+            }
+            const MeshRenderer& source = *drawn.Renderer;
+            report.Renderers += source.Shape() != MeshShape::Custom ? !drawn.Parts.empty()
+                                                                    : source.Mesh() != nullptr;
         }
     } else {
         _renderer.SetLighting(lighting);

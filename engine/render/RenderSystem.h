@@ -1,15 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/EngineObject.h"
 #include "engine/core/IFrameSystem.h"
+#include "engine/render/LightSelection.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshShape.h"
 
 namespace Engine {
@@ -17,6 +22,8 @@ namespace Engine {
 class IRenderer;
 class Mesh;
 class MeshAsset;
+class MeshRenderer;
+class RenderComponents;
 class World;
 
 /// The renderer's place in the frame. The app adds one per world, handing it a renderer that
@@ -25,11 +32,13 @@ class World;
 ///  1. BeginFrame() from the main camera (Camera::Main rules; a black frame without one);
 ///  2. lighting from the scene's RenderSettings plus every enabled Light on an active object
 ///     (the renderer's limits apply; beyond them the point lights nearest the camera win);
-///  3. every enabled MeshRenderer on an active object;
+///  3. every enabled MeshRenderer on an active object, with its world bounds and the point
+///     lights that reach it, both worked out again only when the renderer or a light moved;
 ///  4. the overlay drawers, in the order they were added (the UI draws its widgets there);
 ///  5. EndFrame(). The app calls Window::Present() after the world's frame.
-/// With the headless renderer only BeginFrame(), the overlays and EndFrame() are called; the
-/// renderers and lights are counted (LastFrame()) but not submitted.
+/// The components are not searched for: they keep themselves on RenderComponents' lists while
+/// enabled on active objects. With the headless renderer nothing is drawn and nothing is called,
+/// the overlays included; the renderers and lights are only counted (LastFrame()).
 class RenderSystem final : public IFrameSystem {
 public:
     using OverlayDrawer = std::function<void(IRenderer&)>;
@@ -87,7 +96,29 @@ private:
         std::vector<std::shared_ptr<Mesh>> Groups;
     };
 
+    /// What one MeshRenderer drew last frame, kept while it does not change.
+    struct Drawn {
+        const MeshRenderer* Renderer = nullptr;
+        ObjectId Id;
+        std::uint64_t Revision = ~0ull;
+        int MeshRevision = -1;
+        glm::mat4 Model{0.0f};
+        Material BaseMaterial;
+        /// One per mesh (a mesh asset's colour groups, else the shape), with its bounds.
+        struct Part {
+            std::shared_ptr<Mesh> MeshRef;
+            Material PartMaterial;
+            WorldBounds Bounds;
+            ObjectLights Lights;
+        };
+        std::vector<Part> Parts;
+        bool LightsKnown = false;
+    };
+
     const AssetMeshes* GetAssetMeshes(const std::shared_ptr<MeshAsset>& asset);
+    void CountHeadless(const RenderComponents& lists, FrameReport& report) const;
+    /// Brings `drawn` up to date with its renderer; true when its meshes or place changed.
+    bool Refresh(Drawn& drawn);
 
     IRenderer& _renderer;
     std::unordered_map<ShapeKey, std::shared_ptr<Mesh>, ShapeKeyHash> _shapes;
@@ -95,6 +126,11 @@ private:
     std::map<int, OverlayDrawer> _overlays;
     int _nextOverlayId = 1;
     FrameReport _lastFrame;
+    std::vector<Drawn> _drawn;
+    std::uint64_t _drawnVersion = ~0ull;
+    const World* _drawnWorld = nullptr;
+    /// The point lights the kept light choices were made for.
+    std::vector<PointLight> _pointLights;
     std::uint64_t _framesDrawn = 0;
     bool _warnedNoCamera = false;
 };

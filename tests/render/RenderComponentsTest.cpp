@@ -1,5 +1,6 @@
 // The render components without a display: the headless renderer takes the RenderSystem's
 // calls, so these run anywhere.
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -80,8 +81,103 @@ INSTANTIATE_TEST_SUITE_P(
         CameraCase{"AllOff", {{true, false, true}, {false, true, false}}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HeadlessRenderTest, CountsEnabledRenderersAndLightsOfActiveObjectsThenRunsOverlays) {
-    AddCamera("Eye", "MainCamera");
+/// A renderer that says it draws and keeps what it is handed.
+class SubmissionRecorder final : public IRenderer {
+public:
+    struct Submitted {
+        glm::mat4 Model;
+        WorldBounds Bounds;
+        ObjectLights Lights;
+    };
+
+    bool Drawing = true;
+    int Frames = 0;
+    std::vector<Submitted> Meshes;
+    std::vector<std::string> Calls;
+
+    bool IsDrawing() const override { return Drawing; }
+    std::shared_ptr<Mesh> UploadMesh(const MeshData& data) override {
+        return _inner.UploadMesh(data);
+    }
+    std::shared_ptr<Texture> CreateTexture(int width, int height) override {
+        return _inner.CreateTexture(width, height);
+    }
+    LoadResult<Texture> LoadTexture(const std::string& path) override {
+        return _inner.LoadTexture(path);
+    }
+    LoadResult<Font> LoadFont(const std::string& path) override { return _inner.LoadFont(path); }
+    void BeginFrame(const CameraView&) override {
+        Meshes.clear();
+        Calls.push_back("begin");
+    }
+    void SetLighting(const FrameLighting&) override {}
+    void SubmitMesh(const std::shared_ptr<Mesh>&, const Material&, const glm::mat4&) override {
+        ADD_FAILURE() << "the render system hands over bounds and lights";
+    }
+    void SubmitLitMesh(const std::shared_ptr<Mesh>&, const Material&, const glm::mat4& model,
+                       const WorldBounds& bounds, const ObjectLights& lights) override {
+        Meshes.push_back({model, bounds, lights});
+    }
+    void DrawSprite(const Sprite&, const glm::vec2&, const glm::vec2&, const glm::vec4&) override {}
+    void DrawRect(const glm::vec2&, const glm::vec2&, const glm::vec4&) override {}
+    void DrawText(const Font&, std::string_view, const glm::vec2&, const TextStyle&) override {}
+    void EndFrame() override {
+        ++Frames;
+        Calls.push_back("end");
+    }
+    Image ReadPixels() override { return {}; }
+    std::string SaveScreenshot(const std::string&) override { return "not drawing"; }
+    RenderStats GetStats() const override { return {}; }
+    glm::ivec2 GetTargetSize() const override { return {1280, 720}; }
+
+private:
+    NullRenderer _inner;
+};
+
+class RecordedRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _system = &_world.AddSystem<RenderSystem>(_renderer);
+        _world.CreateScene("Test");
+        GameObject& eye = _world.CreateObject("Eye");
+        eye.SetTag("MainCamera");
+        eye.AddComponent<Camera>();
+    }
+
+    MeshRenderer& AddBox(const char* name, const glm::vec3& position) {
+        GameObject& object = _world.CreateObject(name);
+        object.GetTransform().SetPosition(position);
+        return object.AddComponent<MeshRenderer>();
+    }
+
+    Light& AddLamp(const glm::vec3& position, float range) {
+        GameObject& object = _world.CreateObject("Lamp");
+        object.GetTransform().SetPosition(position);
+        Light& light = object.AddComponent<Light>();
+        light.SetType(LightType::Point);
+        light.SetRange(range);
+        return light;
+    }
+
+    /// The lights handed over with the mesh placed at `x`.
+    std::vector<int> LightsOfBoxAt(float x) const {
+        for (const auto& mesh : _renderer.Meshes) {
+            if (std::abs(mesh.Model[3].x - x) < 1e-4f) {
+                return std::vector<int>(mesh.Lights.Index.begin(),
+                                        mesh.Lights.Index.begin() + mesh.Lights.Count);
+            }
+        }
+        ADD_FAILURE() << "no mesh at x = " << x;
+        return {};
+    }
+
+    SubmissionRecorder _renderer;
+    World _world;
+    RenderSystem* _system = nullptr;
+};
+
+TEST_F(RecordedRenderTest, HeadlessCountsEnabledRenderersAndLightsOfActiveObjectsAndDrawsNothing) {
+    _renderer.Drawing = false;
     auto addBox = [this](const char* name, bool enabled, bool active) {
         GameObject& object = _world.CreateObject(name);
         object.AddComponent<MeshRenderer>().SetEnabled(enabled);
@@ -90,25 +186,77 @@ TEST_F(HeadlessRenderTest, CountsEnabledRenderersAndLightsOfActiveObjectsThenRun
     addBox("Shown", true, true);
     addBox("Off", false, true);
     addBox("Away", true, false);
-    GameObject& lamp = _world.CreateObject("Lamp");
-    lamp.AddComponent<Light>().SetType(LightType::Point);
+    AddLamp({0.0f, 0.0f, 0.0f}, 5.0f);
     GameObject& torch = _world.CreateObject("Torch");
     torch.AddComponent<Light>().SetEnabled(false);
+    int overlays = 0;
+    _system->AddOverlay([&](IRenderer&) { ++overlays; });
 
-    std::vector<std::string> calls;
-    const int first = _system->AddOverlay([&](IRenderer&) { calls.push_back("first"); });
-    _system->AddOverlay([&](IRenderer&) { calls.push_back("second"); });
     _world.Step(1.0f / 60.0f);
-
     EXPECT_EQ(_system->LastFrame().Renderers, 1);
     EXPECT_EQ(_system->LastFrame().PointLights, 1);
     EXPECT_EQ(_system->LastFrame().SpotLights, 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(overlays, 0);
+    EXPECT_TRUE(_renderer.Calls.empty());
+}
+
+TEST_F(RecordedRenderTest, OverlaysRunInOrderAfterTheSceneAndBeforeTheFrameEnds) {
+    AddBox("Box", {0.0f, 0.0f, 3.0f});
+    const int first = _system->AddOverlay([&](IRenderer&) { _renderer.Calls.push_back("first"); });
+    _system->AddOverlay([&](IRenderer&) { _renderer.Calls.push_back("second"); });
+    _world.Step(1.0f / 60.0f);
+    EXPECT_EQ(_renderer.Calls, (std::vector<std::string>{"begin", "first", "second", "end"}));
+    EXPECT_EQ(_renderer.Meshes.size(), 1u);
 
     _system->RemoveOverlay(first);
-    calls.clear();
+    _renderer.Calls.clear();
     _world.Step(1.0f / 60.0f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"second"}));
+    EXPECT_EQ(_renderer.Calls, (std::vector<std::string>{"begin", "second", "end"}));
+}
+
+TEST_F(RecordedRenderTest, EachRendererGetsTheLampsThatReachItAndTheChoiceFollowsMoves) {
+    AddBox("West", {-3.0f, 0.0f, 3.0f});
+    MeshRenderer& east = AddBox("East", {3.0f, 0.0f, 3.0f});
+    AddLamp({-3.0f, 0.0f, 2.0f}, 2.0f);                  // 0: the west box only
+    Light& roaming = AddLamp({3.0f, 0.0f, 2.0f}, 2.0f);  // 1: the east box only
+    _world.Step(1.0f / 60.0f);
+    EXPECT_EQ(LightsOfBoxAt(-3.0f), std::vector<int>{0});
+    EXPECT_EQ(LightsOfBoxAt(3.0f), std::vector<int>{1});
+
+    // The lamp moves west: both choices are made again.
+    roaming.GetTransform().SetPosition({-3.0f, 0.0f, 4.0f});
+    _world.Step(1.0f / 60.0f);
+    EXPECT_EQ(LightsOfBoxAt(-3.0f), (std::vector<int>{0, 1}));
+    EXPECT_EQ(LightsOfBoxAt(3.0f), std::vector<int>{});
+
+    // The box follows it.
+    east.GetTransform().SetPosition({-2.5f, 0.0f, 3.5f});
+    _world.Step(1.0f / 60.0f);
+    EXPECT_EQ(LightsOfBoxAt(-2.5f), (std::vector<int>{1, 0}));
+    EXPECT_NEAR(_renderer.Meshes.back().Bounds.Min.x, -3.0f, 1e-4f);
+}
+
+TEST_F(RecordedRenderTest, RenderersLeaveWhenHiddenAndComeBackWithTheirChanges) {
+    MeshRenderer& box = AddBox("Box", {0.0f, 0.0f, 3.0f});
+    _world.Step(1.0f / 60.0f);
+    ASSERT_EQ(_renderer.Meshes.size(), 1u);
+    EXPECT_NEAR(_renderer.Meshes[0].Bounds.Max.x, 0.5f, 1e-4f);
+
+    box.SetEnabled(false);
+    _world.Step(1.0f / 60.0f);
+    EXPECT_TRUE(_renderer.Meshes.empty());
+
+    box.SetSize({3.0f, 1.0f, 1.0f});
+    box.SetEnabled(true);
+    _world.Step(1.0f / 60.0f);
+    ASSERT_EQ(_renderer.Meshes.size(), 1u);
+    EXPECT_NEAR(_renderer.Meshes[0].Bounds.Max.x, 1.5f, 1e-4f);
+
+    _world.Destroy(box.GetGameObject());
+    _world.Step(1.0f / 60.0f);
+    _world.Step(1.0f / 60.0f);
+    EXPECT_TRUE(_renderer.Meshes.empty());
+    EXPECT_EQ(_system->LastFrame().Renderers, 0);
 }
 
 TEST_F(HeadlessRenderTest, ShapeMeshesAreSharedBySizeAndShape) {

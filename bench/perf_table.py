@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Measures the game's performance figures and prints them as one table.
+
+    bench/perf_table.py [--build build/release] [--quick]
+
+Runs the executable headless (CPU time and peak memory of 3,000 frames; start-up to the main
+menu's first frame, offline and with a local server answering the connectivity check), the
+mansion walk benchmarks (simulation only; the executable's frame headless and in a window), and
+the executable's windowed mansion walk script (frame rate, the frame that opens a scene).
+Windowed parts run under xvfb-run when there is no display. The comparison peer's figures are
+the ones measured beside the game before; they are printed as given.
+"""
+
+import argparse
+import http.server
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OFFLINE = "http://127.0.0.1:9/"
+
+
+def windowed(command):
+    if os.environ.get("DISPLAY") or not shutil.which("xvfb-run"):
+        return command
+    return ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24"] + command
+
+
+def supports(exe, flag):
+    out = subprocess.run([exe, "--help"], capture_output=True, text=True).stdout
+    return flag in out
+
+
+def headless_run(exe, frames, work):
+    """CPU seconds (user + sys) and peak RSS in MiB of a headless play run."""
+    data = os.path.join(work, "headless-data")
+    shutil.rmtree(data, ignore_errors=True)
+    command = [exe, "--headless", "--fixed-dt", "0.02", "--max-frames", str(frames),
+               "--data-dir", data, "--set", "ConnectivityCheckConfig._address=" + OFFLINE,
+               "--script", os.path.join(ROOT, "bench/game/HeadlessPlay.script")]
+    if supports(exe, "--no-pacing"):
+        command.append("--no-pacing")
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(process.pid, 0)
+    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+
+
+def startup_ms(exe, address, runs, work):
+    """Median wall time from launching the process to its log line of the menu's first frame."""
+    times = []
+    for _ in range(runs):
+        data = os.path.join(work, "startup-data")
+        shutil.rmtree(data, ignore_errors=True)
+        command = [exe, "--headless", "--max-frames", "8", "--data-dir", data,
+                   "--set", "ConnectivityCheckConfig._address=" + address]
+        start = time.monotonic()
+        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                   text=True)
+        seen = None
+        for line in process.stdout:
+            if seen is None and "main menu's first frame" in line:
+                seen = (time.monotonic() - start) * 1000.0
+        process.wait()
+        if seen is not None:
+            times.append(seen)
+    return statistics.median(times) if times else float("nan")
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def do_GET(self):
+        body = b"ok"
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+def benchmark(exe, name, work, wrap=False):
+    """The counters of one benchmark, by name."""
+    out = os.path.join(work, "bench.json")
+    command = [exe, "--benchmark_filter=^" + name + "$", "--benchmark_out=" + out,
+               "--benchmark_out_format=json"]
+    subprocess.run(windowed(command) if wrap else command, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, cwd=work)
+    try:
+        with open(out) as f:
+            runs = json.load(f)["benchmarks"]
+    except (OSError, ValueError, KeyError):
+        return {}
+    return runs[0] if runs and "error_occurred" not in runs[0] else {}
+
+
+def window_walk(exe, work):
+    """The executable's frame-time summary of the windowed mansion walk script."""
+    folder = os.path.join(work, "walk")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    command = [exe, "--fixed-dt", "0.0166667", "--data-dir", os.path.join(folder, "data"),
+               "--set", "ConnectivityCheckConfig._address=" + OFFLINE,
+               "--script", os.path.join(ROOT, "bench/game/MansionWalk.script")]
+    result = subprocess.run(windowed(command), capture_output=True, text=True, cwd=folder)
+    figures = {}
+    for line in (result.stdout + result.stderr).splitlines():
+        if "frame times:" in line:
+            text = line.split("frame times:")[1]
+            figures["fps"] = float(text.split("(")[1].split(" fps")[0])
+            figures["opening"] = float(text.split("longest scene opening ")[1].split(" ms")[0]) \
+                if "longest scene opening" in text else float("nan")
+    return figures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build/release"))
+    parser.add_argument("--quick", action="store_true", help="fewer start-up runs, no 2nd pass")
+    args = parser.parse_args()
+    exe = os.path.join(args.build, "app/grimhalde")
+    game_bench = os.path.join(args.build, "bench/game/grimhalde_game_bench")
+    frame_bench = os.path.join(args.build, "bench/game/grimhalde_game_frame_bench")
+    work = tempfile.mkdtemp(prefix="grimhalde-perf-")
+    runs = 5 if args.quick else 11
+
+    cpu, rss = headless_run(exe, 3000, work)
+    offline = startup_ms(exe, OFFLINE, runs, work)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Quiet)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    online = startup_ms(exe, "http://127.0.0.1:%d/" % server.server_address[1], runs, work)
+    server.shutdown()
+    sim = benchmark(game_bench, "BM_MansionWalkFrame/0/iterations:3000", work)
+    frame = benchmark(frame_bench, "BM_MansionGameFrame/0/iterations:3000", work)
+    window = benchmark(frame_bench, "BM_MansionGameFrame/1/iterations:600", work, wrap=True)
+    walk = window_walk(exe, work)
+    shutil.rmtree(work, ignore_errors=True)
+
+    def us(run):
+        return "%.1f µs, p99 %.0f" % (run["mean_us"], run["p99_us"]) if run else "n/a"
+
+    window_fps = 1e6 / window["mean_us"] if window else float("nan")
+    rows = [
+        ("3,000 headless frames, CPU (user+sys)",
+         "%.3f s (%.0f µs per frame)" % (cpu, cpu / 3000 * 1e6), "0.192 s", "≤ 0.096 s",
+         cpu <= 0.096),
+        ("Mansion walk per frame, simulation only (benchmark)", us(sim), "25 µs, p99 56", "kept",
+         bool(sim) and sim["mean_us"] <= 25),
+        ("Same walk, the executable's frame, headless (benchmark)", us(frame), "—",
+         "≤ 15 µs, p99 ≤ 45",
+         bool(frame) and frame["mean_us"] <= 15 and frame["p99_us"] <= 45),
+        ("Process start → first menu frame, headless, offline", "%.1f ms" % offline,
+         "92–102 ms", "≤ 40 ms", offline <= 40),
+        ("Process start → first menu frame, headless, local server", "%.1f ms" % online,
+         "92–102 ms", "≤ 40 ms", online <= 40),
+        ("Peak RSS, 3,000 headless frames", "%.1f MiB" % rss, "54.3 MiB", "≤ 27 MiB",
+         rss <= 27),
+        ("Mansion at 1280×720, software GL: the walk benchmark", "%.1f fps (%s)" % (
+            window_fps, us(window)), "—", "≥ 60 fps", window_fps >= 60),
+        ("Mansion at 1280×720, software GL: the executable's walk script",
+         "%.1f fps" % walk.get("fps", float("nan")), "—", "≥ 60 fps",
+         walk.get("fps", 0) >= 60),
+        ("Windowed scene switch: the frame that opens a scene",
+         "%.1f ms (bench: mansion %.1f ms)" % (walk.get("opening", float("nan")),
+                                              window.get("open_us", float("nan")) / 1000),
+         "—", "≤ 33 ms", walk.get("opening", 99) <= 33),
+    ]
+    print("| Figure | Game | Peer | Goal | Met |")
+    print("|---|---|---|---|---|")
+    for name, game, peer, goal, met in rows:
+        print("| %s | %s | %s | %s | %s |" % (name, game, peer, goal, "yes" if met else "no"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
