@@ -36,11 +36,14 @@ struct PointLight {
     float Intensity = 1.0f;
 };
 
-/// The point lights that light one object: indices into the frame's FrameLighting::PointLights,
-/// the strongest first. An object is lit by these alone, so a fragment's cost follows the few
-/// lights that reach it, not the number in the scene.
+/// The point lights that light one object: indices into the frame's FrameLighting::PointLights.
+/// An object is lit by these alone, so a fragment's cost follows the few lights that reach it,
+/// not the number in the scene.
 struct ObjectLights {
-    static constexpr int kMax = 4;
+    /// Most objects take the kPreferred brightest that reach them; one that more reach (a floor
+    /// under every lamp) takes up to kMax, those nearest the eye.
+    static constexpr int kPreferred = 4;
+    static constexpr int kMax = 8;
     int Count = 0;
     std::array<std::uint16_t, kMax> Index{};
 

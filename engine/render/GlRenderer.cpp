@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <epoxy/gl.h>
@@ -56,11 +57,29 @@ GlRenderer::GlRenderer(Window& window) : _window(window), _gpu(std::make_shared<
     glGenVertexArrays(1, &_emptyVao);
     EnsureShadowMap();
     EnsureTarget();
+    MeshData point;
+    point.Vertices.assign(3, Vertex{});
+    point.Indices = {0, 1, 2};
+    _warmMesh = UploadMesh(point);
+    // Popped from the back: the play scenes' look first (exponential fog, the torch with its
+    // shadow on or off, any number of lamps), then unfogged scenes, then linear fog.
+    for (const int fog : {1, 0, 2}) {
+        for (const bool translucent : {true, false}) {
+            for (const int spots : {0, 1}) {
+                for (int points = ObjectLights::kMax; points >= 0; --points) {
+                    _warmQueue.push_back({spots, points, fog, false, translucent});
+                }
+            }
+        }
+    }
+    _warmQueue.push_back({0, 0, 0, true, true});
+    _warmQueue.push_back({0, 0, 0, true, false});
 }
 
 GlRenderer::~GlRenderer() {
     _items.clear();
     _white.reset();
+    _warmMesh.reset();
     glDeleteVertexArrays(1, &_emptyVao);
     glDeleteFramebuffers(1, &_targetFramebuffer);
     glDeleteTextures(1, &_targetColour);
@@ -93,6 +112,20 @@ GlRenderer::SceneVariant* GlRenderer::UseVariant(bool unlit, int pointCount, boo
     const int points = unlit ? 0 : pointCount;
     const bool shadow = spots > 0 && _frameLights.Shadow;
     const int fog = unlit ? 0 : static_cast<int>(_lighting.FogSettings.Mode);
+    SceneVariant* variant = GetVariant(spots, points, shadow, fog, unlit);
+    if (variant == nullptr) {
+        return nullptr;
+    }
+    variant->Program->Use();
+    if (variant->UploadedFrame != _frameNumber) {
+        UploadFrameUniforms(*variant);
+        variant->UploadedFrame = _frameNumber;
+    }
+    return variant;
+}
+
+GlRenderer::SceneVariant* GlRenderer::GetVariant(int spots, int points, bool shadow, int fog,
+                                                 bool unlit) {
     const std::uint32_t key = static_cast<std::uint32_t>(spots | (points << 4) | (shadow << 8) |
                                                          (fog << 9) | (unlit << 11));
     auto found = _variants.find(key);
@@ -135,16 +168,45 @@ GlRenderer::SceneVariant* GlRenderer::UseVariant(bool unlit, int pointCount, boo
         }
         found = _variants.emplace(key, std::move(variant)).first;
     }
-    SceneVariant& variant = found->second;
-    if (!variant.Program) {
-        return nullptr;
+    return found->second.Program ? &found->second : nullptr;
+}
+
+void GlRenderer::WarmUp() {
+    // The first frames (a menu's first among them) go out at once; later ones spend a few
+    // milliseconds each building what the play scenes will ask for, so that no scene switch
+    // waits for a shader. A software rasteriser compiles a program's pixel code at its first
+    // draw, so each is drawn once, with the state of the pass it serves, as a triangle without
+    // area.
+    if (_warmQueue.empty() || _frameNumber < 3 || !_ready) {
+        return;
     }
-    variant.Program->Use();
-    if (variant.UploadedFrame != _frameNumber) {
-        UploadFrameUniforms(variant);
-        variant.UploadedFrame = _frameNumber;
-    }
-    return &variant;
+    const auto start = std::chrono::steady_clock::now();
+    glBindVertexArray(_warmMesh->GetNativeHandle());
+    glActiveTexture(GL_TEXTURE0 + kBaseTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, _white->GetNativeHandle());
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    do {
+        const WarmItem item = _warmQueue.back();
+        _warmQueue.pop_back();
+        SceneVariant* variant =
+            GetVariant(item.Spots, item.Points, item.Spots > 0, item.Fog, item.Unlit);
+        if (variant == nullptr) {
+            continue;
+        }
+        variant->Program->Use();
+        variant->UploadedFrame = 0;  // its frame uniforms are not this frame's
+        if (item.Translucent) {
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    } while (!_warmQueue.empty() &&
+             std::chrono::steady_clock::now() - start < std::chrono::milliseconds(4));
+    glBindVertexArray(0);
 }
 
 GlRenderer::ResolveVariant* GlRenderer::UseResolve(bool sameSize) {
@@ -586,7 +648,7 @@ void GlRenderer::EndFrame() {
         _lighting.PointLights.begin() + static_cast<std::ptrdiff_t>(points));
     for (DrawItem& item : _items) {
         if (!item.LightsGiven) {
-            item.Lights = SelectPointLights(framePoints, item.Bounds);
+            item.Lights = SelectPointLights(framePoints, item.Bounds, _camera.Position);
         }
         // Lights beyond the frame's limit were dropped.
         int kept = 0;
@@ -640,6 +702,9 @@ void GlRenderer::EndFrame() {
         glDepthMask(GL_FALSE);
         DrawItems(translucent);
 
+        WarmUp();
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         // Screen pixels, whatever the render scale: the viewport maps them onto the target.

@@ -100,6 +100,9 @@ private:
                  const glm::mat4& model, const WorldBounds& bounds, const ObjectLights* lights);
     /// The program for a mesh lit by `points` point lights (and the spots, when they reach it).
     SceneVariant* UseVariant(bool unlit, int points = 0, bool spots = true);
+    SceneVariant* GetVariant(int spots, int points, bool shadow, int fog, bool unlit);
+    /// Builds a few of the programs still in _warmQueue (see GlRenderer.cpp).
+    void WarmUp();
     void UploadFrameUniforms(SceneVariant& variant);
     void DrawItems(const std::vector<DrawItem*>& items);
     ResolveVariant* UseResolve(bool sameSize);
@@ -110,6 +113,15 @@ private:
     Window& _window;
     std::shared_ptr<GpuResources> _gpu;
     std::map<std::uint32_t, SceneVariant> _variants;
+    struct WarmItem {
+        int Spots;
+        int Points;
+        int Fog;
+        bool Unlit;
+        bool Translucent;
+    };
+    std::vector<WarmItem> _warmQueue;
+    std::shared_ptr<Mesh> _warmMesh;
     FrameLights _frameLights;
     std::uint64_t _frameNumber = 0;
     GlProgram _shadowProgram;

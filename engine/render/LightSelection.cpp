@@ -20,13 +20,14 @@ WorldBounds TransformBounds(const glm::mat4& model, const glm::vec3& min, const 
     return {worldCentre - worldHalf, worldCentre + worldHalf};
 }
 
-ObjectLights SelectPointLights(const std::vector<PointLight>& lights, const WorldBounds& bounds) {
+ObjectLights SelectPointLights(const std::vector<PointLight>& lights, const WorldBounds& bounds,
+                               const glm::vec3& eye, bool* followsEye) {
     struct Candidate {
-        float Strength;
+        float Rank;
         std::uint16_t Index;
     };
-    Candidate best[ObjectLights::kMax];
-    int count = 0;
+    // Few lights reach most objects; the rare object that many reach goes to the heap.
+    std::vector<Candidate> reaching;
     const std::size_t usable = std::min<std::size_t>(lights.size(), 0xFFFF);
     for (std::size_t i = 0; i < usable; ++i) {
         const PointLight& light = lights[i];
@@ -40,25 +41,25 @@ ObjectLights SelectPointLights(const std::vector<PointLight>& lights, const Worl
         const float window = std::clamp(1.0f - ratio * ratio * ratio * ratio, 0.0f, 1.0f);
         const float brightness =
             light.Intensity * std::max({light.Colour.r, light.Colour.g, light.Colour.b});
-        const Candidate candidate{brightness * window * window / (1.0f + distance * distance),
-                                  static_cast<std::uint16_t>(i)};
-        int at = count;
-        while (at > 0 && best[at - 1].Strength < candidate.Strength) {
-            --at;
-        }
-        if (at >= ObjectLights::kMax) {
-            continue;
-        }
-        for (int k = std::min(count, ObjectLights::kMax - 1); k > at; --k) {
-            best[k] = best[k - 1];
-        }
-        best[at] = candidate;
-        count = std::min(count + 1, ObjectLights::kMax);
+        reaching.push_back({-brightness * window * window / (1.0f + distance * distance),
+                            static_cast<std::uint16_t>(i)});
     }
+    const bool wide = reaching.size() > static_cast<std::size_t>(ObjectLights::kPreferred);
+    if (followsEye != nullptr) {
+        *followsEye = wide;
+    }
+    if (wide) {
+        for (Candidate& candidate : reaching) {
+            const PointLight& light = lights[candidate.Index];
+            candidate.Rank = glm::distance(light.Position, eye) - light.Range;
+        }
+    }
+    std::stable_sort(reaching.begin(), reaching.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.Rank < b.Rank; });
     ObjectLights selected;
-    selected.Count = count;
-    for (int k = 0; k < count; ++k) {
-        selected.Index[static_cast<std::size_t>(k)] = best[k].Index;
+    selected.Count = std::min<int>(static_cast<int>(reaching.size()), ObjectLights::kMax);
+    for (int k = 0; k < selected.Count; ++k) {
+        selected.Index[static_cast<std::size_t>(k)] = reaching[static_cast<std::size_t>(k)].Index;
     }
     return selected;
 }

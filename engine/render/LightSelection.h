@@ -18,9 +18,12 @@ struct WorldBounds {
 /// The world box around a mesh box (`min`, `max` in mesh space) placed by `model`.
 WorldBounds TransformBounds(const glm::mat4& model, const glm::vec3& min, const glm::vec3& max);
 
-/// The point lights whose range reaches `bounds`, at most ObjectLights::kMax, the brightest at
-/// the box's nearest point first (ties by list order).
-ObjectLights SelectPointLights(const std::vector<PointLight>& lights, const WorldBounds& bounds);
+/// The point lights whose range reaches `bounds`: when at most ObjectLights::kPreferred do, all
+/// of them, the brightest at the box's nearest point first (ties by list order); else up to
+/// ObjectLights::kMax, those nearest `eye` (less their range) first, and `followsEye` (when
+/// given) is set, as the choice then changes with the view.
+ObjectLights SelectPointLights(const std::vector<PointLight>& lights, const WorldBounds& bounds,
+                               const glm::vec3& eye, bool* followsEye = nullptr);
 
 /// Whether a spot light's cone (to its range) can reach `bounds`: a sphere-around-the-box test
 /// against the cone, conservative (a box it says no to is never lit by the light).

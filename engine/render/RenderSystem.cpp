@@ -242,12 +242,14 @@ void RenderSystem::Render(const World& world) {
 
         for (Drawn& drawn : _drawn) {
             const bool moved = Refresh(drawn);
-            if (moved || lightsChanged || !drawn.LightsKnown) {
-                for (Drawn::Part& part : drawn.Parts) {
-                    part.Lights = SelectPointLights(lighting.PointLights, part.Bounds);
+            const bool again = moved || lightsChanged || !drawn.LightsKnown;
+            for (Drawn::Part& part : drawn.Parts) {
+                if (again || part.FollowsEye) {
+                    part.Lights = SelectPointLights(lighting.PointLights, part.Bounds,
+                                                    view.Position, &part.FollowsEye);
                 }
-                drawn.LightsKnown = true;
             }
+            drawn.LightsKnown = true;
             for (const Drawn::Part& part : drawn.Parts) {
                 _renderer.SubmitLitMesh(part.MeshRef, part.PartMaterial, drawn.Model, part.Bounds,
                                         part.Lights);

@@ -110,6 +110,8 @@ private:
             Material PartMaterial;
             WorldBounds Bounds;
             ObjectLights Lights;
+            /// Many lights reach it: the choice is made again each frame, for the view.
+            bool FollowsEye = false;
         };
         std::vector<Part> Parts;
         bool LightsKnown = false;

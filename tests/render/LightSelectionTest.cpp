@@ -24,18 +24,22 @@ PointLight Lamp(const glm::vec3& position, float range, float intensity = 1.0f) 
 struct SelectionCase {
     const char* name;
     std::vector<PointLight> lamps;
-    std::vector<int> expected;  // indices, strongest first
+    std::vector<int> expected;  // indices, in the order chosen
+    bool followsEye = false;
 };
 
 class PointLightSelectionTest : public ::testing::TestWithParam<SelectionCase> {};
 
 TEST_P(PointLightSelectionTest, KeepsTheBrightestThatReachTheBox) {
-    const ObjectLights chosen = SelectPointLights(GetParam().lamps, kUnitBox);
+    bool followsEye = true;
+    const ObjectLights chosen =
+        SelectPointLights(GetParam().lamps, kUnitBox, glm::vec3(0.0f, 0.0f, -10.0f), &followsEye);
     std::vector<int> got;
     for (int i = 0; i < chosen.Count; ++i) {
         got.push_back(chosen.Index[static_cast<std::size_t>(i)]);
     }
     EXPECT_EQ(got, GetParam().expected);
+    EXPECT_EQ(followsEye, GetParam().followsEye);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,11 +57,25 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"BrighterFirst",
                       {Lamp({1.0f, 0.0f, 0.0f}, 6.0f), Lamp({0.0f, 1.0f, 0.0f}, 6.0f, 3.0f)},
                       {1, 0}},
-        SelectionCase{"AtMostFourOfSix",
-                      {Lamp({6.0f, 0.0f, 0.0f}, 9.0f), Lamp({1.0f, 0.0f, 0.0f}, 9.0f),
-                       Lamp({5.0f, 0.0f, 0.0f}, 9.0f), Lamp({2.0f, 0.0f, 0.0f}, 9.0f),
-                       Lamp({4.0f, 0.0f, 0.0f}, 9.0f), Lamp({3.0f, 0.0f, 0.0f}, 9.0f)},
-                      {1, 3, 5, 4}}),
+        SelectionCase{"FourByBrightness",
+                      {Lamp({4.0f, 0.0f, 0.0f}, 9.0f), Lamp({1.0f, 0.0f, 0.0f}, 9.0f),
+                       Lamp({3.0f, 0.0f, 0.0f}, 9.0f), Lamp({2.0f, 0.0f, 0.0f}, 9.0f)},
+                      {1, 3, 2, 0}},
+        // More reach it than an object takes: up to eight, nearest the eye (at z = -10) first.
+        SelectionCase{"ManyByTheEye",
+                      {Lamp({0.0f, 0.0f, 1.0f}, 9.0f), Lamp({0.0f, 0.0f, -3.0f}, 9.0f),
+                       Lamp({0.0f, 0.0f, 2.0f}, 9.0f), Lamp({0.0f, 0.0f, -1.0f}, 9.0f),
+                       Lamp({0.0f, 0.0f, -2.0f}, 9.0f)},
+                      {1, 4, 3, 0, 2},
+                      true},
+        SelectionCase{"AtMostEight",
+                      {Lamp({0.0f, 0.0f, 1.0f}, 20.0f), Lamp({0.0f, 0.0f, 2.0f}, 20.0f),
+                       Lamp({0.0f, 0.0f, 3.0f}, 20.0f), Lamp({0.0f, 0.0f, 4.0f}, 20.0f),
+                       Lamp({0.0f, 0.0f, 5.0f}, 20.0f), Lamp({0.0f, 0.0f, 6.0f}, 20.0f),
+                       Lamp({0.0f, 0.0f, 7.0f}, 20.0f), Lamp({0.0f, 0.0f, 8.0f}, 20.0f),
+                       Lamp({0.0f, 0.0f, 9.0f}, 20.0f)},
+                      {0, 1, 2, 3, 4, 5, 6, 7},
+                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TransformBoundsTest, ARotatedScaledBoxStaysInsideItsWorldBox) {
