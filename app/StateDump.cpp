@@ -1,5 +1,6 @@
 #include "app/StateDump.h"
 
+#include "app/EncounterStateDump.h"
 #include "engine/assets/SceneWriter.h"
 #include "engine/core/World.h"
 #include "engine/services/Advertising.h"
@@ -136,6 +137,7 @@ nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     AddHudState(game, world);
     AddApplicationFocus(game, world);
     AddRadioState(game, world);
+    AddEncounterState(game, world);
     AddPlayCaption(game, world);
     AddAdState(game);
     AddInteractionState(game, world);

@@ -2,7 +2,7 @@
 
 namespace ProjectGrimhalde {
 
-/// Registers the ghost's classes (for now the chasing mover) with the type registry.
+/// Registers the ghost's classes (her, her scheduler, her mover, the torch) with the type registry.
 void RegisterGhostTypes();
 
 }  // namespace ProjectGrimhalde

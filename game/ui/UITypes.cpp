@@ -10,7 +10,9 @@
 #include "game/ui/MonologueData.h"
 #include "game/ui/MonologueDisplay.h"
 #include "game/ui/PauseScreen.h"
+#include "game/ui/PerlinNoise.h"
 #include "game/ui/PlayerMonologue.h"
+#include "game/ui/StaticPerlinNoise.h"
 #include "game/ui/TutorialHandCursor.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIElement.h"
@@ -33,6 +35,8 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<PlayerMonologue>();
     Engine::TypeRegistry::Register<ControlsTutorialGUI>();
     Engine::TypeRegistry::Register<TutorialHandCursor>();
+    Engine::TypeRegistry::Register<PerlinNoise>();
+    Engine::TypeRegistry::Register<StaticPerlinNoise>();
 }
 
 }  // namespace ProjectGrimhalde

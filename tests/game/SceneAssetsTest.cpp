@@ -30,8 +30,9 @@ constexpr int Mansion = 2;
 constexpr int Cellar = 4;
 
 bool IsOurs(const std::string& file) {
-    for (const char* prefix : {"scenes/Mansion", "scenes/Cellar", "scenes/MainMenu", "prefabs/",
-                               "anim/", "config/MovementConfig"}) {
+    for (const char* prefix :
+         {"scenes/Mansion", "scenes/Cellar", "scenes/MainMenu", "prefabs/", "anim/", "meshes/",
+          "config/MovementConfig", "config/GrimhaldeConfig"}) {
         if (file.rfind(prefix, 0) == 0) {
             return true;
         }
