@@ -76,7 +76,9 @@ TEST_P(GhostEncounterScene, SheGlidesIntoTheStandingPlayerAndTheDeathSceneFollow
     EXPECT_EQ(_ghost->State(), GrimhaldeState::Absent);
     EXPECT_FALSE(_overlay->GetGameObject().ActiveSelf());
     ASSERT_TRUE(StepUntil([this] { return Present(); }, 7.0 + 12.0 + 1.0));
-    EXPECT_GE(Engine::Time::GameTime() - start, 7.0 + 5.0 - 1e-3) << "7 s plus the shortest wait";
+    // Measured from the end of the loading frame, in which her schedule already began.
+    EXPECT_GE(Engine::Time::GameTime() - start, 7.0 + 5.0 - Frame - 1e-3)
+        << "7 s plus the shortest wait";
     EXPECT_TRUE(_overlay->GetGameObject().ActiveSelf()) << "the noise comes with her";
 
     ASSERT_TRUE(StepUntil([this] { return _log->Count(GameEvent::PlayerCatched) > 0; }, 4.0))
