@@ -24,6 +24,7 @@
 #include "engine/render/MeshAsset.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/TextureAsset.h"
 #include "engine/services/ServicesFrameSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
@@ -75,6 +76,16 @@ inline void RegisterGameLoaders(Engine::AssetDatabase& assets, Engine::AudioDevi
     }
 }
 
+/// Pictures (surfaces, paintings) go to `renderer` when it draws, else they are decoded on the CPU.
+inline void RegisterTextureLoader(Engine::AssetDatabase& assets,
+                                  Engine::IRenderer* renderer) {
+    assets.RegisterLoader(".png", [renderer](const std::filesystem::path& file, std::string& error) {
+        auto loaded = Engine::LoadTextureAsset(renderer, file.string(), file.string());
+        error = loaded.Error;
+        return std::shared_ptr<Engine::Asset>(loaded.Value);
+    });
+}
+
 struct PlayWorldOptions {
     /// Draws the world when given (it must outlive the PlayWorld); headless otherwise.
     Engine::IRenderer* Renderer = nullptr;
@@ -103,6 +114,7 @@ public:
             device = &world.AddSystem<Engine::AudioSystem>().Device();
         }
         RegisterGameLoaders(assets, *device);
+        RegisterTextureLoader(assets, options.Renderer);
         if (options.Renderer != nullptr) {
             render = &world.AddSystem<Engine::RenderSystem>(*options.Renderer);
             render->AddOverlay([this](Engine::IRenderer& renderer) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "tools/texgen/TextureCanvas.h"
+
+namespace GrimhaldeTexgen {
+
+// Tiling surfaces in light neutral tones: the material's colour tints them, so one wallpaper
+// serves every room in its own colour. Each tile is one metre of the surface.
+
+/// Damask rosettes between thin stripes, with faded stains.
+TextureCanvas Wallpaper();
+/// Long grain with slow rings and fine streaks, along the picture's height.
+TextureCanvas Wood();
+/// Four planks across, dark seams, a butt joint in each plank at its own height.
+TextureCanvas Floorboards();
+/// Rough blocks in offset courses with deep mortar joints.
+TextureCanvas CellarStone();
+
+}  // namespace GrimhaldeTexgen
