@@ -1,11 +1,27 @@
 #include "app/AppOptions.h"
 
+#include <charconv>
 #include <cmath>
 #include <iostream>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
 namespace Grimhalde {
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t cross = text.find('x');
+    if (cross == std::string::npos || cross == 0 || cross + 1 >= text.size()) {
+        return false;
+    }
+    const auto read = [](std::string_view digits, int& value) {
+        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return result.ec == std::errc{} && result.ptr == digits.data() + digits.size() &&
+               value >= 16 && value <= 16384;
+    };
+    const std::string_view all(text);
+    return read(all.substr(0, cross), width) && read(all.substr(cross + 1), height);
+}
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppOptions& options) {
     CLI::App app{"Grimhalde, a first-person horror game."};
@@ -42,6 +58,18 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppOptions
             }
         });
     app.add_flag("--fps", options.ShowFrameRate, "Show the frame-rate read-out during play");
+    std::string windowSize;
+    app.add_option("--window", windowSize,
+                   "Window size in window units, WIDTHxHEIGHT (e.g. 1200x540, or 540x1200 "
+                   "for portrait); the headless stand-in takes it too")
+        ->check([](const std::string& value) {
+            int width = 0, height = 0;
+            return ParseWindowSize(value, width, height)
+                       ? std::string()
+                       : "expected WIDTHxHEIGHT, each 16 to 16384, got '" + value + "'";
+        });
+    app.add_flag("--keep-going", options.KeepGoing,
+                 "A failed script command is only logged; the exit status stays 0 (else 3)");
     app.add_flag("--validate-assets", options.ValidateAssets,
                  "Check every scene, prefab and configuration asset, print the problems and quit");
 
@@ -59,6 +87,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppOptions
     }
     if (*framesOption) {
         options.MaxFrames = maxFrames;
+    }
+    if (!windowSize.empty()) {
+        ParseWindowSize(windowSize, options.WindowWidth, options.WindowHeight);
     }
     return {true, 0};
 }

@@ -19,10 +19,19 @@ struct AppOptions {
     std::vector<std::string> Overrides;  // "ASSET.FIELD=VALUE"
     bool ValidateAssets = false;
     bool ShowFrameRate = false;
+    int WindowWidth = 0;  // --window WIDTHxHEIGHT; 0: the default size
+    int WindowHeight = 0;
+    bool KeepGoing = false;  // a failed script command does not change the exit status
 };
+
+/// Reads "WIDTHxHEIGHT" (each 16 to 16384); false when the text is anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 /// The result of reading the command line: go on and run, or leave with `ExitCode` at once
 /// (--help gives 0, a wrong flag 2, with the message already printed).
+///
+/// Exit statuses of a run: 0 normal, 1 the game could not start, 2 a wrong command line or
+/// script file, or no display; 3 a script command failed (unless --keep-going).
 struct CommandLineResult {
     bool Run = false;
     int ExitCode = 0;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <iostream>
 #include <thread>
 
 #include <spdlog/spdlog.h>
@@ -46,6 +47,10 @@ double MillisecondsSinceStart() {
     return std::chrono::duration<double, std::milli>(Clock::now() - ProcessStart()).count();
 }
 
+// The one line a player without a display sees.
+constexpr const char* kNoDisplayLine =
+    "no display: run it on a graphical desktop or under xvfb-run, or pass --headless";
+
 // In build-index order: the GameScene values.
 const std::vector<std::string> kSceneFiles = {
     "scenes/Initialization.json", "scenes/MainMenu.json", "scenes/Mansion.json",
@@ -81,6 +86,14 @@ int GameApp::Run() {
     if (!ReadScript(commands)) {
         return 2;
     }
+    // Before the data folder is touched: a run that cannot show anything leaves no trace.
+    if (!OpenPresentation()) {
+        if (_presentation->NoDisplay()) {
+            std::cerr << kNoDisplayLine << '\n';
+            return 2;
+        }
+        return 1;
+    }
     if (const int status = SetUpDataFolder(); status != 0) {
         return status;
     }
@@ -106,6 +119,12 @@ int GameApp::Run() {
     spdlog::info("quit after {} frames", _frames);
     if (const std::string times = _frameTimes.Summary(); !times.empty()) {
         spdlog::info("{}", times);
+    }
+    const int failed = _script ? _script->FailedCount() : 0;
+    if (failed > 0 && !_options.KeepGoing) {
+        spdlog::error("{} script command(s) failed; exit status 3 (--keep-going ignores them)",
+                      failed);
+        return 3;
     }
     return 0;
 }
@@ -170,9 +189,14 @@ int GameApp::SetUpDataFolder() {
     return 0;
 }
 
-bool GameApp::SetUpWorld(bool startGame) {
+bool GameApp::OpenPresentation() {
     _presentation = std::make_unique<Presentation>();
-    if (!_presentation->OpenWindow(_options.Headless)) {
+    return _presentation->OpenWindow(_options.Headless,
+                                     {_options.WindowWidth, _options.WindowHeight});
+}
+
+bool GameApp::SetUpWorld(bool startGame) {
+    if (_presentation == nullptr && !OpenPresentation()) {
         return false;
     }
     _world = std::make_unique<Engine::World>();

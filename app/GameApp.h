@@ -45,6 +45,8 @@ private:
     bool ReadScript(std::vector<ScriptCommand>& commands);
     bool SetUpAssets();
     int ValidateAssets();
+    /// The window (or its headless stand-in), before anything else is set up.
+    bool OpenPresentation();
     /// The world and its systems; with `startGame` the start-up scene is asked for.
     bool SetUpWorld(bool startGame);
     void Loop();

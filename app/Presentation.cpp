@@ -1,9 +1,14 @@
 #include "app/Presentation.h"
 
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
 #include "app/DebugConsole.h"
+#include "app/ScreenshotFolder.h"
 #include "engine/animation/AnimationAssetLoaders.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClipLoader.h"
@@ -23,13 +28,22 @@ namespace Grimhalde {
 Presentation::Presentation() = default;
 Presentation::~Presentation() = default;
 
-bool Presentation::OpenWindow(bool headless) {
+bool Presentation::OpenWindow(bool headless, glm::ivec2 size) {
     _headless = headless;
     Engine::WindowSettings settings;
     settings.Headless = headless;
+    if (size.x > 0 && size.y > 0) {
+        settings.Width = size.x;
+        settings.Height = size.y;
+    }
     Engine::WindowCreateResult window = Engine::Window::Create(settings);
     if (!window) {
-        spdlog::error("the game's window cannot be opened: {}", window.Error);
+        _noDisplay = window.NoDisplay;
+        if (_noDisplay) {
+            spdlog::debug("no display: {}", window.Error);
+        } else {
+            spdlog::error("the game's window cannot be opened: {}", window.Error);
+        }
         return false;
     }
     _window = std::move(window.Value);
@@ -95,7 +109,15 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
 
 void Presentation::OnKey(int keyCode) {
     if (keyCode == SDLK_F12) {
-        const std::string file = fmt::format("grimhalde-screenshot-{}.png", ++_screenshotCount);
+        const std::filesystem::path folder = ScreenshotFolder::ForThisRun();
+        std::error_code made;
+        std::filesystem::create_directories(folder, made);
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        const std::string file = ScreenshotFolder::NewFile(folder, stamp).string();
         const std::string error = SaveScreenshot(file);
         if (error.empty()) {
             spdlog::info("screenshot saved to '{}'", file);

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 union SDL_Event;
 
 namespace Engine {
@@ -26,9 +28,11 @@ public:
     Presentation();
     ~Presentation();
 
-    /// Opens the window (or its headless stand-in); false, with the reason logged, when no display
-    /// can be opened.
-    bool OpenWindow(bool headless);
+    /// Opens the window (or its headless stand-in) of `size` window units (0 keeps the default);
+    /// false, with the reason logged, when it cannot be opened. NoDisplay() then tells whether
+    /// there was no display at all.
+    bool OpenWindow(bool headless, glm::ivec2 size = {0, 0});
+    bool NoDisplay() const { return _noDisplay; }
     /// Adds the backends to `world` in frame order and registers the loaders they serve.
     void AttachTo(Engine::World& world, Engine::AssetDatabase& assets, Engine::InputSystem& input,
                   Engine::UiSystem& ui);
@@ -53,7 +57,7 @@ private:
     Engine::InputSystem* _input = nullptr;
     DebugConsole* _console = nullptr;
     bool _headless = false;
-    int _screenshotCount = 0;
+    bool _noDisplay = false;
 };
 
 }  // namespace Grimhalde

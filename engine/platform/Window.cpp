@@ -19,6 +19,51 @@ std::string SdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
+bool RequestedByName(const char* driver) {
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return requested != nullptr && SDL_strstr(requested, driver) != nullptr;
+}
+
+// The drivers SDL falls back on when nothing can be shown: they open windows nobody sees.
+bool IsInvisibleDriver(const char* driver) {
+    return driver != nullptr &&
+           (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+           !RequestedByName(driver);
+}
+
+bool IsSet(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+// On a Linux desktop a display is named in the environment; without one SDL would only find
+// its invisible drivers (after a noisy probe of the others). False elsewhere.
+bool NoDisplayNamed() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER");
+#else
+    return false;
+#endif
+}
+
+// Only the display servers the environment names are tried, so an unreachable X display does
+// not end in a probe of Wayland (which prints its own complaints) or an invisible fallback.
+void TryOnlyNamedDisplays() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (IsSet("SDL_VIDEODRIVER")) {
+        return;
+    }
+    std::string drivers;
+    if (IsSet("DISPLAY")) {
+        drivers = "x11";
+    }
+    if (IsSet("WAYLAND_DISPLAY")) {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+#endif
+}
+
 }  // namespace
 
 WindowCreateResult Window::Create(const WindowSettings& settings) {
@@ -33,13 +78,25 @@ WindowCreateResult Window::Create(const WindowSettings& settings) {
         return result;
     }
 
+    if (NoDisplayNamed()) {
+        result.Error = "no display is named (DISPLAY and WAYLAND_DISPLAY are unset)";
+        result.NoDisplay = true;
+        return result;
+    }
+    TryOnlyNamedDisplays();
     // Other layers (input, audio) may have started SDL already; only the video part is ours.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         result.Error = SdlError("Could not open a display (is DISPLAY set?)");
-        spdlog::error("{}", result.Error);
+        result.NoDisplay = true;
         return result;
     }
     window->_ownsVideo = true;
+    if (IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        result.Error = std::string("only SDL's '") + SDL_GetCurrentVideoDriver() +
+                       "' video driver could start: no display can be reached";
+        result.NoDisplay = true;
+        return result;
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

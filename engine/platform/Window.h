@@ -33,6 +33,8 @@ class Window;
 struct WindowCreateResult {
     std::unique_ptr<Window> Value;
     std::string Error;
+    /// No display could be reached at all (as opposed to a display that refused the window).
+    bool NoDisplay = false;
 
     explicit operator bool() const { return Value != nullptr; }
 };
@@ -44,7 +46,9 @@ public:
     using EventCallback = std::function<void(const SDL_Event&)>;
 
     /// Opens the window and its GL context. Never throws and never aborts: when no display can be
-    /// opened (or no ES 3.0 context made), the result carries an error message instead.
+    /// opened (or no ES 3.0 context made), the result carries an error message instead. SDL's
+    /// offscreen and dummy video drivers count as no display unless SDL_VIDEODRIVER asks for
+    /// them by name: a player must not get an invisible window.
     static WindowCreateResult Create(const WindowSettings& settings);
 
     ~Window();
