@@ -52,11 +52,13 @@ CommandExecutor::CommandExecutor(Engine::World& world, Engine::InputSystem* inpu
                                  Engine::UiSystem* ui)
     : _world(world), _input(input), _ui(ui) {}
 
-void CommandExecutor::Problem(const ScriptCommand& command, const std::string& message) const {
+void CommandExecutor::Problem(const ScriptCommand& command, const std::string& message) {
+    _failed = true;
     spdlog::error("script line {}: {} (in '{}')", command.Line, message, command.Text);
 }
 
-void CommandExecutor::Begin(const ScriptCommand& command) {
+bool CommandExecutor::Begin(const ScriptCommand& command) {
+    _failed = false;
     const Engine::Clock& clock = _world.GetClock();
     using Kind = ScriptCommand::Kind;
     switch (command.Type) {
@@ -77,7 +79,9 @@ void CommandExecutor::Begin(const ScriptCommand& command) {
                 command.Phase == ScriptCommand::TouchPhase::Down   ? Engine::TouchPhase::Began
                 : command.Phase == ScriptCommand::TouchPhase::Move ? Engine::TouchPhase::Moved
                                                                    : Engine::TouchPhase::Ended;
-            _input->InjectTouch(command.Id, phase, {command.X, command.Y});
+            // Scripts count from the window's top-left, as a screenshot does; touches, y up.
+            const float height = static_cast<float>(_input->ScreenSize().y);
+            _input->InjectTouch(command.Id, phase, {command.X, height - command.Y});
             break;
         }
         case Kind::Joystick:
@@ -106,8 +110,8 @@ void CommandExecutor::Begin(const ScriptCommand& command) {
             break;
         case Kind::Screenshot: {
             if (!_screenshot) {
-                spdlog::warn("script line {}: no renderer in this run; screenshot '{}' not taken",
-                             command.Line, command.Name);
+                Problem(command,
+                        "no renderer in this run; screenshot '" + command.Name + "' not taken");
                 break;
             }
             const std::string error = _screenshot(command.Name);
@@ -142,6 +146,7 @@ void CommandExecutor::Begin(const ScriptCommand& command) {
             Engine::Application::Quit();
             break;
     }
+    return !_failed;
 }
 
 void CommandExecutor::AnswerTestAdvertisement(const ScriptCommand& command) {

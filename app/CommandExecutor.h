@@ -16,7 +16,7 @@ namespace Grimhalde {
 /// Carries out script and console commands against the live game. A command that takes time
 /// (wait, frames, joystick) keeps the executor busy until it is over; the caller asks Busy()
 /// once a frame before giving it the next command. Problems at run time (no such object) are
-/// logged as errors naming the line, and the command counts as done.
+/// logged as errors naming the line, and the command counts as done, and as failed.
 class CommandExecutor {
 public:
     /// Saves a screenshot; returns an empty string on success, else why not.
@@ -26,13 +26,14 @@ public:
 
     void SetScreenshotTaker(ScreenshotTaker taker) { _screenshot = std::move(taker); }
 
-    /// Starts `command`; instant ones are finished when this returns.
-    void Begin(const ScriptCommand& command);
+    /// Starts `command`; instant ones are finished when this returns. False when it failed (no
+    /// such widget or object, a screenshot or dump that could not be written).
+    bool Begin(const ScriptCommand& command);
     /// Called once a frame, before the world steps: true while the current command still runs.
     bool Busy();
 
 private:
-    void Problem(const ScriptCommand& command, const std::string& message) const;
+    void Problem(const ScriptCommand& command, const std::string& message);
     void Teleport(const ScriptCommand& command);
     void Face(const ScriptCommand& command);
     void AnswerTestAdvertisement(const ScriptCommand& command);
@@ -41,6 +42,7 @@ private:
     Engine::InputSystem* _input;
     Engine::UiSystem* _ui;
     ScreenshotTaker _screenshot;
+    bool _failed = false;  // the command being begun
 
     enum class Waiting { Nothing, Time, Frames, Joystick };
     Waiting _waiting = Waiting::Nothing;

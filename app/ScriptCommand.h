@@ -11,7 +11,7 @@ struct ScriptCommand {
     enum class Kind {
         Wait,        // Seconds (unscaled)
         Frames,      // Count
-        Touch,       // Phase, Id, X, Y (pixels, y up)
+        Touch,       // Phase, Id, X, Y (pixels from the window's top-left, y down)
         Joystick,    // X = horizontal, Y = vertical, Seconds
         Click,       // Name
         Teleport,    // Name, or Position when HasPosition

@@ -6,7 +6,9 @@ namespace Grimhalde {
 
 void ScriptRunner::BeforeFrame() {
     while (!_executor.Busy() && _next < _commands.size() && !Engine::Application::QuitRequested()) {
-        _executor.Begin(_commands[_next++]);
+        if (!_executor.Begin(_commands[_next++])) {
+            ++_failed;
+        }
     }
 }
 

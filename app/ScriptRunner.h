@@ -18,11 +18,14 @@ public:
 
     void BeforeFrame();
     bool Finished() const { return _next >= _commands.size(); }
+    /// Commands that failed so far (each logged with its line).
+    int FailedCount() const { return _failed; }
 
 private:
     std::vector<ScriptCommand> _commands;
     CommandExecutor& _executor;
     size_t _next = 0;
+    int _failed = 0;
 };
 
 }  // namespace Grimhalde

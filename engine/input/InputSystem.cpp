@@ -322,11 +322,7 @@ bool InputSystem::Apply(const Pending& change, double now) {
     }
     Touch& touch = it->touch;
     if (touch.Phase == TouchPhase::Began && it->changedThisFrame) {
-        if (change.phase == TouchPhase::Moved) {
-            touch.Position = change.position;  // still landing: no movement yet
-            return true;
-        }
-        return false;
+        return false;  // landing this frame: its move or lift is seen in the next one
     }
     if (change.phase == TouchPhase::Moved && change.position == touch.Position &&
         touch.Phase == TouchPhase::Stationary) {

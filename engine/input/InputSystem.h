@@ -19,8 +19,9 @@ namespace Engine {
 ///
 /// Raw input arrives between frames, from the window's event callback (HandleSdlEvent) or from
 /// tests and scripts (InjectTouch); it is queued and applied in the next OnInput, so every
-/// component of a frame sees the same touches. A finger that lands and lifts between two frames
-/// is still seen for one frame as `Began` and for the next as `Ended`.
+/// component of a frame sees the same touches. A finger that lands and moves or lifts between
+/// two frames is still seen for one frame as `Began` (where it landed) and for the next as
+/// `Moved` (with the whole movement as its delta) or `Ended`.
 ///
 /// Focus: the window's focus loss and gain and the app's background and foreground events reach
 /// the world as one application-focus change (World::SetApplicationFocus).

@@ -167,6 +167,19 @@ TEST(CommandExecutorTest, TimedCommandsLastTheirTimeAndTheJoystickIsReleasedAfte
     EXPECT_FALSE(live.input.HasJoystickOverride());
 }
 
+TEST(CommandExecutorTest, TouchCoordinatesCountFromTheWindowsTopLeftAndFailuresAreReported) {
+    LiveWorld live;
+    live.input.SetScreenSize({1000, 500});
+    live.Run("touch down 0 100 20");  // near the top edge, as in a screenshot
+    live.world.Step(0.02f);
+    ASSERT_EQ(live.input.TouchCount(), 1);
+    EXPECT_EQ(live.input.GetTouch(0).Position, glm::vec2(100, 480)) << "touches count y up";
+
+    const auto failing = ScriptParser::ParseLine("teleport NoSuchRoom", 1).Command;
+    EXPECT_FALSE(live.executor.Begin(*failing)) << "no player and no such object";
+    EXPECT_TRUE(live.executor.Begin(*ScriptParser::ParseLine("frames 1", 2).Command));
+}
+
 TEST(CommandExecutorTest, TeleportAndFaceMoveAndTurnThePlayer) {
     LiveWorld live;
     Engine::GameObject& player = live.world.CreateObject("Player");

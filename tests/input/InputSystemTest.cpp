@@ -107,6 +107,22 @@ TEST_F(InputSystemTest, TapBetweenTwoFramesIsSeenAsBeganThenEnded) {
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
+TEST_F(InputSystemTest, ALandingAndAMoveBetweenTwoFramesAreBothSeen) {
+    input.InjectTouch(0, TouchPhase::Began, {100, 100});
+    input.InjectTouch(0, TouchPhase::Moved, {130, 90});
+    input.InjectTouch(0, TouchPhase::Moved, {150, 80});
+    world.Step(0.02f);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).Phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).Position, glm::vec2(100, 100));
+    world.Step(0.02f);
+    EXPECT_EQ(input.GetTouch(0).Phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).DeltaPosition, glm::vec2(50, -20)) << "no movement is lost";
+    EXPECT_NEAR(input.GetTouch(0).DeltaTime, 0.02f, 1e-5f);
+    world.Step(0.02f);
+    EXPECT_EQ(input.GetTouch(0).Phase, TouchPhase::Stationary);
+}
+
 TEST_F(InputSystemTest, TouchesKeepLandingOrderAndFingersGetLowestFreeIds) {
     input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 77, 0.8f, 0.25f));
     input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 12, 0.2f, 0.5f));
