@@ -53,9 +53,12 @@ std::string SaveLoadSystem::SavePath() const {
 }
 
 std::vector<std::string> SaveLoadSystem::OwnFolderEntries() {
-    return {"save.json", "save.json.tmp",
+    return {"save.json",
+            "save.json.tmp",
             std::string("save.json") + JsonDataService::DamagedMark + "*",
-            std::string(JsonDataService::DamagedFolder) + "/", "Settings/"};
+            std::string(JsonDataService::DamagedFolder) + "/",
+            "Settings/",
+            "Screenshots/"};
 }
 
 void SaveLoadSystem::Save() {

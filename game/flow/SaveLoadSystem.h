@@ -45,7 +45,8 @@ public:
     std::string SavePath() const;
 
     /// What the game itself puts directly in its data folder: the save, its temporary file,
-    /// damaged saves kept beside it ('*' ends a name pattern, '/' marks a folder).
+    /// damaged saves kept beside it, the options and the screenshot folders ('*' ends a name
+    /// pattern, '/' marks a folder).
     static std::vector<std::string> OwnFolderEntries();
 
 protected:

@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -38,9 +40,10 @@ std::string Quote(const std::string& text) {
     return quoted + "'";
 }
 
-GameOutput Grimhalde(const std::string& arguments) {
+// Runs a shell command line, its error output merged into its output.
+GameOutput Shell(const std::string& commandLine) {
     GameOutput run;
-    const std::string command = Quote(GRIMHALDE_EXECUTABLE) + " " + arguments + " 2>&1";
+    const std::string command = commandLine + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     char buffer[4096];
     size_t n = 0;
@@ -50,6 +53,25 @@ GameOutput Grimhalde(const std::string& arguments) {
     const int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+GameOutput Grimhalde(const std::string& arguments) {
+    return Shell(Quote(GRIMHALDE_EXECUTABLE) + " " + arguments);
+}
+
+// Width and height from a PNG's header; {0, 0} when it is not one.
+std::pair<int, int> PngSize(const std::string& bytes) {
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) {
+        return {0, 0};
+    }
+    const auto read = [&](size_t at) {
+        int value = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
+        }
+        return value;
+    };
+    return {read(16), read(20)};
 }
 
 std::string ReadFile(const std::string& path) {
@@ -170,15 +192,26 @@ TEST_F(GameRun, UnpacedRunsReachTheMenuAndScriptedFocusChangesReachTheGame) {
     EXPECT_EQ(Dump("gained.json")["game"]["applicationFocus"], true);
 }
 
-TEST_F(GameRun, ClickPressesANamedButtonAndAMissingOneIsReported) {
-    const GameOutput run = Play("frames 20\nclick PlayButton\nclick NoSuchButton\nquit\n",
-                                LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02 --no-pacing");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_FALSE(run.Has("named 'PlayButton'")) << run.output;
-    EXPECT_TRUE(
-        run.Has("script line 3: no shown, interactable button on an object named "
-                "'NoSuchButton'"))
-        << run.output;
+TEST_F(GameRun, AFailedScriptCommandIsReportedAndEndsTheRunWithStatusThree) {
+    struct Case {
+        const char* flags;
+        int status;
+    };
+    for (const Case c : {Case{"", 3}, Case{"--keep-going", 0}}) {
+        const std::string after = _folder.File(std::string("after") + c.flags + ".json");
+        const GameOutput run =
+            Play("frames 20\nclick PlayButton\nclick NoSuchButton\ndump " + after + "\nquit\n",
+                 LoopbackHttpServer::ClosedPortUrl(),
+                 std::string("--fixed-dt 0.02 --no-pacing ") + c.flags);
+        EXPECT_EQ(run.status, c.status) << c.flags << "\n" << run.output;
+        EXPECT_FALSE(run.Has("named 'PlayButton'")) << run.output;
+        EXPECT_TRUE(
+            run.Has("script line 3: no shown, interactable button on an object named "
+                    "'NoSuchButton'"))
+            << run.output;
+        EXPECT_TRUE(fs::exists(after)) << "the script goes on to its end";
+        EXPECT_TRUE(fs::exists(Data() + "/save.json")) << "the quit save still runs";
+    }
 }
 
 TEST_F(GameRun, MaxFramesQuitsNormallyWithTheQuitSave) {
@@ -231,6 +264,8 @@ TEST_F(GameRun, WrongFlagsAndMalformedScriptsEndWithStatusTwo) {
         {"--max-frames many", "max-frames"},
         {"--fixed-dt -1", "fixed-dt"},
         {"--headless --no-pacing", "--fixed-dt"},
+        {"--headless --window 12x5000", "WIDTHxHEIGHT"},
+        {"--headless --window wide", "WIDTHxHEIGHT"},
         {"--set NoDotHere", "ASSET.FIELD=VALUE"},
         {"--headless --data-dir " + Quote(Data()) + " --script " +
              Quote(Script("frames 2\n# fine\ntouch sideways 0 1 1\nquit\n")),
@@ -301,4 +336,57 @@ TEST_F(GameRun, PlayWalksIntoTheMansionAndLosingFocusThereSavesAndPauses) {
     EXPECT_EQ(continued["timeScale"], 1.0);
     EXPECT_EQ(continued["game"]["hud"]["pauseScreen"], false);
     EXPECT_EQ(continued["game"]["hud"]["pauseButton"], true);
+}
+
+TEST_F(GameRun, WithoutADisplayOneLineSaysWhatToDoAndTheStatusIsTwo) {
+    // No display named at all; and one named that cannot be reached, where SDL would otherwise
+    // fall back on its invisible offscreen driver.
+    for (const char* environment : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                                    "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:1999"}) {
+        const GameOutput run = Shell(std::string(environment) + " " + Quote(GRIMHALDE_EXECUTABLE) +
+                                     " --max-frames 5 --data-dir " + Quote(Data()));
+        EXPECT_EQ(run.status, 2) << environment;
+        EXPECT_EQ(run.output,
+                  "no display: run it on a graphical desktop or under xvfb-run, or pass "
+                  "--headless\n")
+            << environment;
+        EXPECT_FALSE(fs::exists(Data())) << "nothing is written when nothing can be shown";
+    }
+}
+
+TEST_F(GameRun, TheWindowTakesItsSizeAndRelativePathsResolveFromTheWorkingFolder) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display to open a window on";
+    }
+    const std::string here = _folder.File("here");
+    fs::create_directories(here);
+    std::ofstream(here + "/shot.txt") << "frames 5\nscreenshot shot.png\ndump state.json\nquit\n";
+    const GameOutput run =
+        Shell("cd " + Quote(here) + " && " + Quote(GRIMHALDE_EXECUTABLE) +
+              " --window 320x568 --fixed-dt 0.02 --no-pacing --script shot.txt"
+              " --data-dir " +
+              Quote(Data()) + " --set " +
+              Quote("ConnectivityCheckConfig._address=" + LoopbackHttpServer::ClosedPortUrl()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::exists(here + "/state.json"));
+    EXPECT_EQ(PngSize(ReadFile(here + "/shot.png")), std::make_pair(320, 568)) << "portrait";
+}
+
+TEST_F(GameRun, TheRunScriptKeepsTheCallersFolder) {
+    const fs::path root(GRIMHALDE_SOURCE_DIR);
+    std::error_code error;
+    if (!fs::equivalent(GRIMHALDE_EXECUTABLE, root / "build/release/app/grimhalde", error)) {
+        GTEST_SKIP() << "scripts/run-game.sh runs the release build; this is another";
+    }
+    const std::string here = _folder.File("caller");
+    fs::create_directories(here);
+    std::ofstream(here + "/walk.txt") << "frames 3\ndump state.json\nquit\n";
+    const GameOutput run =
+        Shell("cd " + Quote(here) + " && " + Quote((root / "scripts/run-game.sh").string()) +
+              " --headless --fixed-dt 0.02 --no-pacing --script walk.txt --data-dir " +
+              Quote(Data()) + " --set " +
+              Quote("ConnectivityCheckConfig._address=" + LoopbackHttpServer::ClosedPortUrl()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::exists(here + "/state.json")) << run.output;
+    EXPECT_FALSE(fs::exists(root / "state.json"));
 }
