@@ -373,20 +373,31 @@ TEST_F(GameRun, TheWindowTakesItsSizeAndRelativePathsResolveFromTheWorkingFolder
 }
 
 TEST_F(GameRun, TheRunScriptKeepsTheCallersFolder) {
-    const fs::path root(GRIMHALDE_SOURCE_DIR);
-    std::error_code error;
-    if (!fs::equivalent(GRIMHALDE_EXECUTABLE, root / "build/release/app/grimhalde", error)) {
-        GTEST_SKIP() << "scripts/run-game.sh runs the release build; this is another";
+    // The script in a stand-in checkout whose install and build steps do nothing and whose
+    // release build is this executable, so the test leaves the real build alone.
+    const fs::path checkout = _folder.File("checkout");
+    fs::create_directories(checkout / "scripts");
+    fs::create_directories(checkout / "build/release/app");
+    fs::create_directories(checkout / "tools");
+    fs::copy_file(fs::path(GRIMHALDE_SOURCE_DIR) / "scripts/run-game.sh",
+                  checkout / "scripts/run-game.sh");
+    std::ofstream(checkout / "scripts/install-deps.sh") << "#!/bin/sh\n";
+    std::ofstream(checkout / "tools/cmake") << "#!/bin/sh\n";
+    for (const char* tool : {"scripts/install-deps.sh", "tools/cmake"}) {
+        fs::permissions(checkout / tool, fs::perms::owner_all, fs::perm_options::add);
     }
+    fs::create_symlink(GRIMHALDE_EXECUTABLE, checkout / "build/release/app/grimhalde");
+
     const std::string here = _folder.File("caller");
     fs::create_directories(here);
     std::ofstream(here + "/walk.txt") << "frames 3\ndump state.json\nquit\n";
     const GameOutput run =
-        Shell("cd " + Quote(here) + " && " + Quote((root / "scripts/run-game.sh").string()) +
+        Shell("cd " + Quote(here) + " && PATH=" + Quote((checkout / "tools").string()) +
+              ":\"$PATH\" " + Quote((checkout / "scripts/run-game.sh").string()) +
               " --headless --fixed-dt 0.02 --no-pacing --script walk.txt --data-dir " +
               Quote(Data()) + " --set " +
               Quote("ConnectivityCheckConfig._address=" + LoopbackHttpServer::ClosedPortUrl()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::exists(here + "/state.json")) << run.output;
-    EXPECT_FALSE(fs::exists(root / "state.json"));
+    EXPECT_FALSE(fs::exists(checkout / "state.json"));
 }
