@@ -118,10 +118,8 @@ void Presentation::OnKey(int keyCode) {
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
         const std::string file = ScreenshotFolder::NewFile(folder, stamp).string();
-        const std::string error = SaveScreenshot(file);
-        if (error.empty()) {
-            spdlog::info("screenshot saved to '{}'", file);
-        } else {
+        // The renderer logs where a saved screenshot went.
+        if (const std::string error = SaveScreenshot(file); !error.empty()) {
             spdlog::error("screenshot '{}' failed: {}", file, error);
         }
     } else if (keyCode == SDLK_F11) {

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <SDL.h>
 
 #include "app/CommandExecutor.h"
 #include "app/DebugConsole.h"
@@ -92,6 +95,55 @@ TEST(ConsoleScreenshot, ConsoleOverTheMenuAndTheTestAdvertisement) {
     }
     EXPECT_TRUE(std::filesystem::file_size(ShotPath("console.png")) > 1000);
     EXPECT_TRUE(std::filesystem::file_size(ShotPath("test_ad.png")) > 1000);
+}
+
+// F12 in a real window: the picture lands in the player's pictures folder, never in the
+// working folder.
+TEST(ConsoleScreenshot, TheScreenshotKeySavesIntoThePicturesFolder) {
+    GrimhaldeTest::TemporaryFolder folder;
+    GrimhaldeTest::ResetRun(folder.Path());
+    Grimhalde::RegisterGameTypes();
+    Engine::AssetDatabase assets(std::vector<std::filesystem::path>{
+        std::string(GRIMHALDE_SOURCE_DIR) + "/assets", GRIMHALDE_ASSETS_DIR});
+    Grimhalde::Presentation presentation;
+    if (std::getenv("DISPLAY") == nullptr || !presentation.OpenWindow(false) ||
+        !presentation.IsDrawing()) {
+        GTEST_SKIP() << "no display to draw in";
+    }
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home != nullptr ? home : "";
+    const std::filesystem::path pictures = folder.File("home/Pictures");
+    std::filesystem::create_directories(pictures);
+    ::setenv("HOME", folder.File("home").c_str(), 1);
+    {
+        Engine::World world;
+        auto& input = world.AddSystem<Engine::InputSystem>();
+        auto& ui = world.AddSystem<Engine::UiSystem>(world, &input);
+        presentation.AttachTo(world, assets, input, ui);
+        world.SetSceneList(Engine::MakeSceneList(assets, {"scenes/MainMenu.json"}));
+        world.LoadScene(0);
+        for (int i = 0; i < 3; ++i) {
+            presentation.PollEvents();
+            world.Step(1.0f / 30.0f);
+            presentation.Present();
+        }
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_F12;
+        SDL_PushEvent(&key);
+        SDL_PushEvent(&key);  // a second press: a second file
+        presentation.PollEvents();
+    }
+    ::setenv("HOME", savedHome.c_str(), 1);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
+        names.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(names.size(), 2u);
+    for (const std::string& name : names) {
+        EXPECT_EQ(name.rfind("grimhalde-", 0), 0u) << name;
+        EXPECT_GT(std::filesystem::file_size(pictures / name), 1000u) << name;
+    }
 }
 
 }  // namespace
