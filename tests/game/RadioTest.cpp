@@ -175,6 +175,18 @@ TEST_F(Radio, SomethingElseInTheDoorwayLeavesTheVolumeArmed) {
     EXPECT_EQ(_playback->PlaybacksCount(), 2);
 }
 
+TEST_F(Radio, TheArmedDoorwayVolumeStopsNoRay) {
+    Build();
+    _radio->Interact({});
+    _radio->EnableInteractivity();  // as if it were back on, to have something behind the volume
+    _scares.Step();
+    ASSERT_TRUE(_trigger->Enabled());
+    // From beyond the doorway, straight through the volume at the radio.
+    Engine::RaycastHit hit;
+    ASSERT_TRUE(Engine::Physics::Raycast({0.0f, 0.2f, 4.0f}, {0.0f, 0.0f, -1.0f}, 6.0f, hit));
+    EXPECT_EQ(hit.Collider.Get(), _body);
+}
+
 TEST_F(Radio, OnceItHasLaughedItStaysSilentAndOutOfReachOnLaterVisits) {
     _scares.saves->SavableData().IsRadioInteractionCompleted = true;
     Build();
