@@ -10,6 +10,7 @@
 #include "game/ghost/PhysicsInteraction.h"
 #include "game/ghost/RadioPlaybackBehavior.h"
 #include "game/ghost/RadioReceiver.h"
+#include "game/ghost/RadioSwitchEffect.h"
 #include "game/ghost/ToyBear.h"
 #include "game/ghost/ToyBearAppearingBehavior.h"
 #include "game/ghost/ToyBearCellarBehavior.h"
@@ -21,6 +22,7 @@ void RegisterGhostTypes() {
     Engine::TypeRegistry::Register<ChasingMovement>();
     Engine::TypeRegistry::Register<RadioPlaybackBehavior>();
     Engine::TypeRegistry::Register<RadioReceiver>();
+    Engine::TypeRegistry::Register<RadioSwitchEffect>();
     Engine::TypeRegistry::Register<ToyBear>();
     Engine::TypeRegistry::Register<ToyBearAppearingBehavior>();
     Engine::TypeRegistry::Register<ToyBearCellarBehavior>();

@@ -141,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       E("player_caught", 1.0, 4.0),
                       Looping(In(E("radio_music_loop", 8.0, 30.0), 200, 5000, 0.9)),
                       In(E("laughter", 1.0, 4.0), 200, 4000, 0.85), E("bear_vanish", 0.8, 3.0),
+                      Short(E("radio_switch", 0.1, 0.8), 0.3),
                       Short(E("puzzle_piece_insert", 0.2, 1.0), 0.45),
                       Above(Short(E("ui_click", 0.02, 0.15), 0.04), 1200),
                       Looping(In(E("ghost_room_voices", 4.0, 20.0), 0, 1000, 0.9)),

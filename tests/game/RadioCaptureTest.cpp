@@ -126,10 +126,11 @@ TEST(RadioCapture, ThreeSwitchOnsSoundAsMusicSilenceMusicFurtherOnAndTheLaugh) {
         AudioTest::ReadSound(std::string(GRIMHALDE_ASSETS_DIR) + "/audio/laughter.wav");
 
     const double firstMusic = AudioTest::Rms(recording, 0.5, at.firstOff - 0.1);
-    const double muted = AudioTest::Rms(recording, at.firstOff + 0.1, at.secondOn - 0.1);
-    const double secondMusic = AudioTest::Rms(recording, at.secondOn + 0.1, at.secondOff - 0.1);
-    const double mutedAgain = AudioTest::Rms(recording, at.secondOff + 0.1, at.laugh - 0.1);
-    const double laughing = AudioTest::Rms(recording, at.laugh + 0.1, at.laugh + 3.0);
+    // Each switching clicks (under half a second); the windows start after it.
+    const double muted = AudioTest::Rms(recording, at.firstOff + 0.6, at.secondOn - 0.1);
+    const double secondMusic = AudioTest::Rms(recording, at.secondOn + 0.6, at.secondOff - 0.1);
+    const double mutedAgain = AudioTest::Rms(recording, at.secondOff + 0.6, at.laugh - 0.1);
+    const double laughing = AudioTest::Rms(recording, at.laugh + 0.6, at.laugh + 3.0);
     RecordProperty("music_db", std::to_string(Db(firstMusic)));
     RecordProperty("muted_db", std::to_string(Db(muted)));
     RecordProperty("music_again_db", std::to_string(Db(secondMusic)));
@@ -152,7 +153,7 @@ TEST(RadioCapture, ThreeSwitchOnsSoundAsMusicSilenceMusicFurtherOnAndTheLaugh) {
     // The laugh: the music is gone, and what sounds is the clip at 0.4 of the music's gain,
     // stretched by the pitch of 0.8.
     const double musicGain = firstMusic / AudioTest::Rms(music, 0.5, at.firstOff - 0.1);
-    const double laughGain = laughing / AudioTest::Rms(laugh, 0.1 * 0.8, 3.0 * 0.8);
+    const double laughGain = laughing / AudioTest::Rms(laugh, 0.6 * 0.8, 3.0 * 0.8);
     RecordProperty("laugh_to_music_gain", std::to_string(laughGain / musicGain));
     EXPECT_NEAR(laughGain / musicGain, 0.4, 0.1);
     double lastLoud = at.laugh;

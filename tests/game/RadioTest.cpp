@@ -1,4 +1,5 @@
 // The radio prefab through a whole scene visit: three switch-ons, music twice, then the laugh.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,14 @@ protected:
         _trigger = doorway->GetComponent<Engine::Collider>();
         ASSERT_TRUE(_trigger->IsTrigger());
         _scares.Step();
+    }
+
+    /// Whether the tuning dial is lit, and how far the knob is turned (degrees about its face).
+    bool DialLit() const {
+        return _radio->GetTransform().Find("DialGlow")->GetGameObject().ActiveSelf();
+    }
+    float KnobTurn() const {
+        return std::remainder(_radio->GetTransform().Find("Knob")->LocalEulerAngles().z, 360.0f);
     }
 
     std::string ClipName() const {
@@ -187,11 +196,26 @@ TEST_F(Radio, TheArmedDoorwayVolumeStopsNoRay) {
     EXPECT_EQ(hit.Collider.Get(), _body);
 }
 
+TEST_F(Radio, ItsDialLightsAndItsKnobTurnsWithEverySwitchOnAndOff) {
+    Build();
+    _scares.Run(0.7f);
+    EXPECT_TRUE(DialLit()) << "the first switch-on is shown too";
+    EXPECT_NEAR(KnobTurn(), -90.0f, 0.5f);
+    _radio->Interact({});
+    _scares.Run(0.4f);
+    EXPECT_FALSE(DialLit());
+    EXPECT_NEAR(KnobTurn(), 0.0f, 0.5f);
+    _scares.WalkIn(InTheDoorway);
+    _scares.Run(0.7f);
+    EXPECT_TRUE(DialLit()) << "it switched itself back on";
+}
+
 TEST_F(Radio, OnceItHasLaughedItStaysSilentAndOutOfReachOnLaterVisits) {
     _scares.saves->SavableData().IsRadioInteractionCompleted = true;
     Build();
     _scares.Run(1.0f);
     EXPECT_FALSE(_speaker->IsPlaying());
+    EXPECT_FALSE(DialLit());
     EXPECT_FALSE(_body->Enabled());
     EXPECT_FALSE(RayFindsTheRadio());
     EXPECT_EQ(_playback->PlaybacksCount(), 0);

@@ -20,6 +20,7 @@ std::vector<SoundRecipe> AllRecipes() {
     recipes.push_back({"player_caught", 303, PlayerCaught});
     recipes.push_back({"radio_music_loop", 401, RadioMusicLoop});
     recipes.push_back({"laughter", 304, Laughter});
+    recipes.push_back({"radio_switch", 403, RadioSwitch});
     recipes.push_back({"bear_vanish", 207, BearVanish});
     recipes.push_back({"puzzle_piece_insert", 208, PuzzlePieceInsert});
     recipes.push_back({"ui_click", 209, UiClick});

@@ -44,6 +44,9 @@ Samples Laughter(Rng& rng);
 Samples GhostRoomVoices(Rng& rng);
 Samples PlayerCaught(Rng& rng);
 
+// The radio's switch (Recipes/Radio.cpp).
+Samples RadioSwitch(Rng& rng);
+
 // Music and ambience (Recipes/Music.cpp).
 Samples RadioMusicLoop(Rng& rng);
 Samples AmbientDroneLoop(Rng& rng);
