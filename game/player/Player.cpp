@@ -5,6 +5,7 @@
 #include "engine/core/FieldCodecs.h"
 #include "game/flow/GameEventsDispatcher.h"
 #include "game/flow/SaveLoadSystem.h"
+#include "game/interaction/ItemInteractionBehaviour.h"
 #include "game/player/ViewingPhotoBehavior.h"
 
 namespace ProjectGrimhalde {
@@ -16,7 +17,7 @@ void Player::Reflect(Engine::TypeBuilder<Player>& type) {
 }
 
 void Player::Setup(ViewingPhotoBehavior* viewingPhotoBehavior,
-                   Engine::Component* itemInteractionBehavior) {
+                   ItemInteractionBehaviour* itemInteractionBehavior) {
     _viewingPhotoBehavior = viewingPhotoBehavior;
     _itemInteractionBehavior = itemInteractionBehavior;
 }
@@ -47,7 +48,7 @@ void Player::HandleGameEvent(GameEvent gameEvent) {
     if (ViewingPhotoBehavior* viewing = _viewingPhotoBehavior.Get()) {
         viewing->SetEnabled(true);
     }
-    if (Engine::Component* items = _itemInteractionBehavior.Get()) {
+    if (ItemInteractionBehaviour* items = _itemInteractionBehavior.Get()) {
         items->SetEnabled(false);
     }
 }

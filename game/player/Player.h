@@ -6,6 +6,7 @@
 
 namespace ProjectGrimhalde {
 
+class ItemInteractionBehaviour;
 class ViewingPhotoBehavior;
 
 /// The player's root, one per play scene; others find the player through it. Marks the progress
@@ -22,9 +23,9 @@ public:
     /// Marks the progress as existing and saves it.
     void FixGameProgress();
 
-    /// Scene wiring for tests and tools; the item interaction is any component to switch off.
+    /// Scene wiring for tests and tools.
     void Setup(ViewingPhotoBehavior* viewingPhotoBehavior,
-               Engine::Component* itemInteractionBehavior);
+               ItemInteractionBehaviour* itemInteractionBehavior);
 
 protected:
     void Start() override;
@@ -33,7 +34,7 @@ private:
     void HandleGameEvent(GameEvent gameEvent);
 
     Engine::Handle<ViewingPhotoBehavior> _viewingPhotoBehavior;
-    Engine::Handle<Engine::Component> _itemInteractionBehavior;
+    Engine::Handle<ItemInteractionBehaviour> _itemInteractionBehavior;
 };
 
 }  // namespace ProjectGrimhalde

@@ -120,6 +120,24 @@ TEST_P(GhostEncounterScene, TheTorchFacingHerMakesHerScreamOnceAndVanish) {
     EXPECT_EQ(_log->Count(GameEvent::PlayerCatched), 0);
 }
 
+TEST_P(GhostEncounterScene, TheFramedPhotoSendsHerAwayForGoodAndTheFinalSceneFollows) {
+    ASSERT_TRUE(StepUntil([this] { return Present(); }, 7.0 + 12.0 + 1.0));
+    Engine::Transform* camera = &_play.world.FindObjectByName("Camera")->GetTransform();
+    const glm::vec3 before = camera->Position();
+    GameEventsDispatcher::Instance()->Publish(GameEvent::FramedPhotoTaken);
+    const double taken = Engine::Time::GameTime();
+    EXPECT_EQ(_ghost->State(), GrimhaldeState::Absent);
+    EXPECT_FALSE(_overlay->GetGameObject().ActiveSelf());
+    StepUntil([] { return false; }, 3.0);
+    if (GetParam() == GameScene::Mansion) {
+        EXPECT_GT(glm::length(camera->Position() - before), 0.3f) << "the view drifts to the photo";
+    }
+    ASSERT_TRUE(StepUntil(
+        [] { return ScenesSwitcher::Instance()->ActiveScene() == GameScene::Final; }, 4.0));
+    EXPECT_NEAR(Engine::Time::GameTime() - taken, 6.0, 2.0 * Frame + 1e-3);
+    EXPECT_EQ(_log->Count(GameEvent::PlayerCatched), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(PlayScenes, GhostEncounterScene,
                          testing::Values(GameScene::Mansion, GameScene::Cellar),
                          [](const testing::TestParamInfo<GameScene>& info) {

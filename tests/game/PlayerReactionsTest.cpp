@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "game/flow/SaveLoadSystem.h"
+#include "game/interaction/ItemInteractionBehaviour.h"
 #include "game/player/AxisRotator.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAppearingBehaviour.h"
@@ -183,7 +184,7 @@ TEST_F(PlayerRootTest, ThePhotoHandsTheViewToTheViewingAndStopsItemInteraction) 
     auto& viewing = viewingObject.AddComponent<ViewingPhotoBehavior>();
     viewing.SetEnabled(false);
     viewing.Setup(&rotator, &camera, &point.GetTransform());
-    auto& items = _test.world.CreateObject("Items").AddComponent<ShakingEffect>();
+    auto& items = _test.world.CreateObject("Items").AddComponent<ItemInteractionBehaviour>();
     auto& player = playerObject.AddComponent<Player>();
     player.Setup(&viewing, &items);
     _test.Step(Frame);

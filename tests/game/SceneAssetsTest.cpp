@@ -96,8 +96,7 @@ TEST(PlayScenes, TheMansionHoldsWhatLaterCodeLooksFor) {
     EXPECT_NE(player->GetComponentInChildren<WalkingEffect>(), nullptr);
     EXPECT_EQ(world.FindObjectByName("Button"), nullptr);
     // Hidden until the view ray finds something to use.
-    const Engine::Transform* button =
-        player->GetTransform().Find("HUD/PlayerUI/InteractionButton");
+    const Engine::Transform* button = player->GetTransform().Find("HUD/PlayerUI/InteractionButton");
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->GetGameObject().ActiveSelf());
 }
