@@ -123,7 +123,8 @@ private:
 
 class Reader {
 public:
-    explicit Reader(std::span<const std::byte> bytes) : _bytes(bytes) {}
+    Reader(std::span<const std::byte> bytes, DecodeBudget budget)
+        : _bytes(bytes), _budget(budget) {}
 
     size_t Remaining() const { return _bytes.size() - _position; }
 
@@ -197,6 +198,11 @@ public:
                 return true;
             case Tag::String: {
                 std::string text;
+                if (Remaining() >= 4 &&
+                    !_budget.Spend(DecodeBudget::StringCost + size_t{PeekU32()})) {
+                    error = DecodeBudget::Refusal;
+                    return false;
+                }
                 if (!Text(text, Remaining())) {
                     error = "длина строки выходит за пределы файла";
                     return false;
@@ -211,7 +217,12 @@ public:
                     error = "длина списка выходит за пределы файла";
                     return false;
                 }
+                if (!_budget.Spend(DecodeBudget::ListCost + count * DecodeBudget::ValueCost)) {
+                    error = DecodeBudget::Refusal;
+                    return false;
+                }
                 value = nlohmann::json::array();
+                value.get_ref<nlohmann::json::array_t&>().reserve(count);
                 for (uint32_t i = 0; i < count; ++i) {
                     nlohmann::json element;
                     if (!Value(element, depth + 1, error)) {
@@ -228,6 +239,10 @@ public:
                     error = "число полей выходит за пределы файла";
                     return false;
                 }
+                if (!_budget.Spend(DecodeBudget::RecordCost + count * DecodeBudget::EntryCost)) {
+                    error = DecodeBudget::Refusal;
+                    return false;
+                }
                 value = nlohmann::json::object();
                 for (uint32_t i = 0; i < count; ++i) {
                     std::string key;
@@ -240,6 +255,10 @@ public:
                         return false;
                     }
                     nlohmann::json element;
+                    if (!_budget.Spend(key.size())) {
+                        error = DecodeBudget::Refusal;
+                        return false;
+                    }
                     if (!Value(element, depth + 1, error)) {
                         return false;
                     }
@@ -253,6 +272,14 @@ public:
     }
 
 private:
+    uint32_t PeekU32() const {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            value |= static_cast<uint32_t>(static_cast<uint8_t>(_bytes[_position + i])) << (8 * i);
+        }
+        return value;
+    }
+
     bool LittleEndian(uint64_t& value, int bytes) {
         if (Remaining() < static_cast<size_t>(bytes)) {
             return false;
@@ -266,6 +293,7 @@ private:
 
     std::span<const std::byte> _bytes;
     size_t _position = 0;
+    DecodeBudget _budget;
 };
 
 }  // namespace
@@ -301,7 +329,7 @@ std::optional<std::vector<std::byte>> BinaryRecordFormatter::Serialize(const std
 
 std::optional<BinaryRecordFormatter::Decoded> BinaryRecordFormatter::Deserialize(
     std::span<const std::byte> bytes, std::string& error) const {
-    Reader reader(bytes);
+    Reader reader(bytes, DecodeBudget(0));
     for (const char expected : Magic) {
         uint8_t actual = 0;
         if (!reader.Byte(actual) || actual != static_cast<uint8_t>(expected)) {
@@ -332,7 +360,7 @@ std::optional<BinaryRecordFormatter::Decoded> BinaryRecordFormatter::Deserialize
         error = "контрольная сумма не совпадает";
         return std::nullopt;
     }
-    Reader payloadReader(payload);
+    Reader payloadReader(payload, DecodeBudget(bytes.size(), _decodedBytesPerFileByte));
     if (!payloadReader.Value(decoded.record, 0, error)) {
         return std::nullopt;
     }

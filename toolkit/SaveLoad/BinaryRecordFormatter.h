@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "toolkit/SaveLoad/DecodeBudget.h"
+
 namespace Quillmere::Toolwright::SaveLoad {
 
 /// Encodes one record tree, tagged with its type name, into bytes and back. The format
@@ -24,11 +26,16 @@ namespace Quillmere::Toolwright::SaveLoad {
 ///
 /// Decoding trusts nothing: every length and count is checked against the bytes that remain
 /// before anything is allocated for it, nesting is limited to MaxDepth, and trailing bytes or a
-/// checksum mismatch reject the file. A rejected input yields no value and a reason.
+/// checksum mismatch reject the file. What the decoded values take in memory is bounded too
+/// (DecodeBudget). A rejected input yields no value and a reason.
 class BinaryRecordFormatter {
 public:
     static constexpr int MaxDepth = 64;
     static constexpr size_t MaxTypeNameLength = 1024;
+
+    /// `decodedBytesPerFileByte`: the memory budget of decoding, per byte of the input.
+    explicit BinaryRecordFormatter(size_t decodedBytesPerFileByte = DecodeBudget::BytesPerFileByte)
+        : _decodedBytesPerFileByte(decodedBytesPerFileByte) {}
 
     struct Decoded {
         std::string typeName;
@@ -43,6 +50,9 @@ public:
 
     /// The record in `bytes`; nullopt (with `error` set) when they are not a whole, intact file.
     std::optional<Decoded> Deserialize(std::span<const std::byte> bytes, std::string& error) const;
+
+private:
+    size_t _decodedBytesPerFileByte;
 };
 
 }  // namespace Quillmere::Toolwright::SaveLoad

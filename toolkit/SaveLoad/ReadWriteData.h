@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "toolkit/SaveLoad/SaveRecordTraits.h"
+#include "toolkit/SaveLoad/StrictRecordReading.h"
 
 namespace Quillmere::Toolwright::SaveLoad {
 
@@ -39,16 +40,25 @@ public:
     }
 
     /// The record stored under `id`, or `T{}` (logged) when there is none, when the stored
-    /// data is damaged, or when it holds another record type.
+    /// data is damaged, when it holds another record type, or when one of its numbers or bools
+    /// does not fit its field exactly (out of range, a fraction for an integer, a bool for a
+    /// number).
     template <class T>
     T ReadData(const std::string& id) {
         const std::string typeName = SaveRecordTraits<T>::TypeName();
-        const std::optional<nlohmann::json> tree = ReadRecord(id, typeName);
+        std::optional<nlohmann::json> tree = ReadRecord(id, typeName);
         if (!tree.has_value()) {
             return T{};
         }
         try {
-            return tree->template get<T>();
+            PrepareNumbersForConversion(*tree);
+            T record = tree->template get<T>();
+            std::string reason;
+            if (!RecordKeepsEveryValue(*tree, nlohmann::json(record), reason)) {
+                ReportConversionFailure(id, typeName, reason.c_str());
+                return T{};
+            }
+            return record;
         } catch (const std::exception& error) {
             ReportConversionFailure(id, typeName, error.what());
             return T{};
