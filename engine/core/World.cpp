@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include <spdlog/spdlog.h>
 
@@ -446,17 +447,37 @@ void World::DestroyNow(GameObject& root) {
             transform._parent = nullptr;
         }
     }
-    for (const Handle<GameObject>& handle : handles) {
-        GameObject* object = handle.Get();
-        if (object == nullptr) {
-            continue;
+    // One pass over each scene's list takes the subtree out (a search per object made large
+    // subtrees quadratic); the objects are then freed children first, as they were collected.
+    std::unordered_map<const GameObject*, size_t> places;
+    std::vector<Scene*> scenes;
+    for (size_t i = 0; i < handles.size(); ++i) {
+        if (GameObject* object = handles[i].Get()) {
+            places.emplace(object, i);
+            if (std::find(scenes.begin(), scenes.end(), object->_scene) == scenes.end()) {
+                scenes.push_back(object->_scene);
+            }
         }
-        auto& objects = object->_scene->_objects;
-        const auto it = std::find_if(objects.begin(), objects.end(),
-                                     [&](const auto& o) { return o.get() == object; });
-        if (it != objects.end()) {
-            objects.erase(it);
+    }
+    std::vector<std::unique_ptr<GameObject>> doomed(handles.size());
+    for (Scene* scene : scenes) {
+        auto& objects = scene->_objects;
+        size_t kept = 0;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const auto place = places.find(objects[i].get());
+            if (place != places.end()) {
+                doomed[place->second] = std::move(objects[i]);
+            } else {
+                if (kept != i) {
+                    objects[kept] = std::move(objects[i]);
+                }
+                ++kept;
+            }
         }
+        objects.resize(kept);
+    }
+    for (std::unique_ptr<GameObject>& object : doomed) {
+        object.reset();
     }
 }
 
