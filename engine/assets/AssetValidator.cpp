@@ -45,26 +45,27 @@ std::vector<AssetProblem> ValidateAll(AssetDatabase& assets) {
         }
         Append(problems, log.Take());
     }
-    World world;
     SceneLoader loader(assets);
     loader.SetInert(true);
+    // A world of its own for each file, emptied before the next: a file is checked alone, and
+    // the objects of one never add to the memory another needs.
     for (const std::string& path : FilesUnder(assets.Roots(), "scenes")) {
+        World world;
         std::vector<AssetProblem> found;
         loader.CreateScene(world, path, &found);
         Append(problems, std::move(found));
+        world.Shutdown();
     }
-    const std::set<std::string> prefabs = FilesUnder(assets.Roots(), "prefabs");
-    if (!prefabs.empty()) {
+    for (const std::string& path : FilesUnder(assets.Roots(), "prefabs")) {
+        World world;
         world.CreateScene("PrefabCheck", -1, [&](World& w, Scene&) {
-            for (const std::string& path : prefabs) {
-                std::vector<AssetProblem> found;
-                loader.InstantiatePrefab(w, path, nullptr, &found);
-                Append(problems, std::move(found));
-            }
+            std::vector<AssetProblem> found;
+            loader.InstantiatePrefab(w, path, nullptr, &found);
+            Append(problems, std::move(found));
             return true;
         });
+        world.Shutdown();
     }
-    world.Shutdown();
     spdlog::info("asset validation: {} problem(s)", problems.size());
     return problems;
 }

@@ -65,11 +65,26 @@ bool QuickFloats(SceneDocument::Value array, float (&out)[N]) {
 }  // namespace
 
 SceneBuild::SceneBuild(AssetDatabase& assets, World& world, ProblemLog& problems,
-                       std::string anonymousPrefix)
+                       std::string anonymousPrefix, size_t objectLimit)
     : _assets(assets),
       _world(world),
       _problems(problems),
-      _anonymousPrefix(std::move(anonymousPrefix)) {}
+      _anonymousPrefix(std::move(anonymousPrefix)),
+      _objectLimit(objectLimit) {}
+
+bool SceneBuild::TakeObjectFromLimit() {
+    if (_objectsMade < _objectLimit) {
+        ++_objectsMade;
+        return true;
+    }
+    if (_objectsMade == _objectLimit) {
+        ++_objectsMade;  // reported once; later refusals stay quiet
+        Report({}, fmt::format("more than {} objects in one load (prefabs instancing each other "
+                               "multiply); this object and every later one are left out",
+                               _objectLimit));
+    }
+    return false;
+}
 
 void SceneBuild::Enter(Scope& scope, const std::string& objectPath) {
     _scope = &scope;
@@ -157,6 +172,9 @@ GameObject* SceneBuild::BuildObject(SceneDocument::Value desc, Transform* parent
     if (desc.Find("prefab")) {
         return BuildInstance(desc, parent, scene, scope, parentPath);
     }
+    if (!TakeObjectFromLimit()) {
+        return nullptr;
+    }
     std::string name = "GameObject";
     if (const SceneDocument::Value it = desc.Find("name")) {
         if (it.IsString()) {
@@ -228,6 +246,9 @@ GameObject* SceneBuild::BuildInstance(SceneDocument::Value desc, Transform* pare
                                          ? "a prefab instance takes this under \"overrides\""
                                          : "unknown key of a prefab instance");
         }
+    }
+    if (_objectsMade > _objectLimit) {
+        return nullptr;  // over the limit already: not even the prefab is read
     }
     if (std::find(_prefabStack.begin(), _prefabStack.end(), prefabPath) != _prefabStack.end()) {
         Report("prefab", fmt::format("prefab '{}' contains itself", prefabPath));

@@ -32,8 +32,13 @@ class AssetDatabase;
 class SceneBuild final : public FieldReadContext {
 public:
     /// `anonymousPrefix` starts the ids given to prefab instances that have none of their own.
+    /// At most `objectLimit` objects are made; the rest are refused with one problem.
     SceneBuild(AssetDatabase& assets, World& world, ProblemLog& problems,
-               std::string anonymousPrefix = "~");
+               std::string anonymousPrefix = "~", size_t objectLimit = DefaultObjectLimit);
+
+    /// Prefabs that instance each other can multiply a small file into millions of objects;
+    /// no scene of the game comes near this many.
+    static constexpr size_t DefaultObjectLimit = 100000;
 
     /// Builds the objects of a scene document ({"name": ..., "objects": [...]}) into `scene`.
     void BuildScene(const SceneDocument& document, const std::string& file, Scene& scene);
@@ -73,6 +78,8 @@ private:
         std::string path;
     };
 
+    /// False (reported once) when the object limit is reached; otherwise counts one object.
+    bool TakeObjectFromLimit();
     GameObject* BuildObject(SceneDocument::Value desc, Transform* parent, Scene& scene,
                             Scope& scope, const std::string& parentPath);
     GameObject* BuildInstance(SceneDocument::Value desc, Transform* parent, Scene& scene,
@@ -108,6 +115,8 @@ private:
     const Scope* _rootIndexScope = nullptr;
     std::vector<GameObject*> _rootIndex;  // the scope's roots sorted by name
     std::vector<std::string> _prefabStack;
+    size_t _objectLimit;
+    size_t _objectsMade = 0;
 };
 
 }  // namespace Engine

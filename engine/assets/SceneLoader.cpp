@@ -11,8 +11,8 @@
 namespace Engine {
 namespace {
 
-std::vector<AssetProblem> BuildFile(AssetDatabase& assets, bool inert, World& world, Scene& scene,
-                                    std::string_view scenePath) {
+std::vector<AssetProblem> BuildFile(AssetDatabase& assets, bool inert, size_t objectLimit,
+                                    World& world, Scene& scene, std::string_view scenePath) {
     ProblemLog problems;
     const std::string path = AssetDatabase::NormalizePath(scenePath);
     std::shared_ptr<const SceneDocument> document;
@@ -30,7 +30,7 @@ std::vector<AssetProblem> BuildFile(AssetDatabase& assets, bool inert, World& wo
         }
         return problems.Take();
     }
-    SceneBuild build(assets, world, problems);
+    SceneBuild build(assets, world, problems, "~", objectLimit);
     build.BuildScene(*document, path, scene);
     if (inert) {
         for (GameObject* root : scene.RootObjects()) {
@@ -46,14 +46,15 @@ SceneLoader::SceneLoader(AssetDatabase& assets) : _assets(assets) {}
 
 std::vector<AssetProblem> SceneLoader::Build(World& world, Scene& scene,
                                              std::string_view scenePath) {
-    return BuildFile(_assets, _inert, world, scene, scenePath);
+    return BuildFile(_assets, _inert, _objectLimit, world, scene, scenePath);
 }
 
 SceneBuilder SceneLoader::MakeBuilder(std::string scenePath) const {
     AssetDatabase* assets = &_assets;
     const bool inert = _inert;
-    return [assets, inert, scenePath = std::move(scenePath)](World& world, Scene& scene) {
-        return BuildFile(*assets, inert, world, scene, scenePath).empty();
+    const size_t limit = _objectLimit;
+    return [assets, inert, limit, scenePath = std::move(scenePath)](World& world, Scene& scene) {
+        return BuildFile(*assets, inert, limit, world, scene, scenePath).empty();
     };
 }
 
@@ -89,7 +90,7 @@ GameObject* SceneLoader::InstantiatePrefab(World& world, std::string_view prefab
                         {},
                         "there is no open scene to place the prefab in"});
         } else {
-            SceneBuild build(_assets, world, log, fmt::format("~r{}-", ++instances));
+            SceneBuild build(_assets, world, log, fmt::format("~r{}-", ++instances), _objectLimit);
             root = build.BuildPrefab(std::string(prefabPath), parent, *scene);
             if (root != nullptr && _inert) {
                 root->SetActive(false);

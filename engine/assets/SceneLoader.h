@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/AssetProblem.h"
+#include "engine/assets/SceneBuild.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -43,6 +44,11 @@ public:
     /// runs (validation). Off by default.
     void SetInert(bool inert) { _inert = inert; }
 
+    /// The most objects one scene load or prefab instance may make (SceneBuild's default,
+    /// 100,000); beyond it they are refused with a problem naming the file.
+    void SetObjectLimit(size_t limit) { _objectLimit = limit; }
+    size_t ObjectLimit() const { return _objectLimit; }
+
     /// Builds the scene file's objects into `scene`. Call it inside a construction batch, as
     /// the core's CreateScene and LoadScene do around a SceneBuilder.
     std::vector<AssetProblem> Build(World& world, Scene& scene, std::string_view scenePath);
@@ -65,6 +71,7 @@ public:
 private:
     AssetDatabase& _assets;
     bool _inert = false;
+    size_t _objectLimit = SceneBuild::DefaultObjectLimit;
 };
 
 }  // namespace Engine
