@@ -72,12 +72,16 @@ TEST_F(ScaresRun, OpeningTheEmptyRoomsDoorShowsTheBearAndTheSaveFileKeepsIt) {
 TEST_F(ScaresRun, TheRadioPlaysTwiceThenLaughsAndTheBearSitsByItInTheSaveFile) {
     const std::string atTheRadio =
         "teleport -9.6 1.0 0.8\nface -10.3 0.98 -0.4\nwait 0.5\nclick InteractionButton\nwait 1\n";
+    // The first time back in on foot: out into the corridor, open the door, walk in.
+    const std::string walkingIn =
+        "teleport -9.0 1.0 5.2\nface -9.0 1.2 4.0\nwait 0.5\nclick InteractionButton\nwait 1.6\n"
+        "joystick 0 1 2.0\nwait 0.3\n";
     const std::string throughTheDoorway =
         "teleport -9.0 1.0 5.0\nwait 0.2\nteleport -9.0 1.0 3.4\nwait 0.5\n";
-    ASSERT_EQ(Play(Dump("start.json") + atTheRadio + Dump("off.json") + throughTheDoorway +
-                   Dump("second.json") + atTheRadio + Dump("offAgain.json") + throughTheDoorway +
-                   Dump("third.json")),
-              0)
+    ASSERT_EQ(
+        Play(Dump("start.json") + atTheRadio + Dump("off.json") + walkingIn + Dump("second.json") +
+             atTheRadio + Dump("offAgain.json") + throughTheDoorway + Dump("third.json")),
+        0)
         << _output;
     struct Step {
         const char* dump;
