@@ -51,6 +51,9 @@ double MillisecondsSinceStart() {
 constexpr const char* kNoDisplayLine =
     "no display: run it on a graphical desktop or under xvfb-run, or pass --headless";
 
+// At most this many frames before the main menu's first run back to back.
+constexpr long long kUnpacedStartUpFrames = 30;
+
 // In build-index order: the GameScene values.
 const std::vector<std::string> kSceneFiles = {
     "scenes/Initialization.json", "scenes/MainMenu.json", "scenes/Mansion.json",
@@ -274,6 +277,13 @@ void GameApp::Loop() {
         const int target = Engine::Application::TargetFrameRate();
         const double frameSeconds =
             _options.FixedDt ? *_options.FixedDt : (target > 0 ? 1.0 / target : 0.0);
+        // Nothing is shown before the menu: its frames only wait while the connectivity check
+        // is out, and wake with its answer.
+        Engine::MainThreadQueue& queue = Engine::MainThreadQueue::Main();
+        const bool starting = !_menuReached && _frames < kUnpacedStartUpFrames;
+        if (starting && (!queue.HasBusyWorkers() || queue.PendingCount() > 0)) {
+            continue;
+        }
         if (frameSeconds > 0.0 && !_world->IsSceneLoadPending()) {
             // Wakes early when a worker's result arrives, so it is handled in the next frame.
             Engine::MainThreadQueue::Main().WaitForWork(

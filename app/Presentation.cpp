@@ -92,9 +92,12 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
     if (!_headless) {
         input.StartControllers();
     }
-    const std::filesystem::path font = assets.FindFile("fonts/DejaVuSans.ttf");
-    if (font.empty() || !ui.LoadDefaultFont(*_renderer, font.string())) {
-        spdlog::warn("the interface font was not found; labels stay blank");
+    // Nothing is drawn headless: the font is not even read.
+    if (!_headless) {
+        const std::filesystem::path font = assets.FindFile("fonts/DejaVuSans.ttf");
+        if (font.empty() || !ui.LoadDefaultFont(*_renderer, font.string())) {
+            spdlog::warn("the interface font was not found; labels stay blank");
+        }
     }
     _window->SetEventCallback([this](const SDL_Event& event) {
         if (ConsoleTakes(event)) {

@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
+#include "engine/services/WebRequest.h"
 
 int main(int argc, char** argv) {
     Grimhalde::GameApp::MarkProcessStart();
@@ -8,6 +9,8 @@ int main(int argc, char** argv) {
     if (!parsed.Run) {
         return parsed.ExitCode;
     }
+    // The connectivity check at start-up needs the HTTP library; it opens meanwhile.
+    Engine::WebRequest::PrepareInBackground();
     Grimhalde::GameApp app(std::move(options));
     return app.Run();
 }

@@ -192,6 +192,27 @@ glm::vec2 Font::MeasureText(std::string_view text, float sizePixels, float lineS
 std::shared_ptr<Texture> Font::LayoutText(std::string_view text, const glm::vec2& anchor,
                                           const TextStyle& style,
                                           std::vector<GlyphQuad>& quads) const {
+    std::string key(reinterpret_cast<const char*>(&anchor), sizeof anchor);
+    key.append(reinterpret_cast<const char*>(&style.SizePixels), sizeof style.SizePixels);
+    key.append(reinterpret_cast<const char*>(&style.LineSpacing), sizeof style.LineSpacing);
+    key.push_back(static_cast<char>(style.Align));
+    key.append(text);
+    if (const auto found = _layouts.find(key); found != _layouts.end()) {
+        quads.insert(quads.end(), found->second.Quads.begin(), found->second.Quads.end());
+        return found->second.AtlasTexture;
+    }
+    // Texts that change every frame (a countdown) must not pile up.
+    if (_layouts.size() >= 256) {
+        _layouts.clear();
+    }
+    Layout& layout = _layouts[key];
+    layout.AtlasTexture = LayOut(text, anchor, style, layout.Quads);
+    quads.insert(quads.end(), layout.Quads.begin(), layout.Quads.end());
+    return layout.AtlasTexture;
+}
+
+std::shared_ptr<Texture> Font::LayOut(std::string_view text, const glm::vec2& anchor,
+                                      const TextStyle& style, std::vector<GlyphQuad>& quads) const {
     const Atlas& atlas = GetAtlas(style.SizePixels);
     const float scale = style.SizePixels / static_cast<float>(atlas.BakedSize);
     const float lineHeight = GetLineHeight(style.SizePixels) * style.LineSpacing;

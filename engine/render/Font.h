@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -70,11 +71,20 @@ private:
 
     Font();
     const Atlas& GetAtlas(float sizePixels) const;
+    std::shared_ptr<Texture> LayOut(std::string_view text, const glm::vec2& anchor,
+                                    const TextStyle& style, std::vector<GlyphQuad>& quads) const;
     float LineWidth(const Atlas& atlas, std::string_view line, float scale) const;
 
     std::unique_ptr<Face> _face;
     TextureFactory _factory;
     mutable std::map<int, std::unique_ptr<Atlas>> _atlases;
+    /// Laid-out texts by everything that places their glyphs: a label drawn again as it was is
+    /// not laid out again.
+    struct Layout {
+        std::vector<GlyphQuad> Quads;
+        std::shared_ptr<Texture> AtlasTexture;
+    };
+    mutable std::unordered_map<std::string, Layout> _layouts;
 };
 
 }  // namespace Engine

@@ -66,6 +66,11 @@ void MainThreadQueue::Drain() {
     }
 }
 
+bool MainThreadQueue::HasBusyWorkers() const {
+    std::lock_guard lock(_mutex);
+    return _busyWorkers > 0;
+}
+
 size_t MainThreadQueue::PendingCount() const {
     std::lock_guard lock(_mutex);
     return _items.size();

@@ -36,6 +36,8 @@ public:
     /// Main thread: sleeps until no worker is busy or until `deadline`. An unpaced frame loop
     /// uses it so that a worker's answer takes no game time, whatever the machine's load.
     void WaitForWorkers(std::chrono::steady_clock::time_point deadline);
+    /// Whether some worker is still to post its result.
+    bool HasBusyWorkers() const;
     /// How many callbacks are waiting.
     size_t PendingCount() const;
     /// Drops everything waiting (tests, shutdown).

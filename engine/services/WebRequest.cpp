@@ -1,12 +1,16 @@
 #include "engine/services/WebRequest.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cmath>
-#include <mutex>
 #include <string_view>
+#include <thread>
 
+// Only the types and constants: the library itself is opened at run time (see HttpLibrary).
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <spdlog/spdlog.h>
 
@@ -43,6 +47,68 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
     return true;
 }
 
+/// The HTTP library, opened on first need off the main thread. It brings some thirty other
+/// libraries (TLS, compression, name lookup) that a start-up linked against it would load and
+/// relocate before the first line of the game runs.
+struct HttpLibrary {
+    decltype(&curl_global_init) GlobalInit = nullptr;
+    decltype(&curl_easy_init) EasyInit = nullptr;
+    decltype(&curl_easy_setopt) SetOption = nullptr;
+    decltype(&curl_easy_perform) Perform = nullptr;
+    decltype(&curl_easy_getinfo) GetInfo = nullptr;
+    decltype(&curl_easy_strerror) ErrorText = nullptr;
+    decltype(&curl_easy_cleanup) Cleanup = nullptr;
+    std::string Error;
+
+    static const HttpLibrary& Get() {
+        static const HttpLibrary library = Open();
+        return library;
+    }
+
+private:
+    template <class F>
+    static void Find(void* handle, const char* name, F& slot, std::string& error) {
+        slot = reinterpret_cast<F>(dlsym(handle, name));
+        if (slot == nullptr && error.empty()) {
+            error = std::string("the HTTP library lacks ") + name;
+        }
+    }
+
+    static HttpLibrary Open() {
+        HttpLibrary library;
+        // Never closed: the library's threads and TLS state live until the process ends.
+        void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            const char* why = dlerror();
+            library.Error = std::string("the HTTP library libcurl.so.4 cannot be loaded: ") +
+                            (why != nullptr ? why : "unknown reason");
+            return library;
+        }
+        Find(handle, "curl_global_init", library.GlobalInit, library.Error);
+        Find(handle, "curl_easy_init", library.EasyInit, library.Error);
+        Find(handle, "curl_easy_setopt", library.SetOption, library.Error);
+        Find(handle, "curl_easy_perform", library.Perform, library.Error);
+        Find(handle, "curl_easy_getinfo", library.GetInfo, library.Error);
+        Find(handle, "curl_easy_strerror", library.ErrorText, library.Error);
+        Find(handle, "curl_easy_cleanup", library.Cleanup, library.Error);
+        // Done here, once, so that the TLS library's start-up cost stays off the main thread.
+        if (library.Error.empty() && library.GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            library.Error = "the HTTP library did not start";
+        }
+        return library;
+    }
+};
+
+/// Joins the thread that opens the HTTP library ahead of the first request.
+struct Preparation {
+    std::thread Worker;
+    ~Preparation() {
+        if (Worker.joinable()) {
+            Worker.join();
+        }
+    }
+};
+
 WebRequestResult Perform(const std::string& url, float timeoutSeconds,
                          std::atomic<bool>& cancelled) {
     WebRequestResult result;
@@ -51,47 +117,54 @@ WebRequestResult Perform(const std::string& url, float timeoutSeconds,
         result.Error = "'" + url + "' is not an http or https address";
         return result;
     }
-    // Initialising on the worker keeps the TLS library's start-up cost off the main thread;
-    // call_once makes it safe against a second request.
-    static std::once_flag globalInit;
-    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
-    CURL* curl = curl_easy_init();
+    const HttpLibrary& http = HttpLibrary::Get();
+    if (!http.Error.empty()) {
+        result.Error = http.Error;
+        return result;
+    }
+    CURL* curl = http.EasyInit();
     if (curl == nullptr) {
         result.Error = "the request could not be created";
         return result;
     }
     char errorText[CURL_ERROR_SIZE] = {};
     const long timeoutMs = static_cast<long>(std::lround(timeoutSeconds * 1000.0f));
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    http.SetOption(curl, CURLOPT_URL, url.c_str());
+    http.SetOption(curl, CURLOPT_HTTPGET, 1L);
+    http.SetOption(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    http.SetOption(curl, CURLOPT_MAXREDIRS, 5L);
     // Redirects too stay on the web.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Grimhalde");
+    http.SetOption(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    http.SetOption(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    http.SetOption(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
+    http.SetOption(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    http.SetOption(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    http.SetOption(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
+    http.SetOption(curl, CURLOPT_ERRORBUFFER, errorText);
+    http.SetOption(curl, CURLOPT_NOPROGRESS, 0L);
+    http.SetOption(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+    http.SetOption(curl, CURLOPT_XFERINFODATA, &cancelled);
+    http.SetOption(curl, CURLOPT_USERAGENT, "Grimhalde");
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.ResponseCode);
+    const CURLcode code = http.Perform(curl);
+    http.GetInfo(curl, CURLINFO_RESPONSE_CODE, &result.ResponseCode);
     if (code != CURLE_OK) {
-        result.Error = errorText[0] != '\0' ? std::string(errorText) : curl_easy_strerror(code);
+        result.Error = errorText[0] != '\0' ? std::string(errorText) : http.ErrorText(code);
     } else if (result.ResponseCode >= 400) {
         result.Error = "HTTP status " + std::to_string(result.ResponseCode);
     }
-    curl_easy_cleanup(curl);
+    http.Cleanup(curl);
     return result;
 }
 
 }  // namespace
+
+void WebRequest::PrepareInBackground() {
+    static Preparation preparation;
+    if (!preparation.Worker.joinable()) {
+        preparation.Worker = std::thread([] { HttpLibrary::Get(); });
+    }
+}
 
 std::unique_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSeconds) {
     return std::unique_ptr<WebRequest>(new WebRequest(std::move(url), timeoutSeconds));

@@ -52,6 +52,9 @@ public:
 
     /// True for an http:// or https:// address (the scheme in any case).
     static bool IsWebAddress(const std::string& url);
+    /// Opens the HTTP library on a thread of its own now, so that the first request finds it
+    /// ready; the executable calls it first thing. Requests open it themselves otherwise.
+    static void PrepareInBackground();
     /// The time-out a request given `timeoutSeconds` uses.
     static float UsableTimeout(float timeoutSeconds);
 

@@ -57,7 +57,14 @@ void TextLabel::Draw(const UiDrawContext& context) const {
             anchor.x = min.x + size.x;
             break;
     }
-    const float height = context.DefaultFont->MeasureText(_text, style.SizePixels).y;
+    if (_measuredFont != context.DefaultFont || _measuredSize != style.SizePixels ||
+        _measuredText != _text) {
+        _measuredHeight = context.DefaultFont->MeasureText(_text, style.SizePixels).y;
+        _measuredFont = context.DefaultFont;
+        _measuredSize = style.SizePixels;
+        _measuredText = _text;
+    }
+    const float height = _measuredHeight;
     switch (_verticalAlign) {
         case TextVerticalAlign::Top:
             anchor.y = min.y + size.y;

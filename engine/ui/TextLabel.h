@@ -33,6 +33,11 @@ private:
     float _fontSize = 40.0f;
     TextHorizontalAlign _horizontalAlign = TextHorizontalAlign::Centre;
     TextVerticalAlign _verticalAlign = TextVerticalAlign::Middle;
+    // The measured height, kept until the text, the size or the font changes.
+    mutable std::string _measuredText;
+    mutable float _measuredSize = -1.0f;
+    mutable const Font* _measuredFont = nullptr;
+    mutable float _measuredHeight = 0.0f;
 };
 
 }  // namespace Engine

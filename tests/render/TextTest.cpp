@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,34 @@ TEST(FontMeasure, GrowsWithTextAndLines) {
     EXPECT_GT(font.Value->MeasureText("Ça va\xE2\x80\xA6", 20.0f).x, 0.0f);
     EXPECT_FLOAT_EQ(font.Value->MeasureText("\xE4\xB8\x80", 20.0f).x,
                     font.Value->MeasureText("?", 20.0f).x);
+}
+
+TEST(FontLayout, AKeptLayoutIsTheOneMadeAfreshAndFollowsTextSizeAndPlace) {
+    NullRenderer renderer;
+    auto font = renderer.LoadFont(kFontPath);
+    ASSERT_TRUE(font) << font.Error;
+    TextStyle style;
+    style.SizePixels = 20.0f;
+    const auto layout = [&](std::string_view text, glm::vec2 anchor, float size) {
+        std::vector<GlyphQuad> quads;
+        TextStyle sized = style;
+        sized.SizePixels = size;
+        font.Value->LayoutText(text, anchor, sized, quads);
+        return quads;
+    };
+    const auto first = layout("Key", {100.0f, 50.0f}, 20.0f);
+    ASSERT_EQ(first.size(), 3u);
+    // Asked again (from the kept layout), added after what the caller already has.
+    std::vector<GlyphQuad> again = {GlyphQuad{}};
+    font.Value->LayoutText("Key", {100.0f, 50.0f}, style, again);
+    ASSERT_EQ(again.size(), 4u);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(again[i + 1].Min, first[i].Min);
+        EXPECT_EQ(again[i + 1].UvMax, first[i].UvMax);
+    }
+    EXPECT_EQ(layout("Keys", {100.0f, 50.0f}, 20.0f).size(), 4u);
+    EXPECT_EQ(layout("Key", {110.0f, 50.0f}, 20.0f)[0].Min.x, first[0].Min.x + 10.0f);
+    EXPECT_GT(layout("Key", {100.0f, 50.0f}, 40.0f)[2].Max.x, first[2].Max.x + 10.0f);
 }
 
 TEST(FontMeasure, MissingFileIsAnError) {

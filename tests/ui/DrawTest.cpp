@@ -97,5 +97,31 @@ TEST(UiDrawTest, HierarchyOrderScaledToTheScreenWithDisabledControlsDimmed) {
     EXPECT_EQ(renderer.Calls[2].colour.a, renderer.Calls[1].colour.a);
 }
 
+TEST(UiDrawTest, ALabelIsPlacedAgainWhenItsTextOrSizeChanges) {
+    UiTestScene scene;
+    RecordingRenderer renderer({1920, 1080});
+    ASSERT_TRUE(scene.ui.LoadDefaultFont(renderer, GRIMHALDE_ASSETS_DIR "/fonts/DejaVuSans.ttf"));
+    LayoutFrame& frame = scene.Frame("Line", {960, 540}, {800, 400});
+    auto& label = frame.GetGameObject().AddComponent<TextLabel>();
+    label.SetText("One line");
+    const auto topOfText = [&] {
+        renderer.Calls.clear();
+        scene.ui.Draw(renderer);
+        EXPECT_EQ(renderer.Calls.size(), 1u);
+        return renderer.Calls.empty() ? 0.0f : renderer.Calls[0].position.y;
+    };
+    // Centred in the frame: a taller text starts higher, a larger size too.
+    const float one = topOfText();
+    EXPECT_EQ(topOfText(), one);
+    label.SetText("One line\nand another");
+    const float two = topOfText();
+    EXPECT_GT(two, one + 10.0f);
+    label.SetFontSize(80.0f);
+    EXPECT_GT(topOfText(), two + 10.0f);
+    label.SetText("One line");
+    label.SetFontSize(40.0f);
+    EXPECT_EQ(topOfText(), one);
+}
+
 }  // namespace
 }  // namespace Engine
