@@ -400,101 +400,102 @@ TEST_F(GameRun, TheRunScriptKeepsTheCallersFolder) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::exists(here + "/state.json")) << run.output;
     EXPECT_FALSE(fs::exists(checkout / "state.json"));
+}
 
-    namespace {
+namespace {
 
-    /// The object of that name in a dump's scene documents, or null.
-    const nlohmann::ordered_json* FindDumpedObject(const nlohmann::ordered_json& dump,
-                                                   const std::string& name) {
-        std::vector<const nlohmann::ordered_json*> open;
-        for (const auto& scene : dump["scenes"]) {
-            for (const auto& object : scene["objects"]) {
-                open.push_back(&object);
-            }
+/// The object of that name in a dump's scene documents, or null.
+const nlohmann::ordered_json* FindDumpedObject(const nlohmann::ordered_json& dump,
+                                               const std::string& name) {
+    std::vector<const nlohmann::ordered_json*> open;
+    for (const auto& scene : dump["scenes"]) {
+        for (const auto& object : scene["objects"]) {
+            open.push_back(&object);
         }
-        while (!open.empty()) {
-            const nlohmann::ordered_json* object = open.back();
-            open.pop_back();
-            if ((*object)["name"] == name) {
-                return object;
-            }
-            for (const auto& child : (*object)["children"]) {
-                open.push_back(&child);
-            }
-        }
-        return nullptr;
     }
+    while (!open.empty()) {
+        const nlohmann::ordered_json* object = open.back();
+        open.pop_back();
+        if ((*object)["name"] == name) {
+            return object;
+        }
+        for (const auto& child : (*object)["children"]) {
+            open.push_back(&child);
+        }
+    }
+    return nullptr;
+}
 
-    bool DumpedButtonInteractable(const nlohmann::ordered_json& dump, const std::string& name) {
-        const nlohmann::ordered_json* object = FindDumpedObject(dump, name);
-        if (object == nullptr) {
-            return false;
-        }
-        for (const auto& component : (*object)["components"]) {
-            if (component["type"] == "Button") {
-                return component["fields"].value("interactable", false);
-            }
-        }
+bool DumpedButtonInteractable(const nlohmann::ordered_json& dump, const std::string& name) {
+    const nlohmann::ordered_json* object = FindDumpedObject(dump, name);
+    if (object == nullptr) {
         return false;
     }
-
-    // The ghost comes for a player who stands still: she appears a second into the visit.
-    const std::string kQuickGhost =
-        "--fixed-dt 0.02 --no-pacing --set GrimhaldeConfig._minAppearanceTime=1 --set "
-        "GrimhaldeConfig._maxAppearanceTime=1";
-
-    }  // namespace
-
-    TEST_F(GameRun, CaughtThenAWatchedAdContinuesInTheMansionAndGivingUpStartsAfresh) {
-        LoopbackHttpServer server;
-        const GameOutput run =
-            Play("frames 10\nclick PlayButton\nwait 40\ndump " + _folder.File("death.json") +
-                     "\nclick RewardedButton\nframes 3\ndump " + _folder.File("ad.json") +
-                     "\nad complete\nframes 5\ndump " + _folder.File("back.json") +
-                     "\nwait 40\ndump " + _folder.File("again.json") +
-                     "\nclick ExitButton\nframes 5\ndump " + _folder.File("menu.json") + "\nquit\n",
-                 server.Url(), kQuickGhost);
-        ASSERT_EQ(run.status, 0) << run.output;
-        EXPECT_FALSE(run.Has("script line")) << run.output;
-
-        const nlohmann::ordered_json death = Dump("death.json");
-        ASSERT_EQ(death["activeScene"], "Death") << run.output;
-        EXPECT_TRUE(DumpedButtonInteractable(death, "RewardedButton"));
-        ASSERT_NE(FindDumpedObject(death, "RewardedErrorLine"), nullptr);
-        EXPECT_EQ((*FindDumpedObject(death, "RewardedErrorLine"))["active"], false);
-        EXPECT_EQ(ReadFile(Data() + "/save.json"), kDefaultFile) << "the quit save came last";
-
-        const nlohmann::ordered_json ad = Dump("ad.json");
-        EXPECT_EQ(ad["game"]["ad"]["showing"], true);
-        EXPECT_EQ(ad["game"]["ad"]["unit"], "Rewarded_Android");
-        EXPECT_TRUE(run.Has("Vendra Ads Rewarded Ad Completed")) << run.output;
-
-        const nlohmann::ordered_json back = Dump("back.json");
-        EXPECT_EQ(back["activeScene"], "Mansion");
-        EXPECT_EQ(back["game"]["ad"]["showing"], false);
-        EXPECT_EQ(back["save"], death["save"]) << "the reward keeps the progress as it was caught";
-
-        const nlohmann::ordered_json again = Dump("again.json");
-        ASSERT_EQ(again["activeScene"], "Death");
-        const nlohmann::ordered_json menu = Dump("menu.json");
-        EXPECT_EQ(menu["activeScene"], "MainMenu");
-        EXPECT_EQ(menu["game"]["playCaption"], "Start");
-        EXPECT_EQ(menu["save"].dump(), kDefaultFile);
+    for (const auto& component : (*object)["components"]) {
+        if (component["type"] == "Button") {
+            return component["fields"].value("interactable", false);
+        }
     }
+    return false;
+}
 
-    TEST_F(GameRun, CaughtOfflineTheRewardedButtonStaysGreyWithTheReasonShown) {
-        const GameOutput run =
-            Play("frames 10\nclick PlayButton\nwait 40\ndump " + _folder.File("death.json") +
-                     "\nclick RewardedButton\nquit\n",
-                 LoopbackHttpServer::ClosedPortUrl(), kQuickGhost);
-        ASSERT_EQ(run.status, 0) << run.output;
-        const nlohmann::ordered_json death = Dump("death.json");
-        ASSERT_EQ(death["activeScene"], "Death") << run.output;
-        EXPECT_EQ(death["adsStatus"], "Failed");
-        EXPECT_FALSE(DumpedButtonInteractable(death, "RewardedButton"));
-        ASSERT_NE(FindDumpedObject(death, "RewardedErrorLine"), nullptr);
-        EXPECT_EQ((*FindDumpedObject(death, "RewardedErrorLine"))["active"], true);
-        EXPECT_TRUE(run.Has("no shown, interactable button on an object named 'RewardedButton'"))
-            << run.output;
-        EXPECT_FALSE(run.Has("Loading Ad:")) << run.output;
-    }
+// The ghost comes for a player who stands still: she appears a second into the visit.
+const std::string kQuickGhost =
+    "--fixed-dt 0.02 --no-pacing --set GrimhaldeConfig._minAppearanceTime=1 --set "
+    "GrimhaldeConfig._maxAppearanceTime=1";
+
+}  // namespace
+
+TEST_F(GameRun, CaughtThenAWatchedAdContinuesInTheMansionAndGivingUpStartsAfresh) {
+    LoopbackHttpServer server;
+    const GameOutput run =
+        Play("frames 10\nclick PlayButton\nwait 40\ndump " + _folder.File("death.json") +
+                 "\nclick RewardedButton\nframes 3\ndump " + _folder.File("ad.json") +
+                 "\nad complete\nframes 5\ndump " + _folder.File("back.json") + "\nwait 40\ndump " +
+                 _folder.File("again.json") + "\nclick ExitButton\nframes 5\ndump " +
+                 _folder.File("menu.json") + "\nquit\n",
+             server.Url(), kQuickGhost);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(run.Has("script line")) << run.output;
+
+    const nlohmann::ordered_json death = Dump("death.json");
+    ASSERT_EQ(death["activeScene"], "Death") << run.output;
+    EXPECT_TRUE(DumpedButtonInteractable(death, "RewardedButton"));
+    ASSERT_NE(FindDumpedObject(death, "RewardedErrorLine"), nullptr);
+    EXPECT_EQ((*FindDumpedObject(death, "RewardedErrorLine"))["active"], false);
+    EXPECT_EQ(ReadFile(Data() + "/save.json"), kDefaultFile) << "the quit save came last";
+
+    const nlohmann::ordered_json ad = Dump("ad.json");
+    EXPECT_EQ(ad["game"]["ad"]["showing"], true);
+    EXPECT_EQ(ad["game"]["ad"]["unit"], "Rewarded_Android");
+    EXPECT_TRUE(run.Has("Vendra Ads Rewarded Ad Completed")) << run.output;
+
+    const nlohmann::ordered_json back = Dump("back.json");
+    EXPECT_EQ(back["activeScene"], "Mansion");
+    EXPECT_EQ(back["game"]["ad"]["showing"], false);
+    EXPECT_EQ(back["save"], death["save"]) << "the reward keeps the progress as it was caught";
+
+    const nlohmann::ordered_json again = Dump("again.json");
+    ASSERT_EQ(again["activeScene"], "Death");
+    const nlohmann::ordered_json menu = Dump("menu.json");
+    EXPECT_EQ(menu["activeScene"], "MainMenu");
+    EXPECT_EQ(menu["game"]["playCaption"], "Start");
+    EXPECT_EQ(menu["save"].dump(), kDefaultFile);
+}
+
+TEST_F(GameRun, CaughtOfflineTheRewardedButtonStaysGreyWithTheReasonShown) {
+    const GameOutput run = Play("frames 10\nclick PlayButton\nwait 40\ndump " +
+                                    _folder.File("death.json") + "\nclick RewardedButton\nquit\n",
+                                LoopbackHttpServer::ClosedPortUrl(), kQuickGhost);
+    // The refused click is the script's one failed command.
+    ASSERT_EQ(run.status, 3) << run.output;
+    const nlohmann::ordered_json death = Dump("death.json");
+    ASSERT_EQ(death["activeScene"], "Death") << run.output;
+    EXPECT_EQ(death["adsStatus"], "Failed");
+    EXPECT_FALSE(DumpedButtonInteractable(death, "RewardedButton"));
+    ASSERT_NE(FindDumpedObject(death, "RewardedErrorLine"), nullptr);
+    EXPECT_EQ((*FindDumpedObject(death, "RewardedErrorLine"))["active"], true);
+    EXPECT_TRUE(run.Has("no shown, interactable button on an object named 'RewardedButton'"))
+        << run.output;
+    EXPECT_FALSE(run.Has("Loading Ad:")) << run.output;
+}
