@@ -120,12 +120,20 @@ TEST(RadioCapture, ThreeSwitchOnsSoundAsMusicSilenceMusicFurtherOnAndTheLaugh) {
     }
     const Sound recording = AudioTest::WaveCapture::Read();
     ASSERT_FALSE(recording.Mono.empty());
+    // The recording began when the device opened, before the radio was built: line the two
+    // clocks up at the first sound, the radio coming on in the first frame.
+    const double shift = AudioTest::FirstAbove(recording, 1e-4);
+    ASSERT_GE(shift, 0.0) << "nothing was heard";
+    RecordProperty("recording_lead", std::to_string(shift));
+    for (double* moment : {&at.firstOff, &at.secondOn, &at.secondOff, &at.laugh, &at.end}) {
+        *moment += shift;
+    }
     const Sound music =
         AudioTest::ReadSound(std::string(GRIMHALDE_ASSETS_DIR) + "/audio/radio_music_loop.wav");
     const Sound laugh =
         AudioTest::ReadSound(std::string(GRIMHALDE_ASSETS_DIR) + "/audio/laughter.wav");
 
-    const double firstMusic = AudioTest::Rms(recording, 0.5, at.firstOff - 0.1);
+    const double firstMusic = AudioTest::Rms(recording, shift + 0.5, at.firstOff - 0.1);
     // Each switching clicks (under half a second); the windows start after it.
     const double muted = AudioTest::Rms(recording, at.firstOff + 0.6, at.secondOn - 0.1);
     const double secondMusic = AudioTest::Rms(recording, at.secondOn + 0.6, at.secondOff - 0.1);
@@ -142,17 +150,17 @@ TEST(RadioCapture, ThreeSwitchOnsSoundAsMusicSilenceMusicFurtherOnAndTheLaugh) {
 
     // The second switch-on picks the music up where it ran on to while muted.
     const double further =
-        BestMatch(recording, at.secondOn + 0.3, music, at.musicAtSecondOn + 0.3, 0.03);
-    const double fromTheTop = BestMatch(recording, at.secondOn + 0.3, music, 0.3, 0.03);
+        BestMatch(recording, at.secondOn + 0.3, music, at.musicAtSecondOn + 0.3, 0.05);
+    const double fromTheTop = BestMatch(recording, at.secondOn + 0.3, music, 0.3, 0.05);
     RecordProperty("match_further_on", std::to_string(further));
     RecordProperty("match_from_the_top", std::to_string(fromTheTop));
-    EXPECT_GT(at.musicAtSecondOn, at.secondOn - 0.2) << "clip time ran on while muted";
+    EXPECT_GT(at.musicAtSecondOn, at.secondOn - shift - 0.2) << "clip time ran on while muted";
     EXPECT_GT(further, 0.8);
     EXPECT_LT(fromTheTop, 0.5);
 
     // The laugh: the music is gone, and what sounds is the clip at 0.4 of the music's gain,
     // stretched by the pitch of 0.8.
-    const double musicGain = firstMusic / AudioTest::Rms(music, 0.5, at.firstOff - 0.1);
+    const double musicGain = firstMusic / AudioTest::Rms(music, 0.5, at.firstOff - shift - 0.1);
     const double laughGain = laughing / AudioTest::Rms(laugh, 0.6 * 0.8, 3.0 * 0.8);
     RecordProperty("laugh_to_music_gain", std::to_string(laughGain / musicGain));
     EXPECT_NEAR(laughGain / musicGain, 0.4, 0.1);
