@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "game/interaction/IInteractable.h"
 #include "game/interaction/IOpenable.h"
+#include "game/interaction/LockingMechanism.h"
 
 namespace Engine {
 class Animator;
@@ -15,8 +16,6 @@ class AudioSource;
 }  // namespace Engine
 
 namespace ProjectGrimhalde {
-
-class LockingMechanism;
 
 /// A door the player opens and closes, or that refuses with its trying-open sound while its lock
 /// is locked (or missing). Opening and closing play the animator's "Door Opening" and
