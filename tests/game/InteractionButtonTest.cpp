@@ -62,8 +62,9 @@ const char* const ButtonScene = R"(
     {"prefab": "prefabs/Door.json", "overrides": {"name": "Room_Frame",
         "transform": {"position": [90, 0, 1.5]}, "children": {"Door": {"name": "GrimhaldeRoom_Door",
         "children": {"Lock": {"components": {"LockingMechanism": {"fields": {"_isLocked": true}}}}}}}}},
-    {"name": "Lockless", "transform": {"position": [100, 1, 1.5]}, "components": [
-        {"type": "Door"}, {"type": "BoxCollider", "fields": {"_size": [3, 3, 0.2]}}]},
+    {"name": "Lockless", "transform": {"position": [100, 0, 1.5], "rotation": [-90, 0, 0]},
+     "components": [{"type": "Door"}, {"type": "BoxCollider", "fields": {"_size": [1.1, 0.06, 2.2],
+                                                                          "_center": [0.55, 0, 1.1]}}]},
     {"name": "PlainLock", "transform": {"position": [110, 1, 1.5]}, "components": [
         {"type": "LockingMechanism", "fields": {"_isLocked": true}},
         {"type": "BoxCollider", "fields": {"_size": [1, 1, 0.2]}}]})";
