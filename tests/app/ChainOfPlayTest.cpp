@@ -42,19 +42,19 @@ std::string ReadFile(const std::string& path) {
 /// Where a player stands to reach each puzzle-piece spawn point of the mansion (x, z), in the
 /// order of the spawner's points.
 const std::array<std::array<float, 2>, 13> PieceStands = {{
-    {-2.9f, 1.0f},     // hall, side table
-    {2.6f, 8.75f},     // hall floor
-    {-11.05f, 11.05f}, // empty room, corner
-    {-7.0f, 10.5f},    // empty room, crate
-    {-9.0f, 10.15f},   // empty room floor
-    {-9.2f, -1.0f},    // radio room, table
-    {-6.8f, -0.95f},   // radio room, shelf
-    {-9.0f, -0.95f},   // radio room floor
-    {8.5f, -0.1f},     // dining room, table
-    {9.0f, -1.05f},    // dining room floor
-    {-11.15f, 5.0f},   // west corridor
-    {11.15f, 5.0f},    // east corridor
-    {-0.15f, 16.5f},   // north corridor
+    {-2.9f, 1.0f},      // hall, side table
+    {2.6f, 8.75f},      // hall floor
+    {-11.05f, 11.05f},  // empty room, corner
+    {-7.0f, 10.5f},     // empty room, crate
+    {-9.0f, 10.15f},    // empty room floor
+    {-9.2f, -1.0f},     // radio room, table
+    {-6.8f, -0.95f},    // radio room, shelf
+    {-9.0f, -0.95f},    // radio room floor
+    {8.5f, -0.1f},      // dining room, table
+    {9.0f, -1.05f},     // dining room floor
+    {-11.15f, 5.0f},    // west corridor
+    {11.15f, 5.0f},     // east corridor
+    {-0.15f, 16.5f},    // north corridor
 }};
 
 /// Where a player stands to reach the jewellery box at each of its points in the cellar.
@@ -118,8 +118,9 @@ protected:
     /// Stand, look, wait out a detector interval, press; `tag`a is dumped before the press.
     std::vector<std::string> Press(const std::string& tag, const std::string& at,
                                    const std::string& look) const {
-        return {"teleport " + at, "wait 0.1", "face " + look, "wait 0.45", DumpStep(tag + "a"),
-                "click InteractionButton", "wait 0.1", DumpStep(tag)};
+        return {"teleport " + at, "wait 0.1",          "face " + look,
+                "wait 0.45",      DumpStep(tag + "a"), "click InteractionButton",
+                "wait 0.1",       DumpStep(tag)};
     }
     std::vector<std::string> PickPiece(int number, int spawnIndex) const {
         const auto& stand = PieceStands.at(static_cast<size_t>(spawnIndex));
@@ -142,8 +143,8 @@ protected:
         // q and -q are the same rotation.
         const float sign = rotation[3].get<float>() * expected[3] < 0.0f ? -1.0f : 1.0f;
         for (size_t i = 0; i < 4; ++i) {
-            EXPECT_NEAR(rotation[i].get<float>() * sign, expected[i], 0.01f) << what << " [" << i
-                                                                              << "]";
+            EXPECT_NEAR(rotation[i].get<float>() * sign, expected[i], 0.01f)
+                << what << " [" << i << "]";
         }
     }
     /// A restart that only looks around: the state a step left must be back.
@@ -172,10 +173,11 @@ TEST_F(ChainOfPlay, FromANewGameToTheFramedPhotoEveryStepSavedAndRestored) {
     }
     EXPECT_EQ(distinct.size(), 5u);
     Json dump = Restart("newRestart");
-    const std::string points[] = {
-        "HallSideTable", "HallFloor",     "EmptyRoomCorner", "EmptyRoomCrate", "EmptyRoomFloor",
-        "RadioRoomTable", "RadioRoomShelf", "RadioRoomFloor", "DiningRoomTable", "DiningRoomFloor",
-        "WestCorridorFloor", "EastCorridorFloor", "NorthCorridorFloor"};
+    const std::string points[] = {"HallSideTable",     "HallFloor",         "EmptyRoomCorner",
+                                  "EmptyRoomCrate",    "EmptyRoomFloor",    "RadioRoomTable",
+                                  "RadioRoomShelf",    "RadioRoomFloor",    "DiningRoomTable",
+                                  "DiningRoomFloor",   "WestCorridorFloor", "EastCorridorFloor",
+                                  "NorthCorridorFloor"};
     for (int n = 4; n <= 8; ++n) {
         EXPECT_EQ(ParentOf(dump, fmt::format("PuzzlePiece_{}", n)),
                   "PuzzlePieceSpawnPoint_" + points[spawnIndex[n]])
@@ -266,7 +268,8 @@ TEST_F(ChainOfPlay, FromANewGameToTheFramedPhotoEveryStepSavedAndRestored) {
     EXPECT_TRUE(Dump("trapdoorOpen")["save"]["IsCellarTrapdoorOpened"].get<bool>());
     EXPECT_FALSE(save["HasTrapdoorKey"].get<bool>());
     EXPECT_TRUE(save["IsTrapdoorKeyUsed"].get<bool>());
-    EXPECT_TRUE(save["IsCellarTrapdoorOpened"].get<bool>()) << "reached the file with the quit save";
+    EXPECT_TRUE(save["IsCellarTrapdoorOpened"].get<bool>())
+        << "reached the file with the quit save";
     dump = Restart("trapdoorRestart");
     // (-61.2, 0, 0): the open pose.
     ExpectRotation(LocalRotation(dump, "Trapdoor"), {-0.5090f, 0, 0, 0.8607f}, "trapdoor open");
@@ -288,7 +291,7 @@ TEST_F(ChainOfPlay, FromANewGameToTheFramedPhotoEveryStepSavedAndRestored) {
     // The jewellery box holds the ghost's room key; the monologue says so.
     const auto& stand = BoxStands.at(static_cast<size_t>(box));
     save = Play("roomKey", Press("roomKey", fmt::format("{} 1.0 {}", stand[0], stand[1]),
-                                "GrimhaldeRoom_Key"));
+                                 "GrimhaldeRoom_Key"));
     EXPECT_EQ(Dump("roomKeya")["game"]["detected"], "GrimhaldeRoom_Key");
     EXPECT_EQ(Dump("roomKey")["game"]["inventory"], Json::array({"GrimhaldeRoom_Key"}));
     EXPECT_EQ(Dump("roomKey")["game"]["monologue"],

@@ -134,7 +134,8 @@ bool SameRotation(const glm::quat& a, const glm::vec3& euler) {
 }
 
 TEST_F(Doors, TheGhostsDoorSavedOpenStandsOpenAndIsNoLongerADoor) {
-    _items.Load(DoorsScene, [](SavableData& progress) { progress.IsGrimhaldeRoomDoorOpened = true; });
+    _items.Load(DoorsScene,
+                [](SavableData& progress) { progress.IsGrimhaldeRoomDoorOpened = true; });
     Engine::GameObject& room = _items.Object("GrimhaldeRoom_Door");
     EXPECT_TRUE(SameRotation(room.GetTransform().LocalRotation(), {-90.0f, 0.0f, -90.0f}));
     _items.Step();
@@ -149,7 +150,9 @@ TEST_F(Doors, CarryingTheGhostsKeyUnlocksHerDoorAtStartAndSilencesTheVoices) {
     _items.Load(DoorsScene, [](SavableData& progress) { progress.HasGrimhaldeRoomKey = true; });
     Door& door = DoorNamed("GrimhaldeRoom_Door");
     EXPECT_FALSE(door.GetLockingMechanism()->IsLocked());
-    EXPECT_TRUE(door.GetLockingMechanism()->GetGameObject().GetComponent<Engine::AudioSource>()
+    EXPECT_TRUE(door.GetLockingMechanism()
+                    ->GetGameObject()
+                    .GetComponent<Engine::AudioSource>()
                     ->IsPlaying())
         << "the unlocking sound";
     EXPECT_FALSE(_items.Get<Engine::AudioSource>("Audio_Voices").IsPlaying());

@@ -90,9 +90,7 @@ protected:
         _items.Object("Eye").GetTransform().SetPosition({target.x, target.y, target.z - 1.0f});
         _items.Run(0.35f);
     }
-    void LookAt(const std::string& name) {
-        LookAt(_items.Object(name).GetTransform().Position());
-    }
+    void LookAt(const std::string& name) { LookAt(_items.Object(name).GetTransform().Position()); }
     /// Looks, and presses the shown button.
     void Press(const std::string& name) {
         LookAt(name);

@@ -46,16 +46,16 @@ TEST_P(InventoryLabel, CountsPiecesAndKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, InventoryLabel,
-    testing::Values(
-        LabelCase{"Empty", {}, " "},
-        LabelCase{"OnePiece", {"PuzzlePiece"}, "Puzzles: 1"},
-        LabelCase{"TwoPiecesAndTheTrapdoorKey",
-                  {"PuzzlePiece", "TrapdoorKey", "PuzzlePiece"},
-                  "Puzzles: 2 \n \n Keys: 1"},
-        LabelCase{"TheTrapdoorKeyAlone", {"TrapdoorKey"}, "Keys: 1"},
-        LabelCase{"BothKeys", {"GrimhaldeRoom_Key", "TrapdoorKey"}, "Keys: 2"},
-        LabelCase{"OtherNamesCountNowhere", {"Lamp", "puzzlepiece"}, " "},
-        LabelCase{"TwelvePieces", std::vector<std::string>(12, "PuzzlePiece"), "Puzzles: 12"}),
+    testing::Values(LabelCase{"Empty", {}, " "},
+                    LabelCase{"OnePiece", {"PuzzlePiece"}, "Puzzles: 1"},
+                    LabelCase{"TwoPiecesAndTheTrapdoorKey",
+                              {"PuzzlePiece", "TrapdoorKey", "PuzzlePiece"},
+                              "Puzzles: 2 \n \n Keys: 1"},
+                    LabelCase{"TheTrapdoorKeyAlone", {"TrapdoorKey"}, "Keys: 1"},
+                    LabelCase{"BothKeys", {"GrimhaldeRoom_Key", "TrapdoorKey"}, "Keys: 2"},
+                    LabelCase{"OtherNamesCountNowhere", {"Lamp", "puzzlepiece"}, " "},
+                    LabelCase{"TwelvePieces", std::vector<std::string>(12, "PuzzlePiece"),
+                              "Puzzles: 12"}),
     [](const testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.Name); });
 
 // The player's holder with the inventory and its label, both keys and three pieces in the world.
@@ -75,7 +75,9 @@ class InventoryTest : public testing::Test {
 protected:
     Inventory& Held() { return _items.Get<Inventory>("Holder"); }
     std::string Label() { return _items.Get<Engine::TextLabel>("Label").Text(); }
-    PuzzlePiece& Piece(int n) { return _items.Get<PuzzlePiece>("PuzzlePiece_" + std::to_string(n)); }
+    PuzzlePiece& Piece(int n) {
+        return _items.Get<PuzzlePiece>("PuzzlePiece_" + std::to_string(n));
+    }
 
     ItemsWorld _items;
 };

@@ -45,7 +45,10 @@ protected:
     Key& RoomKey() { return _items.Get<Key>("GrimhaldeRoom_Key"); }
     LockingMechanism& Lock() { return _items.Get<LockingMechanism>("Lock"); }
     static bool Visible(Key& key) {
-        return key.GetTransform().Find("Model")->GetGameObject().GetComponent<Engine::MeshRenderer>()
+        return key.GetTransform()
+            .Find("Model")
+            ->GetGameObject()
+            .GetComponent<Engine::MeshRenderer>()
             ->Enabled();
     }
     static bool Hittable(Engine::Component& item) {
@@ -95,7 +98,8 @@ TEST_F(KeysAndLocks, AKeyRestoredAsPickedUpStartsHiddenAndIsUsedFromTheTopLevel)
     key.Used.SubscribeCallable(this, [&] { ++used; });
     key.Use();
     EXPECT_EQ(key.GetTransform().Parent(), nullptr);
-    EXPECT_TRUE(key.GetGameObject().GetComponent<Engine::AnimationPlayer>()->IsPlaying("Key Using"));
+    EXPECT_TRUE(
+        key.GetGameObject().GetComponent<Engine::AnimationPlayer>()->IsPlaying("Key Using"));
     EXPECT_TRUE(_items.SaveFile()["IsTrapdoorKeyUsed"].get<bool>());
     _items.Step();
     EXPECT_TRUE(Visible(key)) << "the clip shows the key";

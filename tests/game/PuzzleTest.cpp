@@ -1,8 +1,8 @@
 #include <set>
 #include <string>
 
-#include <gtest/gtest.h>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/animation/Animator.h"
@@ -63,9 +63,8 @@ protected:
     }
     /// As the interaction button does it: the piece acts, then goes into the inventory.
     void PickUp(int n) {
-        Piece(n).Interact([&](Engine::Component& piece) {
-            Held().AddItem(static_cast<PuzzlePiece&>(piece));
-        });
+        Piece(n).Interact(
+            [&](Engine::Component& piece) { Held().AddItem(static_cast<PuzzlePiece&>(piece)); });
     }
     void InsertCarried() {
         while (Held().IsCointains("PuzzlePiece")) {
@@ -95,8 +94,7 @@ TEST_F(Puzzle, ANewGameScattersTheFivePiecesOverDistinctPointsWithoutSaving) {
             _items.Object(fmt::format("Point_{}", index)).GetTransform();
         EXPECT_EQ(Piece(n).GetTransform().Parent(), &point);
         EXPECT_LT(glm::distance(Piece(n).GetTransform().Position(), point.Position()), 1e-4f);
-        EXPECT_GT(std::abs(glm::dot(Piece(n).GetTransform().Rotation(), point.Rotation())),
-                  0.9999f)
+        EXPECT_GT(std::abs(glm::dot(Piece(n).GetTransform().Rotation(), point.Rotation())), 0.9999f)
             << "lying as the point lies";
     }
     EXPECT_EQ(indices.size(), 5u);
@@ -123,7 +121,8 @@ TEST_F(Puzzle, ContinuingPutsEachPieceBackAtItsSavedPoint) {
     EXPECT_GT(std::abs(glm::dot(Piece(4).GetTransform().Rotation(), six.Rotation())), 0.9999f);
     EXPECT_EQ(Piece(5).GetTransform().Parent(), &_items.Object("Point_1").GetTransform());
     EXPECT_EQ(Piece(7).GetTransform().Parent(), &Door().GetTransform());
-    EXPECT_TRUE(Hittable(Piece(7))) << "a piece the scatter did not reach can be picked from the door";
+    EXPECT_TRUE(Hittable(Piece(7)))
+        << "a piece the scatter did not reach can be picked from the door";
 }
 
 TEST_F(Puzzle, FewerPointsThanPiecesPlacesWhatFitsAndLogsAnError) {
@@ -162,16 +161,17 @@ TEST_F(Puzzle, ThreeThenTwoOpenTheDoorInsideTheSecondPressesLastInsertion) {
     EXPECT_FALSE(_items.Progress().IsPuzzleDoorOpened);
     for (int n : {4, 5, 6}) {
         EXPECT_EQ(Piece(n).GetTransform().Parent(), &Door().GetTransform());
-        EXPECT_LT(glm::distance(Piece(n).GetTransform().Position(), Piece(n).PositionInPuzzleDoor()),
-                  1e-4f);
+        EXPECT_LT(
+            glm::distance(Piece(n).GetTransform().Position(), Piece(n).PositionInPuzzleDoor()),
+            1e-4f);
         EXPECT_TRUE(Shown(Piece(n)));
         EXPECT_FALSE(Hittable(Piece(n)));
     }
     PickUp(7);
     PickUp(8);
     std::string stateWhenOpened;
-    Door().OnOpen().SubscribeCallable(this,
-                                      [&] { stateWhenOpened = _items.Progress().PuzzlePiece8State; });
+    Door().OnOpen().SubscribeCallable(
+        this, [&] { stateWhenOpened = _items.Progress().PuzzlePiece8State; });
     InsertCarried();
     EXPECT_EQ(stateWhenOpened, "InInventory") << "the door opens before the fifth is recorded";
     EXPECT_FALSE(Hittable(Door()));
