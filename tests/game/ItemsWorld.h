@@ -49,6 +49,7 @@ public:
         ui = &world.AddSystem<Engine::UiSystem>(world, input);
         world.AddSystem<Engine::PhysicsSystem>();
         RegisterGameLoaders(assets, Engine::AudioSystem::SilentDevice());
+        RegisterTextureLoader(assets, nullptr);
     }
     ~ItemsWorld() { world.Shutdown(); }
 
