@@ -10,11 +10,13 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/services/Advertising.h"
 #include "engine/services/LocalAdvertisingService.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
 #include "game/ads/VendraAdsSDKData.h"
 #include "game/flow/SaveLoadSystem.h"
 #include "game/flow/ScenesSwitcher.h"
@@ -286,6 +288,32 @@ TEST_F(Screens, TheFirstRunShowsTheHintsUntilTheJoystickFirstMovesAndSavesThat) 
     Switcher().LoadScene(GameScene::Mansion);
     StepFor(0.1f);
     EXPECT_TRUE(Find("Mobile").ActiveInHierarchy());
+}
+
+TEST_F(Screens, TheMenuSaysContinueForASavedRunAndEntersTheSceneItWasIn) {
+    Start();
+    const auto caption = [this] {
+        return Find("PlayButtonLabel").GetComponent<Engine::TextLabel>()->Text();
+    };
+    EXPECT_EQ(caption(), "Start");
+    Saves().SavableData().HasProgress = true;
+    Saves().SavableData().CurrentPlayerScene = "Cellar";
+    Switcher().LoadScene(GameScene::MainMenu);
+    StepFor(0.1f);
+    EXPECT_EQ(caption(), "Continue");
+    ASSERT_TRUE(play->ui->ClickButton("PlayButton"));
+    EXPECT_FALSE(Find("PlayButton").ActiveSelf());
+    EXPECT_FALSE(Find("QuitButton").ActiveSelf());
+    // The door opens with its sound as the walk reaches it, not at the click.
+    const Engine::AudioSource& door = *Find("FrontDoor").GetComponent<Engine::AudioSource>();
+    StepFor(1.1f);
+    EXPECT_FALSE(door.IsPlaying());
+    StepFor(0.4f);
+    EXPECT_TRUE(door.IsPlaying());
+    StepFor(1.3f);
+    EXPECT_EQ(Switcher().ActiveScene(), GameScene::MainMenu);
+    StepFor(0.4f);
+    EXPECT_EQ(Switcher().ActiveScene(), GameScene::Cellar);
 }
 
 /// A hand with an animator whose states are the three demonstrations and an idle one.
