@@ -1,6 +1,7 @@
 #include "game/ui/UITypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/ui/ButtonClickSound.h"
 #include "game/ui/ControlsTutorialGUI.h"
 #include "game/ui/DeathScreen.h"
 #include "game/ui/Display.h"
@@ -35,6 +36,7 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<PlayerMonologue>();
     Engine::TypeRegistry::Register<ControlsTutorialGUI>();
     Engine::TypeRegistry::Register<TutorialHandCursor>();
+    Engine::TypeRegistry::Register<ButtonClickSound>();
     Engine::TypeRegistry::Register<PerlinNoise>();
     Engine::TypeRegistry::Register<StaticPerlinNoise>();
 }

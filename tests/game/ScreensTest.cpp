@@ -316,6 +316,21 @@ TEST_F(Screens, TheMenuSaysContinueForASavedRunAndEntersTheSceneItWasIn) {
     EXPECT_EQ(Switcher().ActiveScene(), GameScene::Cellar);
 }
 
+TEST_F(Screens, ThePauseAndContinueButtonsClickAudibly) {
+    Start();
+    Switcher().LoadScene(GameScene::Mansion);
+    StepFor(0.1f);
+    ASSERT_EQ(Switcher().ActiveScene(), GameScene::Mansion);
+    // The sound lives on the HUD, which stays shown while the buttons come and go.
+    Engine::AudioSource& click = *Find("HUD").GetComponent<Engine::AudioSource>();
+    for (const char* name : {"PauseButton", "ContinueButton"}) {
+        click.Stop();
+        ASSERT_TRUE(play->ui->ClickButton(name)) << name;
+        EXPECT_TRUE(click.IsPlaying()) << name;
+        play->world.Step(kFrame);
+    }
+}
+
 /// A hand with an animator whose states are the three demonstrations and an idle one.
 struct HandRig {
     HandRig() {
