@@ -19,7 +19,9 @@ write_save() {
 for scene in mansion cellar; do
     data="$(mktemp -d)"
     if [[ $scene == mansion ]]; then write_save Mansion false "$data"; else write_save Cellar true "$data"; fi
+    # The ghost stays away: her noise overlay would cover the pictures.
     (cd "$out" && "$game" --fixed-dt 0.0166667 --data-dir "$data" \
+        --set GrimhaldeConfig._minAppearanceTime=1000 --set GrimhaldeConfig._maxAppearanceTime=1000 \
         --script "$root/scripts/lighting/$scene.txt" > "$out/$scene.log" 2>&1) ||
         echo "the $scene run failed; see $out/$scene.log" >&2
     rm -rf "$data"
