@@ -6,6 +6,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "game/ads/VendraAdsSDKData.h"
+#include "game/flow/GameEventsDispatcher.h"
 #include "game/flow/SaveLoadSystem.h"
 #include "game/flow/ScenesSwitcher.h"
 #include "game/ui/TutorialHandCursor.h"
@@ -328,6 +330,61 @@ TEST_F(Screens, ThePauseAndContinueButtonsClickAudibly) {
         ASSERT_TRUE(play->ui->ClickButton(name)) << name;
         EXPECT_TRUE(click.IsPlaying()) << name;
         play->world.Step(kFrame);
+    }
+}
+
+TEST_F(Screens, TheHintsGoWithTheHudWhenThePlayerIsCaught) {
+    Start();
+    Switcher().LoadScene(GameScene::Mansion);
+    StepFor(0.1f);
+    ASSERT_TRUE(Find("Mobile").ActiveInHierarchy());
+    GameEventsDispatcher::Instance()->Publish(GameEvent::PlayerCatched);
+    EXPECT_FALSE(Find("Mobile").ActiveInHierarchy());
+    EXPECT_FALSE(Saves().SavableData().ControlsTutrialCompleted);
+}
+
+/// Every button of the screens, the menu and the HUD is at least 130 units of the 1920x1080
+/// reference canvas on each side (about 1 cm on a 6-inch phone).
+TEST(ScreensLayout, EveryButtonIsLargeEnoughForAFinger) {
+    for (const char* file : {"scenes/MainMenu.json", "scenes/Death.json", "scenes/Final.json",
+                             "prefabs/Player.json"}) {
+        const nlohmann::json document =
+            nlohmann::json::parse(ReadFile(std::string(GRIMHALDE_SOURCE_DIR) + "/assets/" + file));
+        std::vector<const nlohmann::json*> open;
+        if (document.contains("objects")) {
+            for (const auto& object : document["objects"]) {
+                open.push_back(&object);
+            }
+        } else {
+            open.push_back(&document);
+        }
+        int buttons = 0;
+        while (!open.empty()) {
+            const nlohmann::json& object = *open.back();
+            open.pop_back();
+            bool button = false;
+            const nlohmann::json* size = nullptr;
+            if (object.contains("components")) {
+                for (const auto& component : object["components"]) {
+                    button = button || component["type"] == "Button";
+                    if (component["type"] == "LayoutFrame" && component.contains("fields")) {
+                        size = &component["fields"]["_sizeDelta"];
+                    }
+                }
+            }
+            if (button) {
+                ++buttons;
+                ASSERT_NE(size, nullptr) << file << ": " << object["name"];
+                EXPECT_GE((*size)[0].get<float>(), 130.0f) << file << ": " << object["name"];
+                EXPECT_GE((*size)[1].get<float>(), 130.0f) << file << ": " << object["name"];
+            }
+            if (object.contains("children")) {
+                for (const auto& child : object["children"]) {
+                    open.push_back(&child);
+                }
+            }
+        }
+        EXPECT_GT(buttons, 0) << file;
     }
 }
 
