@@ -34,6 +34,7 @@ void PerlinNoise::Reflect(Engine::TypeBuilder<PerlinNoise>& type) {
 void PerlinNoise::Awake() {
     _image = GetGameObject().GetComponent<Engine::ImageWidget>();
     _rectTransform = GetGameObject().GetComponent<Engine::LayoutFrame>();
+    NoisePicture::WarmUp();
     const Engine::World& world = GetWorld();
     if (const Player* player = world.FindFirstComponent<Player>()) {
         _playerTransform = &player->GetTransform();
@@ -90,9 +91,9 @@ std::shared_ptr<const Engine::Sprite> PerlinNoise::GenerateSprite() {
     const int columns = choice == 1 ? 1 : choice == 2 ? 10 : _width;
     _rect = {0.0f, 0.0f, static_cast<float>(columns), static_cast<float>(_height)};
     const glm::vec2 pivot = _rectTransform != nullptr ? _rectTransform->Pivot() : glm::vec2(0.5f);
-    return Engine::Sprite::Create(
-        NoisePicture::GenerateTexture(_width, _height, _minOffset, _maxOffset, &GetWorld()),
-        glm::ivec4(_rect), pivot, "Generated_Sprite");
+    return Engine::Sprite::Create(NoisePicture::GenerateTexture(_width, _height, _minOffset,
+                                                                _maxOffset, &GetWorld(), _pixels),
+                                  glm::ivec4(_rect), pivot, "Generated_Sprite");
 }
 
 float PerlinNoise::GetDistanceToGrimhalde() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -65,6 +67,7 @@ private:
     float _minOffset = 0.0f;
     float _maxOffset = 1.0f;
     float _frequency = 0.1f;
+    std::vector<std::uint8_t> _pixels;
     float _defaultImageAlphaColor = 0.02f;
 };
 

@@ -18,6 +18,7 @@ void StaticPerlinNoise::Reflect(Engine::TypeBuilder<StaticPerlinNoise>& type) {
 void StaticPerlinNoise::Awake() {
     _image = GetGameObject().GetComponent<Engine::ImageWidget>();
     _rectTransform = GetGameObject().GetComponent<Engine::LayoutFrame>();
+    NoisePicture::WarmUp();
     if (_image == nullptr) {
         spdlog::error("StaticPerlinNoise on '{}' needs an image on its object", Name());
     }
@@ -40,9 +41,9 @@ Engine::Routine StaticPerlinNoise::Generate() {
 std::shared_ptr<const Engine::Sprite> StaticPerlinNoise::GenerateSprite() {
     _rect = {0.0f, 0.0f, static_cast<float>(_width), static_cast<float>(_height)};
     const glm::vec2 pivot = _rectTransform != nullptr ? _rectTransform->Pivot() : glm::vec2(0.5f);
-    return Engine::Sprite::Create(
-        NoisePicture::GenerateTexture(_width, _height, _minOffset, _maxOffset, &GetWorld()),
-        glm::ivec4(_rect), pivot, "Generated_Sprite");
+    return Engine::Sprite::Create(NoisePicture::GenerateTexture(_width, _height, _minOffset,
+                                                                _maxOffset, &GetWorld(), _pixels),
+                                  glm::ivec4(_rect), pivot, "Generated_Sprite");
 }
 
 }  // namespace ProjectGrimhalde

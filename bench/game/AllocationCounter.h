@@ -1,0 +1,9 @@
+#pragma once
+
+// Counts every allocation through operator new in the process that links AllocationCounter.cpp.
+
+namespace GrimhaldeBench {
+
+long AllocationCount();
+
+}  // namespace GrimhaldeBench
