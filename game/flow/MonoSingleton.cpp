@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <spdlog/spdlog.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -17,6 +19,13 @@ std::string ReadableClassName(const std::type_info& type) {
         name.erase(0, prefix.size());
     }
     return name;
+}
+
+void ReportSecondSingleton(const std::string& typeName, const std::string& objectName,
+                           bool componentOnly) {
+    spdlog::warn("a second {} on '{}' gives way to the first: {} is destroyed", typeName,
+                 objectName,
+                 componentOnly ? "the component (its object holds the first)" : "its object");
 }
 
 }  // namespace ProjectGrimhalde

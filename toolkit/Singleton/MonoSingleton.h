@@ -41,8 +41,13 @@ protected:
 
 private:
     void Awake() final {
-        if (_instance.Get() != nullptr) {
-            GetWorld().Destroy(GetGameObject());
+        if (const T* first = _instance.Get(); first != nullptr) {
+            // Destroying an object that also holds the first instance would take it along.
+            if (first->GetTransform().IsChildOf(GetGameObject().GetTransform())) {
+                GetWorld().Destroy(*this);
+            } else {
+                GetWorld().Destroy(GetGameObject());
+            }
             return;
         }
         _instance = Engine::Handle<T>(static_cast<T*>(this));
