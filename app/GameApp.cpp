@@ -9,6 +9,7 @@
 
 #include "app/CommandExecutor.h"
 #include "app/DebugConsole.h"
+#include "app/GameAssetChecks.h"
 #include "app/GameTypes.h"
 #include "app/Presentation.h"
 #include "app/QuitSignals.h"
@@ -146,7 +147,8 @@ bool GameApp::SetUpAssets() {
 }
 
 int GameApp::ValidateAssets() {
-    const std::vector<Engine::AssetProblem> problems = Engine::ValidateAll(*_assets);
+    const std::vector<Engine::AssetProblem> problems =
+        Engine::ValidateAll(*_assets, GameAssetChecks(kSceneFiles.front()));
     if (problems.empty()) {
         spdlog::info("assets are sound");
         return 0;

@@ -34,9 +34,19 @@ void Append(std::vector<AssetProblem>& all, std::vector<AssetProblem> more) {
                std::make_move_iterator(more.end()));
 }
 
+void RunChecks(const std::vector<AssetCheck>& checks, const BuiltFile& file,
+               std::vector<AssetProblem>& problems) {
+    ProblemLog log;
+    for (const AssetCheck& check : checks) {
+        check(file, log);
+    }
+    Append(problems, log.Take());
+}
+
 }  // namespace
 
-std::vector<AssetProblem> ValidateAll(AssetDatabase& assets) {
+std::vector<AssetProblem> ValidateAll(AssetDatabase& assets,
+                                      const std::vector<AssetCheck>& checks) {
     std::vector<AssetProblem> problems;
     {
         ProblemLog log;
@@ -52,18 +62,20 @@ std::vector<AssetProblem> ValidateAll(AssetDatabase& assets) {
     for (const std::string& path : FilesUnder(assets.Roots(), "scenes")) {
         World world;
         std::vector<AssetProblem> found;
-        loader.CreateScene(world, path, &found);
+        const Scene& scene = loader.CreateScene(world, path, &found);
         Append(problems, std::move(found));
+        RunChecks(checks, {path, true, scene}, problems);
         world.Shutdown();
     }
     for (const std::string& path : FilesUnder(assets.Roots(), "prefabs")) {
         World world;
-        world.CreateScene("PrefabCheck", -1, [&](World& w, Scene&) {
+        const Scene& scene = world.CreateScene("PrefabCheck", -1, [&](World& w, Scene&) {
             std::vector<AssetProblem> found;
             loader.InstantiatePrefab(w, path, nullptr, &found);
             Append(problems, std::move(found));
             return true;
         });
+        RunChecks(checks, {path, false, scene}, problems);
         world.Shutdown();
     }
     spdlog::info("asset validation: {} problem(s)", problems.size());

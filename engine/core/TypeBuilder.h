@@ -20,6 +20,31 @@ struct FieldCodec;
 ///     void Raycaster::Reflect(Engine::TypeBuilder<Raycaster>& type) {
 ///         type.Field("_rayLength", &Raycaster::_rayLength).Method("Cast", &Raycaster::Cast);
 ///     }
+template <class V>
+struct ReferenceField {
+    static constexpr bool IsReference = false;
+};
+template <class T>
+class Handle;
+template <class T>
+struct ReferenceField<Handle<T>> {
+    static constexpr bool IsReference = true;
+    static const EngineObject* Target(const Handle<T>& handle) {
+        if constexpr (std::is_base_of_v<EngineObject, T>) {
+            return handle.Get();
+        } else {
+            return dynamic_cast<const EngineObject*>(handle.Get());
+        }
+    }
+    static const TypeInfo* Type() {
+        if constexpr (requires { T::StaticType(); }) {
+            return &T::StaticType();
+        } else {
+            return nullptr;
+        }
+    }
+};
+
 template <class C>
 class TypeBuilder {
 public:
@@ -36,6 +61,13 @@ public:
             [member](const EngineObject& object, FieldWriteContext& context) {
                 return FieldCodec<V>::Write(static_cast<const C&>(object).*member, context);
             }});
+        if constexpr (ReferenceField<V>::IsReference) {
+            FieldInfo& field = _type._fields.back();
+            field.referenced = [member](const EngineObject& object) {
+                return ReferenceField<V>::Target(static_cast<const C&>(object).*member);
+            };
+            field.referencedType = &ReferenceField<V>::Type;
+        }
         return *this;
     }
 

@@ -15,6 +15,7 @@ class Component;
 class Asset;
 class FieldReadContext;
 class FieldWriteContext;
+class TypeInfo;
 
 /// One serialized field of a component or configuration asset, with type-erased access.
 struct FieldInfo {
@@ -23,6 +24,11 @@ struct FieldInfo {
     /// returns false when the value did not fit.
     std::function<bool(EngineObject&, const nlohmann::json&, FieldReadContext&)> read;
     std::function<nlohmann::json(const EngineObject&, FieldWriteContext&)> write;
+    /// For a reference field (a Handle): the object it refers to now, nullptr when unset.
+    /// Empty for other fields.
+    std::function<const EngineObject*(const EngineObject&)> referenced = {};
+    /// For a reference field: the class it refers to, when that class is registered.
+    const TypeInfo* (*referencedType)() = nullptr;
 };
 
 /// A parameterless method that animations and scheduled calls reach by name.
