@@ -42,6 +42,9 @@ void BM_MansionWalkFrame(benchmark::State& state) {
     GrimhaldeTest::PlayWorldOptions options;
     options.Ui = state.range(0) != 0;
     auto play = std::make_unique<GrimhaldeTest::PlayWorld>(options);
+    // The ghost kept away: she would catch the walker; her cost has its own benchmark.
+    play->assets.SetOverride("GrimhaldeConfig._minAppearanceTime", "1000");
+    play->assets.SetOverride("GrimhaldeConfig._maxAppearanceTime", "1001");
     play->Load(Mansion, Frame);
     for (int i = 0; i < 30; ++i) {
         play->world.Step(Frame);

@@ -64,6 +64,9 @@ struct GameFrame {
         Grimhalde::RegisterGameTypes();
         // The connectivity check is refused at once, as offline.
         assets.SetOverride("ConnectivityCheckConfig._address", "http://127.0.0.1:9/");
+        // The ghost kept away, so that she neither catches the walker nor counts in the walk.
+        assets.SetOverride("GrimhaldeConfig._minAppearanceTime", "1000");
+        assets.SetOverride("GrimhaldeConfig._maxAppearanceTime", "1001");
         const std::filesystem::path data =
             std::filesystem::temp_directory_path() / "grimhalde-frame-bench";
         std::filesystem::remove_all(data);

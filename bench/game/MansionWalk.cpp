@@ -69,6 +69,9 @@ int main(int argc, char** argv) {
     options.Renderer = renderer.get();
     options.Screen = window.Value->GetDrawableSize();
     GrimhaldeTest::PlayWorld play(options);
+    // The ghost kept away, so that the walk reaches every room it shows.
+    play.assets.SetOverride("GrimhaldeConfig._minAppearanceTime", "1000");
+    play.assets.SetOverride("GrimhaldeConfig._maxAppearanceTime", "1001");
     play.input->SetScreenSize(window.Value->GetDrawableSize(), window.Value->GetWindowSize());
     play.ui->LoadDefaultFont(*renderer, GRIMHALDE_ASSETS_DIR "/fonts/DejaVuSans.ttf");
 
