@@ -1,0 +1,222 @@
+// g++ 12 reports a false -Wrestrict inside std::string concatenation at -O3 (its bug 105329).
+#pragma GCC diagnostic ignored "-Wrestrict"
+
+// The game's scenes and prefabs, damaged, through the validator and the start-up.
+#include "tests/hazards/SceneHazards.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameAssetChecks.h"
+#include "app/GameTypes.h"
+#include "engine/animation/AnimationAssetLoaders.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AssetValidator.h"
+#include "engine/assets/SceneList.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/ServicesFrameSystem.h"
+#include "game/ads/VendraAdsSDKData.h"
+#include "tests/hazards/Mutations.h"
+
+namespace Hazards {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kStartupScene = "scenes/Initialization.json";
+
+fs::path SourceAssets() {
+    return fs::path(GRIMHALDE_SOURCE_DIR) / "assets";
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+size_t Pick(std::mt19937_64& random, size_t count) {
+    return count == 0 ? 0 : static_cast<size_t>(random() % count);
+}
+
+// Every value of the tree, for picking one to change.
+void Collect(nlohmann::json& value, std::vector<nlohmann::json*>& all) {
+    all.push_back(&value);
+    if (value.is_structured()) {
+        for (nlohmann::json& element : value) {
+            Collect(element, all);
+        }
+    }
+}
+
+// Changes the tree the ways an editor or a merge breaks scenes: values dropped, duplicated,
+// swapped for other kinds or hostile numbers, components and children doubled.
+std::string MutateStructure(const std::string& text, std::mt19937_64& random) {
+    nlohmann::json tree = nlohmann::json::parse(text, nullptr, false);
+    if (tree.is_discarded()) {
+        return text;
+    }
+    for (int step = 1 + static_cast<int>(random() % 3); step > 0; --step) {
+        std::vector<nlohmann::json*> all;
+        Collect(tree, all);
+        nlohmann::json& target = *all[Pick(random, all.size())];
+        switch (random() % 6) {
+            case 0:
+                if (target.is_array() && !target.empty()) {
+                    target.erase(Pick(random, target.size()));
+                } else if (target.is_object() && !target.empty()) {
+                    auto it = target.begin();
+                    std::advance(it, static_cast<long>(Pick(random, target.size())));
+                    target.erase(it);
+                }
+                break;
+            case 1:
+                if (target.is_array() && !target.empty()) {
+                    const nlohmann::json copy = target[Pick(random, target.size())];
+                    for (int i = 1 + static_cast<int>(random() % 3); i > 0; --i) {
+                        target.push_back(copy);
+                    }
+                }
+                break;
+            case 2:
+                target = nlohmann::json::parse(HostileNumber(random), nullptr, false);
+                if (target.is_discarded()) {
+                    target = 1e300;
+                }
+                break;
+            case 3: {
+                const nlohmann::json kinds[] = {
+                    nullptr, true, "text", nlohmann::json::array(), nlohmann::json::object(), -1};
+                target = kinds[Pick(random, 6)];
+                break;
+            }
+            case 4:
+                if (target.is_string()) {
+                    target = target.get<std::string>() + std::string(Pick(random, 3), '/') + "x";
+                }
+                break;
+            default:
+                if (target.is_object() && target.contains("children") &&
+                    target["children"].is_array()) {
+                    target["children"].push_back(target);  // a copy of itself inside itself
+                }
+                break;
+        }
+    }
+    return tree.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A set of prefabs each instancing the next twice, reached from `file`.
+void WriteFanOut(const fs::path& root, std::mt19937_64& random) {
+    const int levels = 10 + static_cast<int>(random() % 12);
+    for (int level = 0; level < levels; ++level) {
+        std::string children;
+        if (level + 1 < levels) {
+            const std::string next = "prefabs/HazardFan" + std::to_string(level + 1) + ".json";
+            children =
+                R"(, "children": [{"prefab": ")" + next + R"("}, {"prefab": ")" + next + R"("}])";
+        }
+        fs::create_directories(root / "prefabs");
+        std::ofstream(root / ("prefabs/HazardFan" + std::to_string(level) + ".json"))
+            << R"({"name": "Fan", "components": [{"type": "Light"}])" + children + "}";
+    }
+}
+
+// The start-up scene from the file, the later scenes empty: a few frames of the start.
+void RunStartup(Engine::AssetDatabase& assets, const std::string& dataFolder) {
+    ProjectGrimhalde::VendraAdsSDKData::ResetForNewRun();
+    Engine::Application::SetPersistentDataPath(dataFolder);
+    Engine::World world;
+    world.AddSystem<Engine::ServicesFrameSystem>();
+    std::vector<Engine::SceneEntry> list = Engine::MakeSceneList(assets, {kStartupScene});
+    for (const char* name : {"MainMenu", "Mansion", "Death", "Cellar", "Final"}) {
+        list.push_back({name, {}});
+    }
+    world.SetSceneList(std::move(list));
+    world.LoadScene(0);
+    for (int frame = 0; frame < 40; ++frame) {
+        world.Step(0.02f);
+    }
+    world.Shutdown();
+}
+
+}  // namespace
+
+std::vector<std::string> GameSceneAndPrefabFiles() {
+    std::vector<std::string> files;
+    for (const char* folder : {"scenes", "prefabs"}) {
+        for (const auto& entry : fs::directory_iterator(SourceAssets() / folder)) {
+            if (entry.path().extension() == ".json") {
+                files.push_back(std::string(folder) + "/" + entry.path().filename().string());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+CaseOutcome MutatedScene(std::mt19937_64& random, long, const std::vector<std::string>& files) {
+    const std::string folder = MakeCaseFolder();
+    // One case in four damages the start-up scene, which then also runs.
+    const std::string file = random() % 4 == 0 ? kStartupScene : files[Pick(random, files.size())];
+    const std::string original = ReadFile(SourceAssets() / file);
+    std::string text;
+    const unsigned kind = static_cast<unsigned>(random() % 10);
+    if (kind < 4) {
+        text = MutateBytes(original, random, 1024 * 1024);
+    } else if (kind < 9) {
+        text = MutateStructure(original, random);
+    } else {
+        WriteFanOut(folder, random);
+        nlohmann::json tree = nlohmann::json::parse(original);
+        nlohmann::json instance = {{"prefab", "prefabs/HazardFan0.json"}};
+        if (tree.contains("objects") && tree["objects"].is_array()) {
+            tree["objects"].push_back(instance);
+        } else {
+            tree["children"].push_back(instance);
+        }
+        text = tree.dump();
+    }
+    fs::create_directories(fs::path(folder) / fs::path(file).parent_path());
+    std::ofstream(fs::path(folder) / file, std::ios::binary) << text;
+
+    Grimhalde::RegisterGameTypes();
+    Engine::AssetDatabase assets({folder, SourceAssets(), GRIMHALDE_ASSETS_DIR});
+    Engine::RegisterAnimationLoaders(assets);
+    assets.SetOverride("ConnectivityCheckConfig._address", "http://127.0.0.1:9/");
+    const std::vector<Engine::AssetCheck> checks = Grimhalde::GameAssetChecks(kStartupScene);
+    Engine::SceneLoader loader(assets);
+    loader.SetInert(true);
+    {
+        Engine::World world;
+        Engine::ProblemLog log;
+        if (file.rfind("scenes/", 0) == 0) {
+            const Engine::Scene& scene = loader.CreateScene(world, file);
+            for (const Engine::AssetCheck& check : checks) {
+                check({file, true, scene}, log);
+            }
+        } else {
+            const Engine::Scene& scene =
+                world.CreateScene("PrefabCheck", -1, [&](Engine::World& w, Engine::Scene&) {
+                    loader.InstantiatePrefab(w, file, nullptr);
+                    return true;
+                });
+            for (const Engine::AssetCheck& check : checks) {
+                check({file, false, scene}, log);
+            }
+        }
+        world.Shutdown();
+    }
+    if (file == kStartupScene) {
+        RunStartup(assets, folder);
+    }
+    RemoveFolder(folder);
+    return CaseOutcome::Fine;
+}
+
+}  // namespace Hazards

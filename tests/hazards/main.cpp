@@ -1,0 +1,58 @@
+// g++ 12 reports a false -Wrestrict inside std::string concatenation at -O3 (its bug 105329).
+#pragma GCC diagnostic ignored "-Wrestrict"
+
+// Seeded, bounded hazard runs: kills during saves, fuzzed saves, mutated scenes and prefabs,
+// mutated toolkit saves. Each case runs in a child process; crashes, hangs (over the time
+// limit), damaged files lost and the peak memory of any case are counted.
+//
+//     grimhalde_hazards [all|kills|saves|scenes|toolkit] [--cases N] [--seed S] [--jobs J]
+//
+// A failing run exits with status 1 and names the first failing cases; rerunning with the same
+// seed repeats them.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
+
+#include "tests/hazards/HazardRun.h"
+#include "tests/hazards/SaveHazards.h"
+#include "tests/hazards/SceneHazards.h"
+#include "tests/hazards/ToolkitHazards.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Hazard runs against the game's files."};
+    std::string which = "all";
+    long cases = 25;
+    uint64_t seed = 1;
+    int jobs = 2;
+    double limit = 20.0;
+    app.add_option("which", which, "all, kills, saves, scenes or toolkit")
+        ->check(CLI::IsMember({"all", "kills", "saves", "scenes", "toolkit"}));
+    app.add_option("--cases", cases, "Cases of each kind")->check(CLI::PositiveNumber);
+    app.add_option("--seed", seed, "Seed of the run");
+    app.add_option("--jobs", jobs, "Cases at once")->check(CLI::Range(1, 64));
+    app.add_option("--limit", limit, "Seconds before a case counts as a hang");
+    CLI11_PARSE(app, argc, argv);
+    // The cases' problems are expected and logged by the thousand; the totals are the finding.
+    spdlog::set_level(spdlog::level::off);
+
+    bool failed = false;
+    const auto run = [&](const std::string& name, const auto& body) {
+        if (which != "all" && which != name) {
+            return;
+        }
+        const Hazards::RunTotals totals = Hazards::RunCases(name, cases, seed, jobs, limit, body);
+        Hazards::PrintTotals(name, totals);
+        failed = failed || totals.crashes + totals.hangs + totals.lost + totals.wrong > 0;
+    };
+    run("kills", Hazards::KillDuringSaves);
+    run("saves", Hazards::FuzzedSave);
+    const std::vector<std::string> files = Hazards::GameSceneAndPrefabFiles();
+    run("scenes", [&](std::mt19937_64& random, long index) {
+        return Hazards::MutatedScene(random, index, files);
+    });
+    run("toolkit", Hazards::MutatedToolkitSave);
+    return failed ? 1 : 0;
+}
