@@ -106,6 +106,44 @@ MeshData MeshBuilder::MakeBox(const glm::vec3& size) {
     return mesh;
 }
 
+MeshData MeshBuilder::MakeBoxTile(const glm::vec3& size, const glm::vec3& cellMin,
+                                  const glm::vec3& cellMax) {
+    MeshData mesh;
+    const glm::vec3 h = 0.5f * size;
+    const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                  {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+    for (const glm::vec3& n : normals) {
+        // A face lies on the box's side: only the cells on that side hold a piece of it.
+        const int axis = n.x != 0.0f ? 0 : (n.y != 0.0f ? 1 : 2);
+        if ((n[axis] > 0.0f && cellMax[axis] < h[axis]) ||
+            (n[axis] < 0.0f && cellMin[axis] > -h[axis])) {
+            continue;
+        }
+        // The same axes and corner order as MakeBox, corners pulled into the cell.
+        const glm::vec3 v = std::abs(n.y) > 0.5f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const glm::vec3 u = glm::cross(v, n);
+        const glm::vec3 centre = n * h;
+        const glm::vec3 du = u * h;
+        const glm::vec3 dv = v * h;
+        const glm::vec3 origin = centre - du - dv;
+        const float width = 2.0f * glm::length(du);
+        const float height = 2.0f * glm::length(dv);
+        const auto corner = [&](const glm::vec3& p) {
+            const glm::vec3 q = glm::clamp(p, cellMin, cellMax);
+            const glm::vec3 inPlane = q * (glm::vec3(1.0f) - glm::abs(n)) + centre * glm::abs(n);
+            const glm::vec2 uv(width > 0.0f ? glm::dot(inPlane - origin, u) / width : 0.0f,
+                               height > 0.0f ? glm::dot(inPlane - origin, v) / height : 0.0f);
+            return AddVertex(mesh, inPlane, n, uv);
+        };
+        const std::uint32_t a = corner(centre - du - dv);
+        const std::uint32_t b = corner(centre + du - dv);
+        const std::uint32_t c = corner(centre + du + dv);
+        const std::uint32_t d = corner(centre - du + dv);
+        AddQuad(mesh, a, b, c, d);
+    }
+    return mesh;
+}
+
 MeshData MeshBuilder::MakePlane(const glm::vec2& size, const glm::vec2& uvTiles) {
     MeshData mesh;
     const glm::vec2 h = 0.5f * size;

@@ -13,6 +13,11 @@ class MeshBuilder {
 public:
     /// A box with the given full extents; each face maps the whole texture.
     static MeshData MakeBox(const glm::vec3& size);
+    /// The part of MakeBox(size) inside the cell from `cellMin` to `cellMax` (mesh space, within
+    /// the box): its faces cut to the cell with the whole box's texture coordinates, so that
+    /// tiles drawn side by side look like the box.
+    static MeshData MakeBoxTile(const glm::vec3& size, const glm::vec3& cellMin,
+                                const glm::vec3& cellMax);
     /// A flat rectangle in the XZ plane facing +Y; `size` is (x, z). `uvTiles` repeats the
     /// texture that many times along each side.
     static MeshData MakePlane(const glm::vec2& size, const glm::vec2& uvTiles = glm::vec2(1.0f));

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <spdlog/spdlog.h>
@@ -12,6 +13,7 @@
 #include "engine/render/IRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshAsset.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
@@ -67,6 +69,39 @@ std::shared_ptr<Mesh> RenderSystem::GetShapeMesh(MeshShape shape, const glm::vec
     return mesh;
 }
 
+const std::vector<std::shared_ptr<Mesh>>& RenderSystem::GetBoxTiles(const glm::vec3& size) {
+    const ShapeKey key{MeshShape::Box, size};
+    const auto found = _tiles.find(key);
+    if (found != _tiles.end()) {
+        return found->second;
+    }
+    std::vector<std::shared_ptr<Mesh>>& tiles = _tiles[key];
+    const glm::vec3 half = 0.5f * size;
+    glm::ivec3 cells;
+    for (int axis = 0; axis < 3; ++axis) {
+        cells[axis] = std::max(1, static_cast<int>(std::ceil(size[axis] / kTileMetres)));
+    }
+    for (int x = 0; x < cells.x; ++x) {
+        for (int y = 0; y < cells.y; ++y) {
+            for (int z = 0; z < cells.z; ++z) {
+                const glm::ivec3 cell(x, y, z);
+                glm::vec3 min = glm::mix(-half, half, glm::vec3(cell) / glm::vec3(cells));
+                glm::vec3 max = glm::mix(-half, half, glm::vec3(cell + 1) / glm::vec3(cells));
+                // The outer cells end exactly on the box, so its end faces are found.
+                for (int axis = 0; axis < 3; ++axis) {
+                    min[axis] = cell[axis] == 0 ? -half[axis] : min[axis];
+                    max[axis] = cell[axis] + 1 == cells[axis] ? half[axis] : max[axis];
+                }
+                const MeshData data = MeshBuilder::MakeBoxTile(size, min, max);
+                if (!data.Indices.empty()) {
+                    tiles.push_back(_renderer.UploadMesh(data));
+                }
+            }
+        }
+    }
+    return tiles;
+}
+
 const RenderSystem::AssetMeshes* RenderSystem::GetAssetMeshes(
     const std::shared_ptr<MeshAsset>& asset) {
     AssetMeshes& entry = _assetMeshes[asset.get()];
@@ -106,8 +141,13 @@ bool RenderSystem::Refresh(Drawn& drawn) {
         drawn.MeshRevision = meshRevision;
         drawn.BaseMaterial = source.BuildMaterial();
         drawn.Parts.clear();
-        if (!custom) {
-            if (auto mesh = GetShapeMesh(source.Shape(), source.Size())) {
+        const glm::vec3& size = source.Size();
+        if (source.Shape() == MeshShape::Box && std::max({size.x, size.y, size.z}) > kTileMetres) {
+            for (const std::shared_ptr<Mesh>& tile : GetBoxTiles(size)) {
+                drawn.Parts.push_back({tile, drawn.BaseMaterial, {}, {}});
+            }
+        } else if (!custom) {
+            if (auto mesh = GetShapeMesh(source.Shape(), size)) {
                 drawn.Parts.push_back({mesh, drawn.BaseMaterial, {}, {}});
             }
         } else if (asset) {

@@ -118,12 +118,18 @@ private:
     };
 
     const AssetMeshes* GetAssetMeshes(const std::shared_ptr<MeshAsset>& asset);
+    /// A box larger than a room in some direction, as tiles of at most kTileMetres: each tile
+    /// is lit by the lamps near it and culled on its own, instead of the whole floor taking
+    /// every lamp of the house.
+    const std::vector<std::shared_ptr<Mesh>>& GetBoxTiles(const glm::vec3& size);
+    static constexpr float kTileMetres = 5.0f;
     void CountHeadless(const RenderComponents& lists, FrameReport& report) const;
     /// Brings `drawn` up to date with its renderer; true when its meshes or place changed.
     bool Refresh(Drawn& drawn);
 
     IRenderer& _renderer;
     std::unordered_map<ShapeKey, std::shared_ptr<Mesh>, ShapeKeyHash> _shapes;
+    std::unordered_map<ShapeKey, std::vector<std::shared_ptr<Mesh>>, ShapeKeyHash> _tiles;
     std::unordered_map<const MeshAsset*, AssetMeshes> _assetMeshes;
     std::map<int, OverlayDrawer> _overlays;
     int _nextOverlayId = 1;

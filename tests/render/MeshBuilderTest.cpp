@@ -73,6 +73,57 @@ INSTANTIATE_TEST_SUITE_P(
                   {1, 1, 1}}),
     [](const auto& info) { return info.param.Name; });
 
+TEST(MeshBuilderTiles, TilesOfABoxCoverItsFacesWithItsTextureCoordinates) {
+    const glm::vec3 size(12.0f, 0.2f, 9.0f);
+    const MeshData whole = MeshBuilder::MakeBox(size);
+    // Where a point of a face sits in the face's texture: from the whole box's corners.
+    const auto expectedUv = [&](const Vertex& vertex) {
+        for (std::size_t face = 0; face < 6; ++face) {
+            const Vertex& a = whole.Vertices[face * 4];
+            const Vertex& b = whole.Vertices[face * 4 + 1];
+            const Vertex& d = whole.Vertices[face * 4 + 3];
+            if (glm::dot(a.Normal, vertex.Normal) > 0.99f) {
+                const glm::vec3 p = vertex.Position - a.Position;
+                return glm::vec2(glm::dot(p, b.Position - a.Position) /
+                                     glm::dot(b.Position - a.Position, b.Position - a.Position),
+                                 glm::dot(p, d.Position - a.Position) /
+                                     glm::dot(d.Position - a.Position, d.Position - a.Position));
+            }
+        }
+        return glm::vec2(-1.0f);
+    };
+    const auto area = [](const MeshData& mesh) {
+        float total = 0.0f;
+        for (std::size_t i = 0; i < mesh.Indices.size(); i += 3) {
+            const glm::vec3 a = mesh.Vertices[mesh.Indices[i]].Position;
+            const glm::vec3 b = mesh.Vertices[mesh.Indices[i + 1]].Position;
+            const glm::vec3 c = mesh.Vertices[mesh.Indices[i + 2]].Position;
+            total += 0.5f * glm::length(glm::cross(b - a, c - a));
+        }
+        return total;
+    };
+    const glm::vec3 h = 0.5f * size;
+    float tiled = 0.0f;
+    for (const float x0 : {-h.x, -2.0f}) {
+        for (const float z0 : {-h.z, 1.0f}) {
+            const glm::vec3 min(x0, -h.y, z0);
+            const glm::vec3 max(x0 == -h.x ? -2.0f : h.x, h.y, z0 == -h.z ? 1.0f : h.z);
+            const MeshData tile = MeshBuilder::MakeBoxTile(size, min, max);
+            // Top, bottom and the two outer sides of a corner tile.
+            EXPECT_EQ(tile.Indices.size(), 4u * 6u);
+            for (const Vertex& vertex : tile.Vertices) {
+                EXPECT_TRUE(glm::all(glm::greaterThanEqual(vertex.Position, min - 1e-5f)));
+                EXPECT_TRUE(glm::all(glm::lessThanEqual(vertex.Position, max + 1e-5f)));
+                const glm::vec2 uv = expectedUv(vertex);
+                EXPECT_NEAR(vertex.Uv.x, uv.x, 1e-4f);
+                EXPECT_NEAR(vertex.Uv.y, uv.y, 1e-4f);
+            }
+            tiled += area(tile);
+        }
+    }
+    EXPECT_NEAR(tiled, area(whole), 1e-2f);
+}
+
 TEST(MeshDataAppend, MovesPartsAndKeepsWindingUnderMirroring) {
     MeshData combined;
     combined.Append(MeshBuilder::MakeBox(glm::vec3(1.0f)),
