@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Measures the game's performance figures and prints them as one table.
 
-    bench/perf_table.py [--build build/release] [--quick]
+    bench/perf_table.py [--build build/release] [--before OTHER_BUILD] [--quick]
 
 Runs the executable headless (CPU time and peak memory of 3,000 frames; start-up to the main
 menu's first frame, offline and with a local server answering the connectivity check), the
 mansion walk benchmarks (simulation only; the executable's frame headless and in a window), and
 the executable's windowed mansion walk script (frame rate, the frame that opens a scene).
 Windowed parts run under xvfb-run when there is no display. The comparison peer's figures are
-the ones measured beside the game before; they are printed as given.
+the ones measured beside the game before; they are printed as given. With --before, a second
+build is measured figure by figure in turn with the first, and both columns are printed.
 """
 
 import argparse
@@ -119,34 +120,52 @@ def window_walk(exe, work):
     return figures
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default=os.path.join(ROOT, "build/release"))
-    parser.add_argument("--quick", action="store_true", help="fewer start-up runs, no 2nd pass")
-    args = parser.parse_args()
-    exe = os.path.join(args.build, "app/grimhalde")
-    game_bench = os.path.join(args.build, "bench/game/grimhalde_game_bench")
-    frame_bench = os.path.join(args.build, "bench/game/grimhalde_game_frame_bench")
+def measure(builds, quick):
+    """Every figure of every build, one figure at a time for all builds in turn, so that a
+    busy machine weighs on each build alike."""
     work = tempfile.mkdtemp(prefix="grimhalde-perf-")
-    runs = 5 if args.quick else 11
+    runs = 5 if quick else 11
+    paths = [{
+        "exe": os.path.join(build, "app/grimhalde"),
+        "game_bench": os.path.join(build, "bench/game/grimhalde_game_bench"),
+        "frame_bench": os.path.join(build, "bench/game/grimhalde_game_frame_bench"),
+    } for build in builds]
+    figures = [{} for _ in builds]
 
-    cpu, rss = headless_run(exe, 3000, work)
-    offline = startup_ms(exe, OFFLINE, runs, work)
+    def each(step):
+        for path, figure in zip(paths, figures):
+            step(path, figure)
+
+    def headless(path, figure):
+        figure["cpu"], figure["rss"] = headless_run(path["exe"], 3000, work)
+    each(headless)
+    each(lambda path, figure: figure.__setitem__(
+        "offline", startup_ms(path["exe"], OFFLINE, runs, work)))
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Quiet)
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    online = startup_ms(exe, "http://127.0.0.1:%d/" % server.server_address[1], runs, work)
+    address = "http://127.0.0.1:%d/" % server.server_address[1]
+    each(lambda path, figure: figure.__setitem__(
+        "online", startup_ms(path["exe"], address, runs, work)))
     server.shutdown()
-    sim = benchmark(game_bench, "BM_MansionWalkFrame/0/iterations:3000", work)
-    frame = benchmark(frame_bench, "BM_MansionGameFrame/0/iterations:3000", work)
-    window = benchmark(frame_bench, "BM_MansionGameFrame/1/iterations:600", work, wrap=True)
-    walk = window_walk(exe, work)
+    each(lambda path, figure: figure.__setitem__("sim", benchmark(
+        path["game_bench"], "BM_MansionWalkFrame/0/iterations:3000", work)))
+    each(lambda path, figure: figure.__setitem__("frame", benchmark(
+        path["frame_bench"], "BM_MansionGameFrame/0/iterations:3000", work)))
+    each(lambda path, figure: figure.__setitem__("window", benchmark(
+        path["frame_bench"], "BM_MansionGameFrame/1/iterations:600", work, wrap=True)))
+    each(lambda path, figure: figure.__setitem__("walk", window_walk(path["exe"], work)))
     shutil.rmtree(work, ignore_errors=True)
+    return figures
 
+
+def rows_of(f):
     def us(run):
         return "%.1f µs, p99 %.0f" % (run["mean_us"], run["p99_us"]) if run else "n/a"
 
+    sim, frame, window, walk = f["sim"], f["frame"], f["window"], f["walk"]
     window_fps = 1e6 / window["mean_us"] if window else float("nan")
-    rows = [
+    cpu = f["cpu"]
+    return [
         ("3,000 headless frames, CPU (user+sys)",
          "%.3f s (%.0f µs per frame)" % (cpu, cpu / 3000 * 1e6), "0.192 s", "≤ 0.096 s",
          cpu <= 0.096),
@@ -155,12 +174,12 @@ def main():
         ("Same walk, the executable's frame, headless (benchmark)", us(frame), "—",
          "≤ 15 µs, p99 ≤ 45",
          bool(frame) and frame["mean_us"] <= 15 and frame["p99_us"] <= 45),
-        ("Process start → first menu frame, headless, offline", "%.1f ms" % offline,
-         "92–102 ms", "≤ 40 ms", offline <= 40),
-        ("Process start → first menu frame, headless, local server", "%.1f ms" % online,
-         "92–102 ms", "≤ 40 ms", online <= 40),
-        ("Peak RSS, 3,000 headless frames", "%.1f MiB" % rss, "54.3 MiB", "≤ 27 MiB",
-         rss <= 27),
+        ("Process start → first menu frame, headless, offline", "%.1f ms" % f["offline"],
+         "92–102 ms", "≤ 40 ms", f["offline"] <= 40),
+        ("Process start → first menu frame, headless, local server", "%.1f ms" % f["online"],
+         "92–102 ms", "≤ 40 ms", f["online"] <= 40),
+        ("Peak RSS, 3,000 headless frames", "%.1f MiB" % f["rss"], "54.3 MiB", "≤ 27 MiB",
+         f["rss"] <= 27),
         ("Mansion at 1280×720, software GL: the walk benchmark", "%.1f fps (%s)" % (
             window_fps, us(window)), "—", "≥ 60 fps", window_fps >= 60),
         ("Mansion at 1280×720, software GL: the executable's walk script",
@@ -171,10 +190,27 @@ def main():
                                               window.get("open_us", float("nan")) / 1000),
          "—", "≤ 33 ms", walk.get("opening", 99) <= 33),
     ]
-    print("| Figure | Game | Peer | Goal | Met |")
-    print("|---|---|---|---|---|")
-    for name, game, peer, goal, met in rows:
-        print("| %s | %s | %s | %s | %s |" % (name, game, peer, goal, "yes" if met else "no"))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build/release"))
+    parser.add_argument("--before", help="another build to measure beside it, interleaved")
+    parser.add_argument("--quick", action="store_true", help="5 start-up runs instead of 11")
+    args = parser.parse_args()
+    builds = ([args.before] if args.before else []) + [args.build]
+    tables = [rows_of(f) for f in measure(builds, args.quick)]
+    if args.before:
+        print("| Figure | Before | After | Peer | Goal | Met |")
+        print("|---|---|---|---|---|---|")
+        for before, after in zip(*tables):
+            print("| %s | %s | %s | %s | %s | %s |" % (
+                after[0], before[1], after[1], after[2], after[3], "yes" if after[4] else "no"))
+    else:
+        print("| Figure | Game | Peer | Goal | Met |")
+        print("|---|---|---|---|---|")
+        for name, game, peer, goal, met in tables[0]:
+            print("| %s | %s | %s | %s | %s |" % (name, game, peer, goal, "yes" if met else "no"))
     return 0
 
 
