@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     }
     // The connectivity check at start-up needs the HTTP library; it opens meanwhile.
     Engine::WebRequest::PrepareInBackground();
-    Grimhalde::GameApp app(std::move(options));
-    return app.Run();
+    const int status = Grimhalde::GameApp(std::move(options)).Run();
+    Engine::WebRequest::AwaitPreparation();
+    return status;
 }

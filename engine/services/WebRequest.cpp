@@ -99,15 +99,11 @@ private:
     }
 };
 
-/// Joins the thread that opens the HTTP library ahead of the first request.
-struct Preparation {
-    std::thread Worker;
-    ~Preparation() {
-        if (Worker.joinable()) {
-            Worker.join();
-        }
-    }
-};
+/// The thread that opens the HTTP library ahead of the first request.
+std::thread& Preparation() {
+    static std::thread worker;
+    return worker;
+}
 
 WebRequestResult Perform(const std::string& url, float timeoutSeconds,
                          std::atomic<bool>& cancelled) {
@@ -160,9 +156,14 @@ WebRequestResult Perform(const std::string& url, float timeoutSeconds,
 }  // namespace
 
 void WebRequest::PrepareInBackground() {
-    static Preparation preparation;
-    if (!preparation.Worker.joinable()) {
-        preparation.Worker = std::thread([] { HttpLibrary::Get(); });
+    if (!Preparation().joinable()) {
+        Preparation() = std::thread([] { HttpLibrary::Get(); });
+    }
+}
+
+void WebRequest::AwaitPreparation() {
+    if (Preparation().joinable()) {
+        Preparation().join();
     }
 }
 

@@ -55,6 +55,9 @@ public:
     /// Opens the HTTP library on a thread of its own now, so that the first request finds it
     /// ready; the executable calls it first thing. Requests open it themselves otherwise.
     static void PrepareInBackground();
+    /// Waits for that thread. Call it before the process exits: the TLS library's exit handler
+    /// must not run while the library is still starting.
+    static void AwaitPreparation();
     /// The time-out a request given `timeoutSeconds` uses.
     static float UsableTimeout(float timeoutSeconds);
 
