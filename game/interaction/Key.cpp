@@ -33,7 +33,7 @@ void Key::Start() {
         ((Name() == InventoryItemNames::TrapdoorKey && progress->IsTrapdoorKeyPickuped) ||
          (Name() == InventoryItemNames::GrimhaldeRoomKey && progress->IsGrimhaldeRoomKeyPickuped));
     if (pickedUp) {
-        SetParent(_playersInventory.Get());
+        HoldAt(_playersInventory.Get());
         DisableInteractivity();
         DisableVisibility();
         return;
@@ -51,7 +51,7 @@ void Key::Pickup(const std::function<void(Engine::Component&)>& /*onPickup*/) {
     if (Engine::AudioSource* source = _audioSource.Get()) {
         source->Play();
     }
-    SetParent(_playersInventory.Get());
+    HoldAt(_playersInventory.Get());
     DisableInteractivity();
     DisableVisibility();
     SavableData* progress = SavedProgress("Key");
@@ -72,7 +72,7 @@ void Key::Pickup(const std::function<void(Engine::Component&)>& /*onPickup*/) {
 }
 
 void Key::SetInventoryAsParent(Engine::Transform& inventoryTransform) {
-    SetParent(&inventoryTransform);
+    HoldAt(&inventoryTransform);
     DisableVisibility();
     DisableInteractivity();
 }
@@ -98,6 +98,14 @@ void Key::Use() {
 
 void Key::SetParent(Engine::Transform* targetTransform) {
     GetTransform().SetParent(targetTransform, true);
+}
+
+void Key::HoldAt(Engine::Transform* holder) {
+    // Carried keys sit at the holder itself, so that a use starts from the player's hands.
+    Engine::Transform& transform = GetTransform();
+    transform.SetParent(holder, false);
+    transform.SetLocalPosition(glm::vec3(0.0f));
+    transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void Key::DisableInteractivity() {

@@ -61,6 +61,9 @@ protected:
     void Start() override;
 
 private:
+    /// Under `holder`, at its origin (the top level of the scene when null).
+    void HoldAt(Engine::Transform* holder);
+
     Engine::Handle<Engine::MeshRenderer> _meshRenderer;
     Engine::Handle<Engine::Collider> _collider;
     Engine::Handle<Engine::AnimationPlayer> _animation;
