@@ -30,9 +30,13 @@ public:
     std::string SaveScreenshot(const std::string& path) override;
     RenderStats GetStats() const override { return _last; }
     glm::ivec2 GetTargetSize() const override { return _targetSize; }
+    /// Kept (and shown by nothing), so options that set it can be checked headless.
+    void SetFinalPass(const FinalPass& pass) override { _finalPass = pass; }
+    FinalPass GetFinalPass() const override { return _finalPass; }
 
 private:
     glm::ivec2 _targetSize;
+    FinalPass _finalPass;
     RenderStats _frame;
     RenderStats _last;
 };

@@ -13,6 +13,7 @@
 #include "game/player/Rotator.h"
 #include "game/player/ShakingEffect.h"
 #include "game/player/ViewingPhotoBehavior.h"
+#include "game/player/BrightnessSettings.h"
 #include "game/player/ViewingSensivitySettings.h"
 #include "game/player/WalkingEffect.h"
 
@@ -26,6 +27,7 @@ void RegisterPlayerTypes() {
     Engine::TypeRegistry::Register<WalkingEffect>();
     Engine::TypeRegistry::Register<PlayerViewing>();
     Engine::TypeRegistry::Register<ViewingSensivitySettings>();
+    Engine::TypeRegistry::Register<BrightnessSettings>();
     Engine::TypeRegistry::Register<Player>();
     Engine::TypeRegistry::Register<PlayerAppearingBehaviour>();
     Engine::TypeRegistry::Register<PlayerGrimhaldeInteractionBehaviour>();

@@ -75,7 +75,7 @@ TEST(PlayScenes, TheMansionHoldsWhatLaterCodeLooksFor) {
                              "TrapdoorRoom",       "DiningRoom",
                              "PlayerSpawnPoint_0", "PlayerSpawnPoint_1",
                              "InventoryDisplay",   "FlashlightButton",
-                             "PauseButton",        "SensitivitySlider",
+                             "PauseButton",        "Options",
                              "MovementJoystick",   "GameEventsDispatcher"}) {
         EXPECT_NE(world.FindObjectByName(name), nullptr) << name;
     }
@@ -216,7 +216,15 @@ TEST(PlayScenes, TheSensitivitySliderShowsTheSavedValue) {
     }
     SaveLoadSystem::Instance()->SavableData().ViewingSensivitySliderValue = 650.0f;
     play.Load(Mansion);
-    auto* slider = play.world.FindObjectByName("SensitivitySlider")->GetComponent<Engine::Slider>();
+    // The slider waits on the pause screen, which is hidden until the first pause.
+    Engine::Slider* slider = nullptr;
+    for (Engine::Slider* candidate : play.world.FindAllComponents<Engine::Slider>(true)) {
+        if (candidate->GetGameObject().Name() == "SensitivitySlider") {
+            slider = candidate;
+        }
+    }
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FALSE(slider->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(slider->Value(), 650.0f);
 }
 

@@ -1,6 +1,7 @@
 // Writes the game's interface pictures as PNG into --out. Run by the build (target
 // grimhalde_sprites); the output depends only on this code.
 #include <filesystem>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
@@ -9,6 +10,7 @@
 #include <stb/stb_image_write.h>
 
 #include "tools/spritegen/HandSprite.h"
+#include "tools/spritegen/IconSprites.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Writes the game's interface pictures."};
@@ -17,12 +19,19 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     std::error_code error;
     std::filesystem::create_directories(out, error);
-    const SpriteGen::Picture hand = SpriteGen::TutorialHand(256);
-    const std::string path = (std::filesystem::path(out) / "tutorial_hand.png").string();
-    if (stbi_write_png(path.c_str(), hand.Width, hand.Height, 4, hand.Rgba.data(),
-                       hand.Width * 4) == 0) {
-        spdlog::error("spritegen: cannot write '{}'", path);
-        return 1;
+    const std::pair<const char*, SpriteGen::Picture> pictures[] = {
+        {"tutorial_hand.png", SpriteGen::TutorialHand(256)},
+        {"icon_use.png", SpriteGen::UseIcon(128)},
+        {"icon_torch.png", SpriteGen::TorchIcon(128)},
+        {"icon_pause.png", SpriteGen::PauseIcon(128)},
+    };
+    for (const auto& [name, picture] : pictures) {
+        const std::string path = (std::filesystem::path(out) / name).string();
+        if (stbi_write_png(path.c_str(), picture.Width, picture.Height, 4, picture.Rgba.data(),
+                           picture.Width * 4) == 0) {
+            spdlog::error("spritegen: cannot write '{}'", path);
+            return 1;
+        }
     }
     return 0;
 }

@@ -1,0 +1,165 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Slider.h"
+#include "game/flow/SaveLoadSystem.h"
+#include "game/flow/ScenesSwitcher.h"
+#include "game/player/BrightnessSettings.h"
+#include "game/player/PlayerOptions.h"
+#include "tests/flow/FlowTestWorld.h"
+#include "tests/game/GameTestWorld.h"
+
+using namespace ProjectGrimhalde;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << text;
+}
+
+struct FileCase {
+    const char* Name;
+    const char* Text;  ///< null: no file
+    float Brightness;
+    bool KeptAside;
+};
+
+class OptionsFile : public testing::TestWithParam<FileCase> {};
+
+TEST_P(OptionsFile, GivesItsBrightnessOrTheDefaultAndKeepsADamagedFileAside) {
+    const FileCase& c = GetParam();
+    GrimhaldeTest::TemporaryFolder folder;
+    const std::string path = folder.File("Settings/options.json");
+    if (c.Text != nullptr) {
+        WriteFile(path, c.Text);
+    }
+    EXPECT_EQ(PlayerOptions::Load(path).Brightness, c.Brightness);
+    EXPECT_EQ(std::filesystem::exists(path + ".damaged"), c.KeptAside);
+    if (c.KeptAside) {
+        EXPECT_EQ(ReadFile(path + ".damaged"), c.Text);  // kept as it was, not rewritten
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, OptionsFile,
+    testing::Values(FileCase{"Missing", nullptr, 1.0f, false},
+                    FileCase{"Saved", R"({"Brightness":1.6})", 1.6f, false},
+                    FileCase{"TooBright", R"({"Brightness":9})", PlayerOptions::MaxBrightness,
+                             false},
+                    FileCase{"TooDark", R"({"Brightness":0})", PlayerOptions::MinBrightness, false},
+                    FileCase{"OtherKeysOnly", R"({"Volume":0.3})", 1.0f, false},
+                    FileCase{"Truncated", R"({"Brightness":1.)", 1.0f, true},
+                    FileCase{"NotAnObject", "[1.5]", 1.0f, true},
+                    FileCase{"WordForANumber", R"({"Brightness":"bright"})", 1.0f, true}),
+    [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.Name); });
+
+TEST(OptionsFile, SavingMakesTheSettingsFolderAndWritesOneCompactObject) {
+    GrimhaldeTest::TemporaryFolder folder;
+    const std::string path = folder.File("Settings/options.json");
+    PlayerOptions options;
+    options.Brightness = 1.25f;
+    ASSERT_TRUE(options.Save(path));
+    EXPECT_EQ(ReadFile(path), R"({"Brightness":1.25})");
+    EXPECT_EQ(PlayerOptions::Load(path), options);
+    // Only the file itself is left: the atomic write's temporary file is gone.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(folder.File("Settings"))) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+class Brightness : public testing::Test {
+protected:
+    void SetUp() override {
+        GrimhaldeTest::ResetRun(_folder.Path());
+        _test.world.AddSystem<Engine::RenderSystem>(_renderer);
+    }
+    void TearDown() override { Engine::Application::SetPersistentDataPath(""); }
+
+    void CreateSettings() {
+        Engine::World::ConstructionBatch batch(_test.world);
+        _slider = &_test.world.CreateObject("BrightnessSlider").AddComponent<Engine::Slider>();
+        _slider->SetRange(PlayerOptions::MinBrightness, PlayerOptions::MaxBrightness);
+        _slider->SetValueWithoutNotify(1.0f);
+        _settingsObject = &_test.world.CreateObject("Options");
+        _settings = &_settingsObject->AddComponent<BrightnessSettings>();
+        _settings->SetSlider(_slider);
+    }
+
+    std::string OptionsPath() const { return _folder.File("Settings/options.json"); }
+
+    GrimhaldeTest::TemporaryFolder _folder;
+    Engine::NullRenderer _renderer;
+    GrimhaldeTest::GameTestWorld _test;
+    Engine::Slider* _slider = nullptr;
+    Engine::GameObject* _settingsObject = nullptr;
+    BrightnessSettings* _settings = nullptr;
+};
+
+TEST_F(Brightness, TheSavedValueReachesTheSliderAndThePictureWithoutAWrite) {
+    WriteFile(OptionsPath(), R"({"Brightness":1.8})");
+    CreateSettings();
+    EXPECT_FLOAT_EQ(_slider->Value(), 1.8f);
+    EXPECT_FLOAT_EQ(_renderer.GetFinalPass().Gamma, 1.8f);
+    EXPECT_FALSE(_settings->IsWaitingForOptionsSaving());
+    const auto written = std::filesystem::last_write_time(OptionsPath());
+    _test.StepFor(1.0f);
+    EXPECT_EQ(std::filesystem::last_write_time(OptionsPath()), written);
+}
+
+TEST_F(Brightness, AMoveShowsAtOnceAndABurstIsWrittenOnceWithItsLastValue) {
+    CreateSettings();
+    _slider->SetValue(1.4f);
+    EXPECT_FLOAT_EQ(_renderer.GetFinalPass().Gamma, 1.4f);
+    _test.StepFor(0.1f);
+    _slider->SetValue(1.5f);
+    _test.StepFor(0.1f);
+    _slider->SetValue(1.7f);
+    EXPECT_FALSE(std::filesystem::exists(OptionsPath()));
+    _test.StepFor(0.4f);
+    EXPECT_EQ(ReadFile(OptionsPath()), R"({"Brightness":1.7})");
+    EXPECT_FALSE(_settings->IsWaitingForOptionsSaving());
+    // The progress record is not touched: the options live in their own file.
+    EXPECT_FALSE(std::filesystem::exists(_folder.File("save.json")));
+}
+
+TEST_F(Brightness, AWritePendingWhenTheSceneEndsIsNotLost) {
+    CreateSettings();
+    _slider->SetValue(2.0f);
+    _test.world.Destroy(*_settingsObject);
+    _test.Step();
+    EXPECT_EQ(PlayerOptions::Load(OptionsPath()).Brightness, 2.0f);
+}
+
+TEST_F(Brightness, DeletingTheProgressKeepsTheOptions) {
+    Engine::GameObject& services = _test.world.CreateObject("Services");
+    services.AddComponent<ScenesSwitcher>();
+    SaveLoadSystem& saves = services.AddComponent<SaveLoadSystem>();
+    saves.Load();
+    saves.Save();
+    PlayerOptions options;
+    options.Brightness = 1.3f;
+    ASSERT_TRUE(options.Save(OptionsPath()));
+    saves.DeleteData();
+    EXPECT_FALSE(std::filesystem::exists(_folder.File("save.json")));
+    EXPECT_EQ(PlayerOptions::Load(OptionsPath()), options);
+}
+
+}  // namespace
