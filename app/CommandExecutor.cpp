@@ -9,8 +9,10 @@
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/services/Advertising.h"
 #include "engine/services/LocalAdvertisingService.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ui/FPSCounter.h"
 
@@ -44,6 +46,29 @@ Engine::Transform* FindViewCamera(Engine::GameObject& player) {
         }
     }
     return nullptr;
+}
+
+// A button a player could press now: active, enabled and interactable.
+bool ButtonShown(const Engine::World& world, const std::string& name) {
+    const Engine::GameObject* object = world.FindObjectByName(name);
+    const Engine::Button* button =
+        object != nullptr ? object->GetComponent<Engine::Button>() : nullptr;
+    return button != nullptr && button->AcceptsPointer();
+}
+
+// An object a player could see now: active, with a renderer switched on in it or under it.
+bool SeenInTheWorld(const Engine::World& world, const std::string& name) {
+    const Engine::GameObject* object = world.FindObjectByName(name);
+    if (object == nullptr || !object->ActiveInHierarchy()) {
+        return false;
+    }
+    for (const Engine::MeshRenderer* renderer :
+         object->GetComponentsInChildren<Engine::MeshRenderer>()) {
+        if (renderer->IsActiveAndEnabled()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -94,6 +119,9 @@ bool CommandExecutor::Begin(const ScriptCommand& command) {
             _until = clock.unscaledTime + command.Seconds;
             break;
         case Kind::Click:
+            if (command.IfShown && !ButtonShown(_world, command.Name)) {
+                break;
+            }
             if (_ui == nullptr || !_ui->ClickButton(command.Name)) {
                 Problem(command,
                         "no shown, interactable button on an object named '" + command.Name + "'");
@@ -104,6 +132,15 @@ bool CommandExecutor::Begin(const ScriptCommand& command) {
             break;
         case Kind::Face:
             Face(command);
+            break;
+        case Kind::Watch:
+            // A player who sees it turns to it and keeps looking until it has gone.
+            if (SeenInTheWorld(_world, command.Name)) {
+                _watched = command;
+                _waiting = Waiting::Watching;
+                _until = clock.unscaledTime + command.Seconds;
+                Face(command);
+            }
             break;
         case Kind::TimeScale:
             Engine::Time::SetTimeScale(command.Value);
@@ -186,6 +223,12 @@ bool CommandExecutor::Busy() {
             return false;
         case Waiting::Frames:
             if (clock.frameCount < _untilFrame) {
+                return true;
+            }
+            break;
+        case Waiting::Watching:
+            if (clock.unscaledTime < _until && SeenInTheWorld(_world, _watched.Name)) {
+                Face(_watched);
                 return true;
             }
             break;

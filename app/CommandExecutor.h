@@ -44,10 +44,11 @@ private:
     ScreenshotTaker _screenshot;
     bool _failed = false;  // the command being begun
 
-    enum class Waiting { Nothing, Time, Frames, Joystick };
+    enum class Waiting { Nothing, Time, Frames, Joystick, Watching };
     Waiting _waiting = Waiting::Nothing;
     double _until = 0.0;  // unscaled time
     unsigned long long _untilFrame = 0;
+    ScriptCommand _watched;  // the watch command in progress
 };
 
 }  // namespace Grimhalde

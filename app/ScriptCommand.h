@@ -13,9 +13,10 @@ struct ScriptCommand {
         Frames,      // Count
         Touch,       // Phase, Id, X, Y (pixels from the window's top-left, y down)
         Joystick,    // X = horizontal, Y = vertical, Seconds
-        Click,       // Name
+        Click,       // Name; IfShown: only when the button is shown, else nothing
         Teleport,    // Name, or Position when HasPosition
         Face,        // Name, or Position when HasPosition
+        Watch,       // Name: keeps the view on the object while it can be seen, Seconds at most
         TimeScale,   // Value
         Screenshot,  // Name = file
         Dump,        // Name = file
@@ -39,6 +40,7 @@ struct ScriptCommand {
     std::string Name;
     bool HasPosition = false;
     bool HasFocus = true;
+    bool IfShown = false;
     glm::vec3 Position{0.0f};
 };
 

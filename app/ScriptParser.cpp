@@ -125,15 +125,24 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
         if (!ReadFloat(words[3], command.Seconds) || command.Seconds < 0.0f) {
             return fail("'" + words[3] + "' is not a number of seconds (0 or more)");
         }
-    } else if (verb == "click" || verb == "screenshot" || verb == "dump") {
-        command.Type = verb == "click"        ? ScriptCommand::Kind::Click
-                       : verb == "screenshot" ? ScriptCommand::Kind::Screenshot
-                                              : ScriptCommand::Kind::Dump;
+    } else if (verb == "click" || verb == "click-if-shown" || verb == "screenshot" ||
+               verb == "dump") {
+        command.Type = verb == "click" || verb == "click-if-shown" ? ScriptCommand::Kind::Click
+                       : verb == "screenshot"                      ? ScriptCommand::Kind::Screenshot
+                                                                   : ScriptCommand::Kind::Dump;
+        command.IfShown = verb == "click-if-shown";
         command.Name = Rest(line, verb);
         if (command.Name.empty()) {
             return fail(
                 "'" + verb + "' needs " +
                 (verb == "screenshot" || verb == "dump" ? "a file name" : "an object name"));
+        }
+    } else if (verb == "watch") {
+        command.Type = ScriptCommand::Kind::Watch;
+        command.Name = Rest(line, verb);
+        command.Seconds = 10.0f;
+        if (command.Name.empty()) {
+            return fail("'watch' needs an object name");
         }
     } else if (verb == "teleport" || verb == "face") {
         command.Type =
@@ -193,8 +202,8 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
         }
     } else {
         return fail("unknown command '" + verb +
-                    "' (known: wait, frames, touch, joystick, click, teleport, face, timescale, "
-                    "screenshot, dump, focus, ad, fps, quit)");
+                    "' (known: wait, frames, touch, joystick, click, click-if-shown, teleport, "
+                    "face, watch, timescale, screenshot, dump, focus, ad, fps, quit)");
     }
     result.Command = std::move(command);
     return result;

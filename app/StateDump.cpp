@@ -1,5 +1,8 @@
 #include "app/StateDump.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "app/EncounterStateDump.h"
 #include "engine/assets/SceneWriter.h"
 #include "engine/core/World.h"
@@ -132,6 +135,20 @@ void AddBearState(nlohmann::ordered_json& game, const Engine::World& world) {
 }
 
 /// The game's own state, one group of keys per function.
+/// "saveFile": the save file as it lies on disk now (null when there is none; its text when it
+/// is not JSON), so a run can tell what has reached the file from what is only in memory.
+void AddSaveFileState(nlohmann::ordered_json& game) {
+    const ProjectGrimhalde::SaveLoadSystem* saves = ProjectGrimhalde::SaveLoadSystem::Instance();
+    std::ifstream in(saves != nullptr ? saves->SavePath() : std::string());
+    if (!in) {
+        game["saveFile"] = nullptr;
+        return;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+    game["saveFile"] = parsed.is_discarded() ? nlohmann::ordered_json(text) : std::move(parsed);
+}
+
 nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     nlohmann::ordered_json game = nlohmann::ordered_json::object();
     AddHudState(game, world);
@@ -142,6 +159,7 @@ nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     AddAdState(game);
     AddInteractionState(game, world);
     AddBearState(game, world);
+    AddSaveFileState(game);
     return game;
 }
 
