@@ -1,0 +1,149 @@
+#pragma once
+// Runs the grimhalde executable headless on the walkthrough script (or a part of it) in a
+// folder of its own, and reads what the run left there: its dumps and the save file.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/flow/FlowTestWorld.h"
+#include "tests/flow/LoopbackHttpServer.h"
+
+namespace GrimhaldeTest {
+
+using Json = nlohmann::ordered_json;
+
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline Json ReadJson(const std::string& path) {
+    return Json::parse(ReadText(path), nullptr, false);
+}
+
+/// The walkthrough's lines; `upTo` ends it after the line that dumps that step (then quits).
+inline std::string WalkthroughScript(const std::string& upTo = "") {
+    const std::string text = ReadText(GRIMHALDE_WALKTHROUGH);
+    if (upTo.empty()) {
+        return text;
+    }
+    const std::string marker = "dump " + upTo + ".json\n";
+    const size_t at = text.find(marker);
+    EXPECT_NE(at, std::string::npos) << "no step " << upTo << " in the walkthrough";
+    return text.substr(0, at == std::string::npos ? 0 : at + marker.size()) + "quit\n";
+}
+
+/// The scene object of that name in a dump's open scenes, or null.
+inline const Json* FindDumped(const Json& dump, const std::string& name,
+                              const Json** parent = nullptr) {
+    std::vector<std::pair<const Json*, const Json*>> open;  // object, its parent
+    for (const Json& scene : dump["scenes"]) {
+        for (const Json& object : scene["objects"]) {
+            open.emplace_back(&object, nullptr);
+        }
+    }
+    while (!open.empty()) {
+        const auto [object, owner] = open.back();
+        open.pop_back();
+        if ((*object)["name"] == name) {
+            if (parent != nullptr) {
+                *parent = owner;
+            }
+            return object;
+        }
+        for (const Json& child : (*object)["children"]) {
+            open.emplace_back(&child, object);
+        }
+    }
+    return nullptr;
+}
+
+/// One folder for one or more runs of the game: the save in `data/`, the dumps beside it.
+class GameFolder {
+public:
+    explicit GameFolder(std::string name = "run") : _run(_folder.File(name)) {
+        std::filesystem::create_directories(_run);
+    }
+
+    /// Plays `script` to its end; the exit status (-1 when it did not exit by itself).
+    int Play(const std::string& script, const std::string& flags = "") {
+        std::string command = Command(script, flags);
+        command += " > " + Quote(Log()) + " 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    /// Starts `script` and kills the game with SIGKILL after `delay` of real time; true when
+    /// the kill came before the game had ended by itself.
+    bool PlayAndKill(const std::string& script, std::chrono::microseconds delay) {
+        const std::string path = WriteScript(script);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const std::string log = Log();
+            std::freopen(log.c_str(), "w", stdout);
+            std::freopen(log.c_str(), "a", stderr);
+            ::chdir(_run.c_str());
+            const std::string data = Data();
+            const std::string url = "ConnectivityCheckConfig._address=" + _url;
+            ::execl(GRIMHALDE_EXECUTABLE, GRIMHALDE_EXECUTABLE, "--headless", "--fixed-dt", "0.02",
+                    "--no-pacing", "--data-dir", data.c_str(), "--script", path.c_str(), "--set",
+                    url.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::this_thread::sleep_for(delay);
+        const bool killed = ::kill(child, SIGKILL) == 0;
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return killed && WIFSIGNALED(status);
+    }
+
+    std::string Output() const { return ReadText(Log()); }
+    Json Dump(const std::string& step) const { return ReadJson(_run + "/" + step + ".json"); }
+    bool HasDump(const std::string& step) const {
+        return std::filesystem::exists(_run + "/" + step + ".json");
+    }
+    std::string Data() const { return _run + "/data"; }
+    std::string SaveFile() const { return Data() + "/save.json"; }
+    void SetConnectivityAddress(std::string url) { _url = std::move(url); }
+
+private:
+    static std::string Quote(const std::string& text) {
+        std::string quoted = "'";
+        for (char c : text) {
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        return quoted + "'";
+    }
+    std::string WriteScript(const std::string& script) {
+        const std::string path = _run + "/script-" + std::to_string(++_scripts) + ".txt";
+        std::ofstream(path) << script;
+        return path;
+    }
+    std::string Command(const std::string& script, const std::string& flags) {
+        return "cd " + Quote(_run) + " && " + Quote(GRIMHALDE_EXECUTABLE) +
+               " --headless --fixed-dt 0.02 --no-pacing --data-dir " + Quote(Data()) +
+               " --script " + Quote(WriteScript(script)) + " --set " +
+               Quote("ConnectivityCheckConfig._address=" + _url) + " " + flags;
+    }
+    std::string Log() const { return _run + "/log-" + std::to_string(_scripts) + ".txt"; }
+
+    TemporaryFolder _folder;
+    std::string _run;
+    std::string _url = LoopbackHttpServer::ClosedPortUrl();
+    int _scripts = 0;
+};
+
+}  // namespace GrimhaldeTest
