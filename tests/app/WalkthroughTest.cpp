@@ -4,8 +4,10 @@
 // must hold exactly what that step writes, and nothing else must have changed in it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -293,6 +295,198 @@ TEST(Walkthrough, ANewGamePlayedToTheFinalScreenSavesExactlyWhatEachStepWrites) 
     CheckWalkthrough(run);
     EXPECT_EQ(GrimhaldeTest::ReadJson(run.SaveFile()), kDefaultRecord)
         << "the quit in the menu saved the fresh record";
+}
+
+// ---- Resuming: quit (or be killed) anywhere, start again, and find the step as it was.
+
+const char* const kPieces[] = {"PuzzlePiece_4", "PuzzlePiece_5", "PuzzlePiece_6", "PuzzlePiece_7",
+                               "PuzzlePiece_8"};
+const char* const kKeys[] = {"TrapdoorKey", "GrimhaldeRoom_Key"};
+const char* const kPosedObjects[] = {"PuzzleDoor", "Trapdoor", "GrimhaldeRoom_Door", "JewerlyBox"};
+
+std::string ParentName(const Json& dump, const std::string& name) {
+    const Json* parent = nullptr;
+    const Json* object = FindDumped(dump, name, &parent);
+    return object == nullptr ? "<none>" : parent == nullptr ? "<root>" : (*parent)["name"];
+}
+
+void ExpectSameTransform(const Json& was, const Json& now, const std::string& name) {
+    const Json* before = FindDumped(was, name);
+    const Json* after = FindDumped(now, name);
+    ASSERT_EQ(before == nullptr, after == nullptr) << name;
+    if (before == nullptr) {
+        return;
+    }
+    for (const char* part : {"position", "rotation"}) {
+        const Json& a = (*before)["transform"][part];
+        const Json& b = (*after)["transform"][part];
+        // q and -q are the same turn.
+        const double sign =
+            std::string(part) == "rotation" && a[3].get<double>() * b[3].get<double>() < 0 ? -1 : 1;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_NEAR(a[i].get<double>(), sign * b[i].get<double>(), 2e-3)
+                << name << " " << part << "[" << i << "]";
+        }
+    }
+}
+
+/// Whether a player could see the object: active, with a renderer on in it or under it.
+bool Visible(const Json& object) {
+    if (!object["active"].get<bool>()) {
+        return false;
+    }
+    for (const Json& component : object["components"]) {
+        if (component["type"] == "MeshRenderer" && component["enabled"].get<bool>()) {
+            return true;
+        }
+    }
+    for (const Json& child : object["children"]) {
+        if (Visible(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::multiset<std::string> Carried(const Json& game) {
+    return {game["inventory"].begin(), game["inventory"].end()};
+}
+
+/// Starts the game again in `run`'s data folder, plays on from the menu, and checks that the
+/// scene shows what the save file held (and what `was`, the dump of that moment, showed).
+void ExpectRestoredOnRestart(GameFolder& run, const std::string& tag, const Json* was) {
+    const Json file = GrimhaldeTest::ReadJson(run.SaveFile());
+    ASSERT_EQ(run.Play("wait 0.5\ndump " + tag + "-menu.json\nclick PlayButton\nwait 4.5\ndump " +
+                       tag + ".json\nquit\n"),
+              0)
+        << run.Output();
+    const Json menu = run.Dump(tag + "-menu");
+    const Json now = run.Dump(tag);
+    if (!file.is_object()) {
+        EXPECT_EQ(menu["game"]["playCaption"], "Start");
+        EXPECT_EQ(now["activeScene"], "Mansion");
+        return;
+    }
+    EXPECT_EQ(menu["game"]["playCaption"], file["HasProgress"].get<bool>() ? "Continue" : "Start");
+    ASSERT_EQ(now["activeScene"], file["CurrentPlayerScene"]);
+    if (!file["HasProgress"].get<bool>()) {
+        return;  // a run not yet under way begins afresh
+    }
+    EXPECT_EQ(now["save"], file) << "the record read back is the record saved";
+    const Json& game = now["game"];
+    EXPECT_FALSE(game["bear"]["shown"].get<bool>()) << "no scare comes back";
+    if (game["radio"].is_object()) {
+        EXPECT_EQ(game["radio"]["playbacks"],
+                  file["IsRadioInteractionCompleted"].get<bool>() ? 0 : 1);
+    }
+    if (was == nullptr) {
+        return;
+    }
+    ASSERT_EQ((*was)["activeScene"], now["activeScene"]);
+    EXPECT_EQ(Carried((*was)["game"]), Carried(game));
+    for (const char* name : kPieces) {
+        EXPECT_EQ(ParentName(*was, name), ParentName(now, name)) << name << " where it was";
+    }
+    // A used key is put away where it was found, a restored one in the player's holder:
+    // either way out of sight. Only whether it can be seen must match.
+    for (const char* name : kKeys) {
+        const Json* before = FindDumped(*was, name);
+        const Json* after = FindDumped(now, name);
+        ASSERT_EQ(before == nullptr, after == nullptr) << name;
+        if (before != nullptr) {
+            EXPECT_EQ(Visible(*before), Visible(*after)) << name;
+        }
+    }
+    for (const char* name : kPosedObjects) {
+        ExpectSameTransform(*was, now, name);
+    }
+}
+
+TEST(Walkthrough, QuitAfterAnyStepTheNextStartRestoresExactlyThatStep) {
+    for (const Step& step : Steps()) {
+        if (step.scene != "Mansion" && step.scene != "Cellar") {
+            continue;
+        }
+        SCOPED_TRACE(step.dump);
+        GameFolder run;
+        ASSERT_EQ(run.Play(WalkthroughScript(step.dump)), 0) << run.Output();
+        const Json was = run.Dump(step.dump);
+        EXPECT_EQ(GrimhaldeTest::ReadJson(run.SaveFile()), was["save"])
+            << "quitting saved the record as it was";
+        ExpectRestoredOnRestart(run, "restart", &was);
+    }
+}
+
+/// The fields a walkthrough only ever moves forward, and how far each has come.
+int Progress(const Json& record, const std::string& field) {
+    const Json& value = record[field];
+    if (value.is_boolean()) {
+        return value.get<bool>() ? 1 : 0;
+    }
+    const std::string state = value.get<std::string>();
+    return state == "Inserted" ? 3 : state == "InInventory" ? 2 : state == "InMansion" ? 1 : 0;
+}
+
+const char* const kForwardFields[] = {"HasProgress",
+                                      "ControlsTutrialCompleted",
+                                      "IsCellarVisited",
+                                      "IsPuzzleDoorOpened",
+                                      "IsRadioInteractionCompleted",
+                                      "IsTrapdoorKeyPickuped",
+                                      "IsTrapdoorKeyUsed",
+                                      "IsGrimhaldeRoomKeyPickuped",
+                                      "IsGrimhaldeRoomDoorOpened",
+                                      "IsBearAppearedOnFloor",
+                                      "IsBearAppearedOnRadio",
+                                      "IsBearAppearedOnBed",
+                                      "IsBearAppearedInCellar",
+                                      "PuzzlePiece4State",
+                                      "PuzzlePiece5State",
+                                      "PuzzlePiece6State",
+                                      "PuzzlePiece7State",
+                                      "PuzzlePiece8State"};
+
+TEST(Walkthrough, KilledAtAnyMomentTheGameStartsAgainWithACompleteSaveAndNoSavedStepLost) {
+    // How long a whole walkthrough takes here, so that the kills fall all over it.
+    GameFolder timing;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(timing.Play(WalkthroughScript()), 0) << timing.Output();
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+
+    std::mt19937 random(20261223);  // the same moments on every run of the test
+    std::uniform_int_distribution<long long> moment(0, whole.count());
+    for (int kill = 0; kill < 12; ++kill) {
+        const std::chrono::microseconds delay(moment(random));
+        SCOPED_TRACE(fmt::format("kill {} after {} ms", kill, delay.count() / 1000));
+        GameFolder run;
+        run.PlayAndKill(WalkthroughScript(), delay);
+        // The last step that had ended when the game died, and what the file held then.
+        const Step* reached = nullptr;
+        for (const Step& step : Steps()) {
+            if (run.HasDump(step.dump)) {
+                reached = &step;
+            }
+        }
+        const bool fileThere = std::filesystem::exists(run.SaveFile());
+        if (fileThere) {
+            const Json file = GrimhaldeTest::ReadJson(run.SaveFile());
+            ASSERT_TRUE(file.is_object()) << GrimhaldeTest::ReadText(run.SaveFile());
+            EXPECT_EQ(Keys(file), Keys(kDefaultRecord)) << "a whole record";
+        }
+        if (reached != nullptr && reached->scene != "Final" && reached->scene != "MainMenu") {
+            const Json saved = run.Dump(reached->dump)["game"]["saveFile"];
+            if (saved.is_object()) {
+                ASSERT_TRUE(fileThere) << "the save of " << reached->dump << " is gone";
+                const Json file = GrimhaldeTest::ReadJson(run.SaveFile());
+                for (const char* field : kForwardFields) {
+                    EXPECT_GE(Progress(file, field), Progress(saved, field))
+                        << field << " as saved by " << reached->dump;
+                }
+            }
+        }
+        ExpectRestoredOnRestart(run, "restart", nullptr);
+    }
 }
 
 }  // namespace
