@@ -21,6 +21,8 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
         {"touch up 1 0 0", ScriptCommand::Kind::Touch, ""},
         {"joystick 0 1 2.5", ScriptCommand::Kind::Joystick, ""},
         {"click PlayButton", ScriptCommand::Kind::Click, "PlayButton"},
+        {"click-if-shown InteractionButton", ScriptCommand::Kind::Click, "InteractionButton"},
+        {"watch Grimhalde", ScriptCommand::Kind::Watch, "Grimhalde"},
         {"teleport CellarDoor", ScriptCommand::Kind::Teleport, "CellarDoor"},
         {"teleport 1 0.5 -3", ScriptCommand::Kind::Teleport, ""},
         {"face Grimhalde Room Door", ScriptCommand::Kind::Face, "Grimhalde Room Door"},
@@ -56,6 +58,9 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
     const auto face = ScriptParser::ParseLine("face 8.9 1.2 6", 1).Command;
     EXPECT_TRUE(face->HasPosition);
     EXPECT_EQ(face->Position.y, 1.2f);
+    EXPECT_TRUE(ScriptParser::ParseLine("click-if-shown UseButton", 1).Command->IfShown);
+    EXPECT_FALSE(ScriptParser::ParseLine("click UseButton", 1).Command->IfShown);
+    EXPECT_FALSE(ScriptParser::ParseLine("watch", 1).Error.empty()) << "watch needs a name";
 }
 
 TEST(ScriptParserTest, BlankAndCommentLinesAreSkipped) {
@@ -126,6 +131,7 @@ TEST(ScriptParserTest, AScriptStopsAtItsFirstMalformedLineWithTheLineNumber) {
 #include "app/DebugConsole.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace {
 
@@ -198,6 +204,32 @@ TEST(CommandExecutorTest, TeleportAndFaceMoveAndTurnThePlayer) {
     EXPECT_NEAR(player.GetTransform().EulerAngles().y, 0.0f, 0.01f);
     const glm::vec3 forward = camera.GetTransform().Forward();
     EXPECT_NEAR(forward.y, 1.0f / std::sqrt(101.0f), 0.01f) << "looking up at the lamp";
+}
+
+TEST(CommandExecutorTest, WatchKeepsTheViewOnAnObjectUntilItCanNoLongerBeSeen) {
+    LiveWorld live;
+    Engine::GameObject& player = live.world.CreateObject("Player");
+    live.world.CreateObject("PlayerCamera", &player.GetTransform());
+    Engine::GameObject& ghost = live.world.CreateObject("Ghost");
+    ghost.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+    auto& body = ghost.AddComponent<Engine::MeshRenderer>();
+    live.Run("watch Ghost");
+    EXPECT_TRUE(live.executor.Busy()) << "she is there: keep looking";
+    EXPECT_NEAR(player.GetTransform().EulerAngles().y, 90.0f, 0.01f);
+    ghost.GetTransform().SetPosition({0.0f, 0.0f, -5.0f});
+    live.world.Step(0.05f);
+    EXPECT_TRUE(live.executor.Busy());
+    EXPECT_NEAR(std::abs(player.GetTransform().EulerAngles().y), 180.0f, 0.01f) << "followed";
+    body.SetEnabled(false);
+    live.world.Step(0.05f);
+    EXPECT_FALSE(live.executor.Busy()) << "gone: the watch ends";
+    live.Run("watch Ghost");
+    EXPECT_FALSE(live.executor.Busy()) << "nothing to see: no wait at all";
+
+    const auto optional = ScriptParser::ParseLine("click-if-shown NoSuchButton", 1).Command;
+    EXPECT_TRUE(live.executor.Begin(*optional)) << "a button not shown is no failure";
+    const auto required = ScriptParser::ParseLine("click NoSuchButton", 1).Command;
+    EXPECT_FALSE(live.executor.Begin(*required));
 }
 
 TEST(DebugConsoleTest, TypedLinesRunInTurnAndMalformedOnesAreAnswered) {

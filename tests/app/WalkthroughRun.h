@@ -34,16 +34,18 @@ inline Json ReadJson(const std::string& path) {
     return Json::parse(ReadText(path), nullptr, false);
 }
 
-/// The walkthrough's lines; `upTo` ends it after the line that dumps that step (then quits).
-inline std::string WalkthroughScript(const std::string& upTo = "") {
+/// The walkthrough's lines up to the one that dumps step `upTo`, to be played on from there.
+inline std::string WalkthroughUpTo(const std::string& upTo) {
     const std::string text = ReadText(GRIMHALDE_WALKTHROUGH);
-    if (upTo.empty()) {
-        return text;
-    }
     const std::string marker = "dump " + upTo + ".json\n";
     const size_t at = text.find(marker);
     EXPECT_NE(at, std::string::npos) << "no step " << upTo << " in the walkthrough";
-    return text.substr(0, at == std::string::npos ? 0 : at + marker.size()) + "quit\n";
+    return text.substr(0, at == std::string::npos ? 0 : at + marker.size());
+}
+
+/// The whole walkthrough, or its lines up to step `upTo` and a quit.
+inline std::string WalkthroughScript(const std::string& upTo = "") {
+    return upTo.empty() ? ReadText(GRIMHALDE_WALKTHROUGH) : WalkthroughUpTo(upTo) + "quit\n";
 }
 
 /// The scene object of that name in a dump's open scenes, or null.
@@ -111,7 +113,10 @@ public:
     }
 
     std::string Output() const { return ReadText(Log()); }
-    Json Dump(const std::string& step) const { return ReadJson(_run + "/" + step + ".json"); }
+    Json Dump(const std::string& step) const {
+        EXPECT_TRUE(HasDump(step)) << "no dump " << step << "\n" << Output();
+        return ReadJson(_run + "/" + step + ".json");
+    }
     bool HasDump(const std::string& step) const {
         return std::filesystem::exists(_run + "/" + step + ".json");
     }
