@@ -85,7 +85,9 @@ void FinalPassArguments(benchmark::internal::Benchmark* bench) {
         ->Args({0, 1})
         ->Args({1, 1})
         ->Unit(benchmark::kMillisecond)
-        ->MinTime(1.0)
+        // A fixed count: repetitions of a timed run may differ in length, which the median
+        // refuses.
+        ->Iterations(60)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true)
         ->UseRealTime();

@@ -217,32 +217,24 @@ void main() {
     vec3 c = At(uv);
 #endif
 #if ANTI_ALIAS
-    // The four neighbours tell an edge's direction: across a mostly level edge the rows differ,
-    // so the pixel is blended with its left and right neighbours (and with those above and
-    // below for an upright edge). A stair step then fades into a ramp, while an edge that is
-    // exactly level or upright, flat areas and fine texture keep their pixels. The neighbour
-    // inside the pixel's 2x2 shading block comes free from the block's differences; only the
-    // one on the far side is fetched.
+    // A mostly level edge shows as a difference between rows: the pixel is then blended with its
+    // left and right neighbours (with those above and below for an upright edge), so a stair
+    // step fades into a ramp, while an edge that is exactly level or upright, flat areas and
+    // fine texture keep their pixels. The neighbour inside the pixel's 2x2 shading block comes
+    // free from the block's differences; only the one on the far side along the edge is fetched.
     vec2 odd = mod(floor(gl_FragCoord.xy), 2.0);
     vec2 toMate = 1.0 - 2.0 * odd;  // +1 when the block's other pixel is to the right / above
     vec3 mateX = c + dFdx(c) * toMate.x;
     vec3 mateY = c + dFdy(c) * toMate.y;
-    vec3 farX = Tap(ivec2(-int(toMate.x), 0));
-    vec3 farY = Tap(ivec2(0, -int(toMate.y)));
-    vec3 e = toMate.x > 0.0 ? mateX : farX;
-    vec3 w = toMate.x > 0.0 ? farX : mateX;
-    vec3 n = toMate.y > 0.0 ? mateY : farY;
-    vec3 s = toMate.y > 0.0 ? farY : mateY;
     float lM = Luma(c);
-    float lN = Luma(n);
-    float lS = Luma(s);
-    float lE = Luma(e);
-    float lW = Luma(w);
-    float lMax = max(lM, max(max(lN, lS), max(lE, lW)));
-    float lMin = min(lM, min(min(lN, lS), min(lE, lW)));
-    float acrossRows = abs(lN + lS - 2.0 * lM);
-    float acrossColumns = abs(lE + lW - 2.0 * lM);
-    vec3 along = mix(n + s, e + w, step(acrossColumns, acrossRows)) * 0.5;
+    float lX = Luma(mateX);
+    float lY = Luma(mateY);
+    bool level = abs(lY - lM) >= abs(lX - lM);
+    vec3 far = Tap(level ? ivec2(-int(toMate.x), 0) : ivec2(0, -int(toMate.y)));
+    float lFar = Luma(far);
+    float lMax = max(max(lM, lFar), max(lX, lY));
+    float lMin = min(min(lM, lFar), min(lX, lY));
+    vec3 along = 0.5 * ((level ? mateX : mateY) + far);
     float edge = smoothstep(0.04, 0.16, (lMax - lMin) / max(lMax, 0.05));
     c = mix(c, along, 0.6 * edge);
 #endif
