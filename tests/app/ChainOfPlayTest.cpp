@@ -94,7 +94,9 @@ protected:
             Quote(GRIMHALDE_EXECUTABLE) + " --headless --fixed-dt 0.02 --no-pacing --data-dir " +
             Quote(_folder.File("data")) + " --script " + Quote(path) + " --set " +
             Quote("ConnectivityCheckConfig._address=" + LoopbackHttpServer::ClosedPortUrl()) +
-            " 2>&1";
+            // The ghost keeps away: these runs are about the items.
+            " --set GrimhaldeConfig._minAppearanceTime=600 --set "
+            "GrimhaldeConfig._maxAppearanceTime=600 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         std::string output;
         char buffer[4096];
@@ -311,6 +313,9 @@ TEST_F(ChainOfPlay, FromANewGameToTheFramedPhotoEveryStepSavedAndRestored) {
     EXPECT_EQ(Dump("upa")["game"]["detected"], "CellarDoor");
     EXPECT_EQ(Dump("mansion")["activeScene"], "Mansion");
     EXPECT_EQ(Dump("mansion")["game"]["inventory"], Json::array({"GrimhaldeRoom_Key"}));
+    const Json cameUp = Dump("mansion")["game"]["player"]["position"];
+    EXPECT_NEAR(cameUp[0].get<float>(), 7.5f, 0.3f) << "at the mansion's point 1, by the trapdoor";
+    EXPECT_NEAR(cameUp[2].get<float>(), 22.2f, 0.3f);
     EXPECT_EQ(save["CurrentPlayerScene"], "Mansion");
 
     // The key opens the ghost's room door, which then stands open for good.
