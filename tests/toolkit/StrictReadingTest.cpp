@@ -15,6 +15,7 @@
 #include "toolkit/SaveLoad/BinaryDataReadWrite.h"
 #include "toolkit/SaveLoad/BinaryRecordFormatter.h"
 #include "toolkit/SaveLoad/JsonDataReadWrite.h"
+#include "toolkit/SaveLoad/StrictRecordReading.h"
 
 using namespace Quillmere::Toolwright::SaveLoad;
 using ToolkitTests::PlayerStats;
@@ -140,4 +141,21 @@ TEST(StrictReadingTest, AFifoInTheSaveFilesPlaceIsRefusedWithoutBlocking) {
     Engine::LogCapture log;
     EXPECT_EQ(backend.ReadData<int>("slot"), 0);
     EXPECT_TRUE(log.Contains("error", "Не удалось прочитать файл"));
+}
+
+TEST(StrictReadingTest, ReleasingATreeEmptiesItHoweverDeepOrWide) {
+    nlohmann::json deep = nlohmann::json::array();
+    nlohmann::json* inner = &deep;
+    for (int i = 0; i < 100000; ++i) {
+        inner->push_back(nlohmann::json::object());
+        inner = &(*inner)[0];
+        (*inner)["k"] = nlohmann::json::array();
+        inner = &(*inner)["k"];
+    }
+    ReleaseTree(deep);
+    EXPECT_TRUE(deep.is_null());
+    nlohmann::json wide(std::vector<int>(100000, 7));
+    wide.push_back({{"a", {1, 2, {{"b", nullptr}}}}});
+    ReleaseTree(wide);
+    EXPECT_TRUE(wide.is_null());
 }

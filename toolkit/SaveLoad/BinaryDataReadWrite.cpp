@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "toolkit/SaveLoad/SaveIds.h"
+#include "toolkit/SaveLoad/StrictRecordReading.h"
 
 namespace Quillmere::Toolwright::SaveLoad {
 
@@ -40,6 +41,7 @@ std::optional<nlohmann::json> BinaryDataReadWrite::ReadRecord(const std::string&
         return std::nullopt;
     }
     if (decoded->typeName != typeName) {
+        ReleaseTree(decoded->record);
         ReportUnreadableFile(path, "в файле запись типа " + PrintableSaveId(decoded->typeName) +
                                        ", а запрошен тип " + typeName);
         return std::nullopt;

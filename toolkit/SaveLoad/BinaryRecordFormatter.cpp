@@ -1,5 +1,7 @@
 #include "toolkit/SaveLoad/BinaryRecordFormatter.h"
 
+#include "toolkit/SaveLoad/StrictRecordReading.h"
+
 #include <array>
 #include <cstring>
 
@@ -222,13 +224,15 @@ public:
                     return false;
                 }
                 value = nlohmann::json::array();
-                value.get_ref<nlohmann::json::array_t&>().reserve(count);
+                nlohmann::json::array_t& list = value.get_ref<nlohmann::json::array_t&>();
+                list.reserve(count);
                 for (uint32_t i = 0; i < count; ++i) {
-                    nlohmann::json element;
-                    if (!Value(element, depth + 1, error)) {
+                    // Built in place, so a refused file's values all hang in one tree that
+                    // is released value by value.
+                    list.emplace_back();
+                    if (!Value(list.back(), depth + 1, error)) {
                         return false;
                     }
-                    value.push_back(std::move(element));
                 }
                 return true;
             }
@@ -254,15 +258,13 @@ public:
                         error = "поле повторяется";
                         return false;
                     }
-                    nlohmann::json element;
                     if (!_budget.Spend(key.size())) {
                         error = DecodeBudget::Refusal;
                         return false;
                     }
-                    if (!Value(element, depth + 1, error)) {
+                    if (!Value(value[key], depth + 1, error)) {
                         return false;
                     }
-                    value[key] = std::move(element);
                 }
                 return true;
             }
@@ -362,10 +364,12 @@ std::optional<BinaryRecordFormatter::Decoded> BinaryRecordFormatter::Deserialize
     }
     Reader payloadReader(payload, DecodeBudget(bytes.size(), _decodedBytesPerFileByte));
     if (!payloadReader.Value(decoded.record, 0, error)) {
+        ReleaseTree(decoded.record);
         return std::nullopt;
     }
     if (payloadReader.Remaining() != 0) {
         error = "лишние байты после записи";
+        ReleaseTree(decoded.record);
         return std::nullopt;
     }
     return decoded;

@@ -7,6 +7,7 @@
 
 #include "toolkit/SaveLoad/DecodeBudget.h"
 #include "toolkit/SaveLoad/SaveIds.h"
+#include "toolkit/SaveLoad/StrictRecordReading.h"
 
 namespace Quillmere::Toolwright::SaveLoad {
 
@@ -69,12 +70,14 @@ std::optional<nlohmann::json> JsonDataReadWrite::ReadRecord(const std::string& i
         return std::nullopt;
     }
     if (file.is_discarded() || !file.is_object()) {
+        ReleaseTree(file);
         ReportUnreadableFile(path, "файл не является записью JSON");
         return std::nullopt;
     }
     const auto type = file.find("Type");
     const auto record = file.find("Record");
     if (type == file.end() || !type->is_string() || record == file.end()) {
+        ReleaseTree(file);
         ReportUnreadableFile(path, "в файле нет полей Type и Record");
         return std::nullopt;
     }
@@ -82,6 +85,7 @@ std::optional<nlohmann::json> JsonDataReadWrite::ReadRecord(const std::string& i
         ReportUnreadableFile(path, "в файле запись типа " +
                                        PrintableSaveId(type->get<std::string>()) +
                                        ", а запрошен тип " + typeName);
+        ReleaseTree(file);
         return std::nullopt;
     }
     return std::move(*record);

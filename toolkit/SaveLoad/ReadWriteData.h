@@ -50,19 +50,24 @@ public:
         if (!tree.has_value()) {
             return T{};
         }
+        T record{};
         try {
             PrepareNumbersForConversion(*tree);
-            T record = tree->template get<T>();
+            record = tree->template get<T>();
             std::string reason;
-            if (!RecordKeepsEveryValue(*tree, nlohmann::json(record), reason)) {
+            nlohmann::json back(record);
+            const bool kept = RecordKeepsEveryValue(*tree, back, reason);
+            ReleaseTree(back);
+            if (!kept) {
                 ReportConversionFailure(id, typeName, reason.c_str());
-                return T{};
+                record = T{};
             }
-            return record;
         } catch (const std::exception& error) {
             ReportConversionFailure(id, typeName, error.what());
-            return T{};
+            record = T{};
         }
+        ReleaseTree(*tree);
+        return record;
     }
 
     /// Removes the record of `id`. True when it existed and was removed; false (logged) else.

@@ -21,4 +21,9 @@ void PrepareNumbersForConversion(nlohmann::json& tree);
 bool RecordKeepsEveryValue(const nlohmann::json& read, const nlohmann::json& back,
                            std::string& reason);
 
+/// Empties `tree` value by value, deepest first. The library destroys a container by moving
+/// all its elements to a work list first, which for a list of millions of values doubles what
+/// the tree takes at the moment it goes; this keeps the work to one element per level.
+void ReleaseTree(nlohmann::json& tree);
+
 }  // namespace Quillmere::Toolwright::SaveLoad
