@@ -19,6 +19,7 @@ struct GlyphRange {
 // Latin-1 plus dashes, quotes and the ellipsis, which dialogue text uses.
 constexpr GlyphRange kRanges[] = {{32, 224}, {0x2010, 0x17}};
 constexpr int kFallback = '?';
+constexpr int kLargestSheet = 2048;
 
 // Decodes one UTF-8 character and advances `i`; malformed bytes read as the fallback.
 int NextCodepoint(std::string_view text, std::size_t& i) {
@@ -102,7 +103,16 @@ LoadResult<Font> Font::Load(const std::string& path, TextureFactory factory) {
     font->_face = std::make_unique<Face>();
     font->_factory = std::move(factory);
     Face& face = *font->_face;
-    face.Bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // In one read: a character at a time takes milliseconds for a font file.
+    file.seekg(0, std::ios::end);
+    const std::streamoff length = file.tellg();
+    file.seekg(0, std::ios::beg);
+    face.Bytes.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    if (!file.read(reinterpret_cast<char*>(face.Bytes.data()),
+                   static_cast<std::streamsize>(face.Bytes.size()))) {
+        result.Error = "Could not read font '" + path + "'";
+        return result;
+    }
     const int offset = stbtt_GetFontOffsetForIndex(face.Bytes.data(), 0);
     if (offset < 0 || stbtt_InitFont(&face.Info, face.Bytes.data(), offset) == 0) {
         result.Error = "Font '" + path + "' is not a TrueType file stb_truetype can read";
@@ -130,19 +140,42 @@ const Font::Atlas& Font::GetAtlas(float sizePixels) const {
     }
     auto atlas = std::make_unique<Atlas>();
     atlas->BakedSize = baked;
-    // Big sizes need a bigger sheet; glyph area grows with the square of the size.
-    const int side = baked <= 40 ? 512 : (baked <= 80 ? 1024 : 2048);
-    std::vector<unsigned char> coverage(static_cast<std::size_t>(side) * side, 0);
-    stbtt_pack_context pack;
-    stbtt_PackBegin(&pack, coverage.data(), side, side, 0, 1, nullptr);
-    for (std::size_t r = 0; r < std::size(kRanges); ++r) {
-        atlas->Chars[r].resize(static_cast<std::size_t>(kRanges[r].Count));
-        if (stbtt_PackFontRange(&pack, _face->Bytes.data(), 0, static_cast<float>(baked),
-                                kRanges[r].First, kRanges[r].Count, atlas->Chars[r].data()) == 0) {
-            spdlog::warn("Font atlas at {} px is full; some characters will be missing", baked);
-        }
+    // The smallest square sheet the glyphs fit on: glyph area grows with the square of the size,
+    // and every texel of a sheet too big is converted, uploaded and kept for nothing. A sheet
+    // found too small is packed again at twice the side.
+    int glyphs = 0;
+    for (const GlyphRange& range : kRanges) {
+        glyphs += range.Count;
     }
-    stbtt_PackEnd(&pack);
+    const float estimate =
+        std::sqrt(static_cast<float>(glyphs)) * 0.62f * static_cast<float>(baked);
+    int side = 64;
+    while (side < estimate && side < kLargestSheet) {
+        side *= 2;
+    }
+    std::vector<unsigned char> coverage;
+    while (true) {
+        coverage.assign(static_cast<std::size_t>(side) * side, 0);
+        stbtt_pack_context pack;
+        stbtt_PackBegin(&pack, coverage.data(), side, side, 0, 1, nullptr);
+        bool full = false;
+        for (std::size_t r = 0; r < std::size(kRanges); ++r) {
+            atlas->Chars[r].assign(static_cast<std::size_t>(kRanges[r].Count), stbtt_packedchar{});
+            full = stbtt_PackFontRange(&pack, _face->Bytes.data(), 0, static_cast<float>(baked),
+                                       kRanges[r].First, kRanges[r].Count,
+                                       atlas->Chars[r].data()) == 0 ||
+                   full;
+        }
+        stbtt_PackEnd(&pack);
+        if (!full) {
+            break;
+        }
+        if (side >= kLargestSheet) {
+            spdlog::warn("Font atlas at {} px is full; some characters will be missing", baked);
+            break;
+        }
+        side *= 2;
+    }
 
     // Coverage becomes alpha over white; rows flip because textures start at the bottom.
     std::vector<std::uint8_t> rgba(coverage.size() * 4);
