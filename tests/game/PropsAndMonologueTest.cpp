@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
+#include "game/ads/VendraAdsSDKData.h"
 #include "game/flow/GameEventsDispatcher.h"
 #include "game/flow/SaveLoadSystem.h"
 #include "game/flow/ScenesSwitcher.h"
@@ -189,6 +190,28 @@ TEST_F(Props, TheCellarDoorSoundsAtOnceAndLoadsItsSceneAFractionLaterAnotherExit
     _items.Run(0.1f);
     _items.Step();
     EXPECT_EQ(_items.world.ActiveScene()->BuildIndex(), static_cast<int>(GameScene::Mansion));
+}
+
+TEST(JewelleryBoxInTheCellar, ANewProgressSavesItsDrawnPlaceAtOnce) {
+    GrimhaldeTest::TemporaryFolder folder;
+    GrimhaldeTest::ResetRun(folder.Path());
+    VendraAdsSDKData::SetInitializationStatus(InitializationStatusType::Failed);
+    GrimhaldeTest::PlayWorld play;
+    play.Load(0);
+    for (int i = 0; i < 10 && ScenesSwitcher::Instance()->ActiveScene() != GameScene::MainMenu;
+         ++i) {
+        play.world.Step(1.0f / 60.0f);
+    }
+    ScenesSwitcher::Instance()->LoadScene(GameScene::Cellar);
+    play.world.Step(1.0f / 60.0f);
+    play.world.Step(1.0f / 60.0f);
+    std::ifstream in(folder.File("save.json"));
+    const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(file.is_object());
+    const int index = file["JewerlyBoxPositionIndex"].get<int>();
+    EXPECT_GE(index, 0);
+    EXPECT_LT(index, 3);
+    EXPECT_EQ(index, SaveLoadSystem::Instance()->SavableData().JewerlyBoxPositionIndex);
 }
 
 }  // namespace
