@@ -372,9 +372,22 @@ void ExpectRestoredOnRestart(GameFolder& run, const std::string& tag, const Json
     if (!file["HasProgress"].get<bool>()) {
         return;  // a run not yet under way begins afresh
     }
-    EXPECT_EQ(now["save"], file) << "the record read back is the record saved";
+    // The cellar's first frame saves twice (the bear, the box's place); killed between the two,
+    // the other one happens at this start.
+    const bool cellar = now["activeScene"] == "Cellar";
+    const bool bearToCome = cellar && !file["IsBearAppearedInCellar"].get<bool>();
+    Json expected = file;
+    if (cellar && file["JewerlyBoxPositionIndex"] == 99) {
+        const int place = now["save"]["JewerlyBoxPositionIndex"].get<int>();
+        EXPECT_TRUE(place >= 0 && place <= 2) << place;
+        expected["JewerlyBoxPositionIndex"] = place;
+    }
+    if (bearToCome) {
+        expected["IsBearAppearedInCellar"] = true;
+    }
+    EXPECT_EQ(now["save"], expected) << "the record read back is the record saved";
     const Json& game = now["game"];
-    EXPECT_FALSE(game["bear"]["shown"].get<bool>()) << "no scare comes back";
+    EXPECT_EQ(game["bear"]["shown"].get<bool>(), bearToCome) << "no saved scare comes back";
     if (game["radio"].is_object()) {
         EXPECT_EQ(game["radio"]["playbacks"],
                   file["IsRadioInteractionCompleted"].get<bool>() ? 0 : 1);
