@@ -26,8 +26,7 @@ void BrightnessSettings::Awake() {
     Apply();
     Engine::Slider* slider = _brightnessSlider.Get();
     if (slider == nullptr) {
-        spdlog::error("BrightnessSettings on '{}' has no slider", Name());
-        return;
+        return;  // the start-up's copy: it only brings the saved brightness to the menus
     }
     slider->SetValueWithoutNotify(_options.Brightness);
     slider->OnValueChanged().AddListener(this, &BrightnessSettings::OnSliderValueChanged);

@@ -14,7 +14,8 @@ namespace ProjectGrimhalde {
 /// the player's options file and shows every change at once; the file is written at most once
 /// per 0.5 s of game time, by a write scheduled at the first change of a burst, and by a write
 /// pending when the scene ends. Put it on an object active from the scene's start: the pause
-/// screen is not, and a component there would not start before the first pause.
+/// screen is not, and a component there would not start before the first pause. Without a slider
+/// (the start-up scene's) it only applies the saved brightness, so the menus show it too.
 class BrightnessSettings final : public Engine::Component {
     ENGINE_OBJECT(BrightnessSettings, Engine::Component)
 public:

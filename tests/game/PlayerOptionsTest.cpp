@@ -148,6 +148,17 @@ TEST_F(Brightness, AWritePendingWhenTheSceneEndsIsNotLost) {
     EXPECT_EQ(PlayerOptions::Load(OptionsPath()).Brightness, 2.0f);
 }
 
+TEST_F(Brightness, WithoutASliderItOnlyShowsTheSavedValue) {
+    WriteFile(OptionsPath(), R"({"Brightness":1.5})");
+    {
+        Engine::World::ConstructionBatch batch(_test.world);
+        _test.world.CreateObject("PictureOptions").AddComponent<BrightnessSettings>();
+    }
+    EXPECT_FLOAT_EQ(_renderer.GetFinalPass().Gamma, 1.5f);
+    _test.StepFor(1.0f);
+    EXPECT_EQ(ReadFile(OptionsPath()), R"({"Brightness":1.5})");
+}
+
 TEST_F(Brightness, DeletingTheProgressKeepsTheOptions) {
     Engine::GameObject& services = _test.world.CreateObject("Services");
     services.AddComponent<ScenesSwitcher>();
