@@ -5,7 +5,7 @@
 // mutated toolkit saves. Each case runs in a child process; crashes, hangs (over the time
 // limit), damaged files lost and the peak memory of any case are counted.
 //
-//     grimhalde_hazards [all|kills|saves|scenes|toolkit] [--cases N] [--seed S] [--jobs J]
+//     grimhalde_hazards [all|kills|saves|scenes|toolkit|game] [--cases N] [--seed S] [--jobs J]
 //
 // A failing run exits with status 1 and names the first failing cases; rerunning with the same
 // seed repeats them.
@@ -16,6 +16,7 @@
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
+#include "tests/hazards/GameRunHazards.h"
 #include "tests/hazards/HazardRun.h"
 #include "tests/hazards/SaveHazards.h"
 #include "tests/hazards/SceneHazards.h"
@@ -28,8 +29,10 @@ int main(int argc, char** argv) {
     uint64_t seed = 1;
     int jobs = 2;
     double limit = 20.0;
-    app.add_option("which", which, "all, kills, saves, scenes or toolkit")
-        ->check(CLI::IsMember({"all", "kills", "saves", "scenes", "toolkit"}));
+    app.add_option("which", which,
+                   "all, kills, saves, scenes, toolkit, or game (the executable on damaged "
+                   "saves; slower, not part of all)")
+        ->check(CLI::IsMember({"all", "kills", "saves", "scenes", "toolkit", "game"}));
     app.add_option("--cases", cases, "Cases of each kind")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "Seed of the run");
     app.add_option("--jobs", jobs, "Cases at once")->check(CLI::Range(1, 64));
@@ -40,7 +43,7 @@ int main(int argc, char** argv) {
 
     bool failed = false;
     const auto run = [&](const std::string& name, const auto& body) {
-        if (which != "all" && which != name) {
+        if (which != name && (which != "all" || name == "game")) {
             return;
         }
         const Hazards::RunTotals totals = Hazards::RunCases(name, cases, seed, jobs, limit, body);
@@ -54,5 +57,6 @@ int main(int argc, char** argv) {
         return Hazards::MutatedScene(random, index, files);
     });
     run("toolkit", Hazards::MutatedToolkitSave);
+    run("game", Hazards::GameOnFuzzedSave);
     return failed ? 1 : 0;
 }
