@@ -42,6 +42,9 @@ const char* const ButtonScene = R"(
     {"name": "Cabinet", "transform": {"position": [24, 1, 1.5]}, "components": [{"type": "Drawer"}],
      "children": [{"name": "CabinetFront", "components": [{"type": "BoxCollider",
                                                       "fields": {"_size": [1, 1, 0.2]}}]}]},
+    {"name": "Readout", "transform": {"position": [34, 1, 1.5]}, "components": [
+        {"type": "TextLabel"}, {"type": "InventoryDisplay"},
+        {"type": "BoxCollider", "fields": {"_size": [1, 1, 0.2]}}]},
     {"name": "Chest", "transform": {"position": [30, 1, 1.5]}, "children": [
         {"prefab": "prefabs/Drawer.json"}]},
     {"prefab": "prefabs/PuzzleDoor.json", "overrides": {"name": "PuzzleDoor",
@@ -109,6 +112,8 @@ TEST_F(InteractionButton, ShowsOnlyForAnInteractableOnTheHitObjectItself) {
     EXPECT_FALSE(ButtonShown());
     LookAt("CabinetFront");  // its parent is a drawer
     EXPECT_FALSE(ButtonShown());
+    LookAt("Readout");  // enableable, not interactable
+    EXPECT_FALSE(ButtonShown());
     LookAt("PuzzlePiece_4");
     EXPECT_TRUE(ButtonShown());
     EXPECT_EQ(dynamic_cast<Engine::Component*>(Behaviour().CurrentDetectedItem())->Name(),
@@ -132,7 +137,7 @@ TEST_F(InteractionButton, FollowsTheDetectorWithinOneInterval) {
     }
     ASSERT_GE(shownAfter, 0.0);
     EXPECT_LE(shownAfter, 0.3 + 1.0 / 64.0);
-    _items.Object("Eye").GetTransform().SetPosition({35.0f, 1.0f, 0.5f});  // nothing in line
+    _items.Object("Eye").GetTransform().SetPosition({36.0f, 1.0f, 0.5f});  // nothing in line
     double hiddenAfter = -1.0;
     const double left = Engine::Time::GameTime();
     for (int frame = 0; frame < 64 && hiddenAfter < 0.0; ++frame) {
