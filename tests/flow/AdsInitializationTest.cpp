@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -124,4 +125,23 @@ TEST_F(AdsInitialization, EveryOtherOutcomeEndsInAFinalStatusWithALogLine) {
         EXPECT_TRUE(log.Contains("info", c.line));
         EXPECT_TRUE(log.Contains("info", "Has internet connection."));
     }
+}
+
+TEST_F(AdsInitialization, AnAddressOffTheWebCountsAsNoConnection) {
+    GrimhaldeTest::TemporaryFolder pages;
+    const std::string page = pages.File("index.html");
+    std::ofstream(page) << "<html>a page on this machine</html>";
+    Engine::LogCapture log;
+    Run("file://" + page);
+    EXPECT_EQ(VendraAdsSDKData::InitializationStatus(), InitializationStatusType::Failed);
+    EXPECT_TRUE(log.Contains("info", "No internet connection."));
+    EXPECT_FALSE(Service().IsInitialized());
+}
+
+TEST_F(AdsInitialization, ATimeOutThatWouldRoundToNoLimitStillEnds) {
+    LoopbackHttpServer silent(LoopbackHttpServer::Mode::NeverAnswer);
+    Engine::LogCapture log;
+    Run(silent.Url(), 0.0001f);
+    EXPECT_EQ(VendraAdsSDKData::InitializationStatus(), InitializationStatusType::Failed);
+    EXPECT_TRUE(log.Contains("info", "No internet connection."));
 }
