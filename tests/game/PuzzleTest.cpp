@@ -125,6 +125,17 @@ TEST_F(Puzzle, ContinuingPutsEachPieceBackAtItsSavedPoint) {
         << "a piece the scatter did not reach can be picked from the door";
 }
 
+TEST_F(Puzzle, ASavedIndexWithNoSuchPointLeavesThePieceInTheDoorWithAWarning) {
+    Engine::LogCapture log;
+    _items.Load(PuzzleScene(8), [](SavableData& progress) {
+        progress.HasProgress = true;
+        progress.PuzzlePiece5State = "InMansion";
+        progress.PuzzlePiece5PosIndex = 42;
+    });
+    EXPECT_EQ(Piece(5).GetTransform().Parent(), &Door().GetTransform());
+    EXPECT_TRUE(log.Contains("warning", "PuzzlePiece_5"));
+}
+
 TEST_F(Puzzle, FewerPointsThanPiecesPlacesWhatFitsAndLogsAnError) {
     Engine::LogCapture log;
     _items.Load(PuzzleScene(3));
