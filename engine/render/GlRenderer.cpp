@@ -172,15 +172,27 @@ GlRenderer::SceneVariant* GlRenderer::GetVariant(int spots, int points, bool sha
 }
 
 void GlRenderer::WarmUp() {
-    // The first frames (a menu's first among them) go out at once; later ones spend a few
-    // milliseconds each building what the play scenes will ask for, so that no scene switch
-    // waits for a shader. A software rasteriser compiles a program's pixel code at its first
-    // draw, so each is drawn once, with the state of the pass it serves, as a triangle without
-    // area.
-    if (_warmQueue.empty() || _frameNumber < 3 || !_ready) {
+    // The first frames (a menu's first among them) go out at once; later ones that are quick
+    // spend a few milliseconds each building what the play scenes will ask for, so that no
+    // scene switch waits for a shader. A software rasteriser compiles a program's pixel code at its
+    // first draw, so each is drawn once, with the state of the pass it serves, as a triangle
+    // without area.
+    const auto start = std::chrono::steady_clock::now();
+    // A frame far longer than the usual ones (one that opened a scene) is left alone: the time
+    // since the last frame's warm-up holds all of this frame's work, the scene's load included.
+    const double took = std::chrono::duration<double, std::milli>(start - _lastWarmUp).count();
+    const bool usual = _frameNumber > 1 && took <= std::max(8.0, 2.0 * _usualFrameMs);
+    if (_frameNumber > 1) {
+        const double sample = std::min(took, 100.0);
+        _usualFrameMs = _usualFrameMs <= 0.0 ? sample : 0.9 * _usualFrameMs + 0.1 * sample;
+    }
+    struct Stamp {
+        std::chrono::steady_clock::time_point& At;
+        ~Stamp() { At = std::chrono::steady_clock::now(); }
+    } stamp{_lastWarmUp};
+    if (_warmQueue.empty() || _frameNumber < 3 || !_ready || !usual) {
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
     glBindVertexArray(_warmMesh->GetNativeHandle());
     glActiveTexture(GL_TEXTURE0 + kBaseTextureUnit);
     glBindTexture(GL_TEXTURE_2D, _white->GetNativeHandle());

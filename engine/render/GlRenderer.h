@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -121,6 +122,8 @@ private:
         bool Translucent;
     };
     std::vector<WarmItem> _warmQueue;
+    std::chrono::steady_clock::time_point _lastWarmUp;
+    double _usualFrameMs = 0.0;  ///< time between recent frames, smoothed
     std::shared_ptr<Mesh> _warmMesh;
     FrameLights _frameLights;
     std::uint64_t _frameNumber = 0;
