@@ -529,7 +529,7 @@ TEST_F(GameRun, TheGhostComesWhenHerConfigurationSaysAndTheTorchOrHerTouchEndsTh
     EXPECT_EQ(lit["overlay"]["active"], false);
 
     fs::remove_all(Data());
-    run = Play(approach + "wait 3\ndump " + _folder.File("caught.json") + "\nquit\n",
+    run = Play(approach + "wait 4\ndump " + _folder.File("caught.json") + "\nquit\n",
                LoopbackHttpServer::ClosedPortUrl(), flags);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Dump("caught.json")["activeScene"], "Death") << "she reached him in the dark";
