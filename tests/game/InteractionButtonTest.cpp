@@ -74,7 +74,7 @@ const char* const ButtonScene = R"(
 
 const char* const NeedPuzzles =
     "Five pieces are missing from the carving. They must be somewhere in the house.";
-const char* const NeedKey = "Locked tight. There has to be a key somewhere.";
+const char* const NeedKey = "Locked tight. The key must be in a drawer somewhere in the house.";
 const char* const DoorClosed = "Locked. It won't budge.";
 const char* const TryingRoomDoor = "Whispers behind this door... Her room. I need her key.";
 

@@ -46,7 +46,7 @@ const char* const PropsScene = R"(
         {"type": "SceneSwitchingTrigger", "fields": {"_requestedScene": "Cellar"}}]})";
 
 const char* const ViewingPhoto = "It's her. Grimhalde. She never left this house.";
-const char* const NeedKey = "Locked tight. There has to be a key somewhere.";
+const char* const NeedKey = "Locked tight. The key must be in a drawer somewhere in the house.";
 const char* const DoorClosed = "Locked. It won't budge.";
 const char* const RoomKeyLine = "Her name is scratched into this key. Her room, upstairs.";
 
