@@ -130,6 +130,16 @@ void RenderSystem::CountHeadless(const RenderComponents& lists, FrameReport& rep
     }
 }
 
+const RenderSystem::FrameReport& RenderSystem::LastFrame() const {
+    if (_uncounted != nullptr) {
+        if (const RenderComponents* lists = RenderComponents::Find(*_uncounted)) {
+            CountHeadless(*lists, _lastFrame);
+        }
+        _uncounted = nullptr;
+    }
+    return _lastFrame;
+}
+
 bool RenderSystem::Refresh(Drawn& drawn) {
     const MeshRenderer& source = *drawn.Renderer;
     const std::shared_ptr<MeshAsset>& asset = source.Mesh();
@@ -203,14 +213,13 @@ void RenderSystem::Render(const World& world) {
     report.HasCamera = mainCamera != nullptr;
 
     if (!_renderer.IsDrawing()) {
-        // Headless: nothing would be seen, so nothing is drawn, overlays included; only what
-        // would have been drawn is counted.
-        if (report.HasCamera) {
-            CountHeadless(lists, report);
-        }
+        // Headless: nothing would be seen, so nothing is drawn, overlays included; what would
+        // have been drawn is counted only if someone asks.
         _lastFrame = report;
+        _uncounted = report.HasCamera ? &world : nullptr;
         return;
     }
+    _uncounted = nullptr;
 
     CameraView view;
     if (mainCamera != nullptr) {

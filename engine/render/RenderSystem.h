@@ -76,7 +76,8 @@ public:
     /// Forwards to IRenderer::SetRenderScale.
     void SetRenderScale(float scale);
 
-    const FrameReport& LastFrame() const { return _lastFrame; }
+    /// Headless, the counts are made when asked for, not every frame.
+    const FrameReport& LastFrame() const;
 
 private:
     struct ShapeKey {
@@ -133,7 +134,9 @@ private:
     std::unordered_map<const MeshAsset*, AssetMeshes> _assetMeshes;
     std::map<int, OverlayDrawer> _overlays;
     int _nextOverlayId = 1;
-    FrameReport _lastFrame;
+    mutable FrameReport _lastFrame;
+    /// Headless: the world whose lists LastFrame() counts when asked.
+    mutable const World* _uncounted = nullptr;
     std::vector<Drawn> _drawn;
     std::uint64_t _drawnVersion = ~0ull;
     const World* _drawnWorld = nullptr;
