@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/game/LookDrag.h"
 #include "bench/game/WalkDriver.h"
 #include "engine/core/Log.h"
 #include "tests/game/PlayWorld.h"
@@ -50,26 +51,14 @@ void BM_MansionWalkFrame(benchmark::State& state) {
         play->world.Step(Frame);
     }
     GrimhaldeBench::WalkDriver driver(play->world, *play->input, Path(), true);
-    const glm::vec2 screen(play->input->ScreenSize());
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
     int frame = 0;
     for (auto _ : state) {
         driver.BeforeFrame();
-        // A look drag on the right half for one second in every three; the driver sets the
-        // heading again each frame, so the drag shows in the cost, not in the path.
-        const int phase = frame % 180;
-        if (phase == 0) {
-            play->input->InjectTouch(0, Engine::TouchPhase::Began,
-                                     {screen.x * 0.75f, screen.y * 0.5f});
-        } else if (phase < 60) {
-            play->input->InjectTouch(0, Engine::TouchPhase::Moved,
-                                     {screen.x * 0.75f + 3.0f * static_cast<float>(phase),
-                                      screen.y * 0.5f + std::sin(phase * 0.1f) * 40.0f});
-        } else if (phase == 60) {
-            play->input->InjectTouch(0, Engine::TouchPhase::Ended,
-                                     {screen.x * 0.9f, screen.y * 0.5f});
-        }
+        // The driver sets the heading again each frame, so the drag shows in the cost, not
+        // in the path.
+        GrimhaldeBench::InjectLookDrag(*play->input, frame);
         const auto start = std::chrono::steady_clock::now();
         play->world.Step(Frame);
         const auto end = std::chrono::steady_clock::now();

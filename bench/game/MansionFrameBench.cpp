@@ -20,6 +20,7 @@
 #include "app/GameTypes.h"
 #include "app/Presentation.h"
 #include "app/TestAdvertisementScreen.h"
+#include "bench/game/LookDrag.h"
 #include "bench/game/WalkDriver.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneList.h"
@@ -130,24 +131,12 @@ void BM_MansionGameFrame(benchmark::State& state) {
         game->Step();
     }
     GrimhaldeBench::WalkDriver driver(game->world, *game->input, Path(), true);
-    const glm::vec2 screen(game->input->ScreenSize());
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
     int frame = 0;
     for (auto _ : state) {
         driver.BeforeFrame();
-        const int phase = frame % 180;
-        if (phase == 0) {
-            game->input->InjectTouch(0, Engine::TouchPhase::Began,
-                                     {screen.x * 0.75f, screen.y * 0.5f});
-        } else if (phase < 60) {
-            game->input->InjectTouch(0, Engine::TouchPhase::Moved,
-                                     {screen.x * 0.75f + 3.0f * static_cast<float>(phase),
-                                      screen.y * 0.5f + std::sin(phase * 0.1f) * 40.0f});
-        } else if (phase == 60) {
-            game->input->InjectTouch(0, Engine::TouchPhase::Ended,
-                                     {screen.x * 0.9f, screen.y * 0.5f});
-        }
+        GrimhaldeBench::InjectLookDrag(*game->input, frame);
         micros.push_back(game->Step());
         ++frame;
     }
