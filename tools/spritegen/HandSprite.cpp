@@ -1,33 +1,14 @@
 #include "tools/spritegen/HandSprite.h"
 
+#include "tools/spritegen/SignedDistance.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace SpriteGen {
 namespace {
 
-struct Vec {
-    double x;
-    double y;
-};
-
-// Signed distances in a 256-unit square, y up: negative inside.
-double Capsule(Vec p, Vec a, Vec b, double radius) {
-    const Vec pa{p.x - a.x, p.y - a.y};
-    const Vec ba{b.x - a.x, b.y - a.y};
-    const double h =
-        std::clamp((pa.x * ba.x + pa.y * ba.y) / (ba.x * ba.x + ba.y * ba.y), 0.0, 1.0);
-    return std::hypot(pa.x - ba.x * h, pa.y - ba.y * h) - radius;
-}
-
-double RoundedBox(Vec p, Vec centre, Vec half, double radius) {
-    const double qx = std::abs(p.x - centre.x) - half.x + radius;
-    const double qy = std::abs(p.y - centre.y) - half.y + radius;
-    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) -
-           radius;
-}
-
-double Hand(Vec p) {
+double Hand(Point p) {
     double d = RoundedBox(p, {134, 106}, {44, 40}, 22);       // palm
     d = std::min(d, Capsule(p, {116, 140}, {116, 226}, 17));  // index finger, up
     d = std::min(d, Capsule(p, {146, 146}, {146, 128}, 15));  // folded fingers
@@ -37,12 +18,8 @@ double Hand(Vec p) {
     return d;
 }
 
-double Cuff(Vec p) {
+double Cuff(Point p) {
     return RoundedBox(p, {136, 52}, {42, 18}, 6);
-}
-
-double Coverage(double distance) {
-    return std::clamp(0.5 - distance, 0.0, 1.0);
 }
 
 }  // namespace
@@ -53,7 +30,7 @@ Picture TutorialHand(int size) {
     const double scale = 256.0 / size;
     for (int row = 0; row < size; ++row) {
         for (int column = 0; column < size; ++column) {
-            const Vec p{(column + 0.5) * scale, (size - row - 0.5) * scale};
+            const Point p{(column + 0.5) * scale, (size - row - 0.5) * scale};
             const double hand = Hand(p) / scale;
             const double cuff = Cuff(p) / scale;
             const double shape = std::min(hand, cuff);

@@ -1,36 +1,13 @@
 #include "tools/spritegen/IconSprites.h"
 
+#include "tools/spritegen/SignedDistance.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 namespace SpriteGen {
 namespace {
-
-struct Point {
-    double x;
-    double y;
-};
-
-// Signed distances in a 256-unit square, y up: negative inside.
-double Capsule(Point p, Point a, Point b, double radius) {
-    const Point pa{p.x - a.x, p.y - a.y};
-    const Point ba{b.x - a.x, b.y - a.y};
-    const double h =
-        std::clamp((pa.x * ba.x + pa.y * ba.y) / (ba.x * ba.x + ba.y * ba.y), 0.0, 1.0);
-    return std::hypot(pa.x - ba.x * h, pa.y - ba.y * h) - radius;
-}
-
-double RoundedBox(Point p, Point centre, Point half, double radius) {
-    const double qx = std::abs(p.x - centre.x) - half.x + radius;
-    const double qy = std::abs(p.y - centre.y) - half.y + radius;
-    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) -
-           radius;
-}
-
-double Coverage(double distance) {
-    return std::clamp(0.5 - distance, 0.0, 1.0);
-}
 
 /// A light shape with a dark rim `outline` units wide around it.
 Picture Draw(int size, const std::function<double(Point)>& shape) {
