@@ -3,6 +3,8 @@
 
 #include "tests/hazards/GameRunHazards.h"
 
+#include "tests/hazards/CaseFiles.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,22 +21,6 @@ namespace Hazards {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool KeptSomewhere(const std::string& folder, const std::string& expected) {
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file(error) && ReadFile(it->path().string()) == expected) {
-            return true;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 

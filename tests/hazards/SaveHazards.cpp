@@ -4,6 +4,8 @@
 // The game's own save file under kills and fuzzing.
 #include "tests/hazards/SaveHazards.h"
 
+#include "tests/hazards/CaseFiles.h"
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,11 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using ProjectGrimhalde::SavableData;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 SavableData RandomRecord(std::mt19937_64& random) {
     SavableData data;
     data.HasProgress = random() % 2;
@@ -44,18 +41,6 @@ SavableData RandomRecord(std::mt19937_64& random) {
     data.JewerlyBoxPositionIndex = static_cast<int>(random() % 100);
     data.PuzzlePiece5PosIndex = static_cast<int>(random() % 100);
     return data;
-}
-
-// The bytes `expected` are somewhere in the folder: kept aside, or left in place.
-bool KeptSomewhere(const std::string& folder, const std::string& expected) {
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file(error) && ReadFile(it->path().string()) == expected) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace

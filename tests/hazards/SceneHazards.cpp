@@ -4,6 +4,8 @@
 // The game's scenes and prefabs, damaged, through the validator and the start-up.
 #include "tests/hazards/SceneHazards.h"
 
+#include "tests/hazards/CaseFiles.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -33,11 +35,6 @@ const std::string kStartupScene = "scenes/Initialization.json";
 
 fs::path SourceAssets() {
     return fs::path(GRIMHALDE_SOURCE_DIR) / "assets";
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 size_t Pick(std::mt19937_64& random, size_t count) {
@@ -164,7 +161,7 @@ CaseOutcome MutatedScene(std::mt19937_64& random, long, const std::vector<std::s
     const std::string folder = MakeCaseFolder();
     // One case in four damages the start-up scene, which then also runs.
     const std::string file = random() % 4 == 0 ? kStartupScene : files[Pick(random, files.size())];
-    const std::string original = ReadFile(SourceAssets() / file);
+    const std::string original = ReadFile((SourceAssets() / file).string());
     std::string text;
     const unsigned kind = static_cast<unsigned>(random() % 10);
     if (kind < 4) {

@@ -4,6 +4,8 @@
 // The toolkit's save-load service under damaged files and hostile values.
 #include "tests/hazards/ToolkitHazards.h"
 
+#include "tests/hazards/CaseFiles.h"
+
 #include <fstream>
 #include <map>
 #include <string>
@@ -111,11 +113,6 @@ nlohmann::json HostileRecord(std::mt19937_64& random) {
         tree[keys[random() % 11]] = HostileValue(random, 0);
     }
     return tree;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
