@@ -20,6 +20,7 @@
 #include "game/interaction/Inventory.h"
 #include "game/interaction/ItemInteractionBehaviour.h"
 #include "game/ui/ControlsTutorialGUI.h"
+#include "game/ui/FPSCounter.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/MonologueDisplay.h"
 #include "game/ui/PauseScreen.h"
@@ -48,6 +49,7 @@ void AddHudState(nlohmann::ordered_json& game, const Engine::World& world) {
     hud["pauseScreen"] = Shown(controller->GetPauseScreen());
     const auto* tutorial = world.FindFirstComponent<ProjectGrimhalde::ControlsTutorialGUI>();
     hud["tutorial"] = tutorial != nullptr && tutorial->HintsShown();
+    hud["fpsCounter"] = ProjectGrimhalde::FPSCounter::ReadOutShown();
     game["hud"] = std::move(hud);
 }
 

@@ -306,6 +306,16 @@ TEST_F(GameRun, TheLogFileLivesOutsideTheDataFolder) {
     EXPECT_NE(ReadFile(log).find("SceneLoaded Initialization"), std::string::npos);
 }
 
+TEST_F(GameRun, TheFrameRateReadOutComesOnByItsFlagAndGoesOffByTheScript) {
+    const GameOutput run =
+        Play("frames 10\nclick PlayButton\nwait 3.3\ndump " + _folder.File("on.json") +
+                 "\nfps off\nframes 1\ndump " + _folder.File("off.json") + "\nquit\n",
+             LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02 --no-pacing --fps");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Dump("on.json")["game"]["hud"]["fpsCounter"], true);
+    EXPECT_EQ(Dump("off.json")["game"]["hud"]["fpsCounter"], false);
+}
+
 TEST_F(GameRun, PlayWalksIntoTheMansionAndLosingFocusThereSavesAndPauses) {
     const GameOutput run = Play(
         "frames 10\ndump " + _folder.File("menu.json") + "\nclick PlayButton\nwait 1\ndump " +
