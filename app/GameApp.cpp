@@ -109,10 +109,12 @@ int GameApp::Run() {
         _script = std::make_unique<ScriptRunner>(std::move(commands), *_executor);
     }
     Loop();
+    bool screenshotFailed = false;
     if (!_options.ScreenshotFile.empty()) {
         const std::string error = _presentation->SaveScreenshot(_options.ScreenshotFile);
         if (!error.empty()) {
-            spdlog::warn("screenshot '{}' not taken: {}", _options.ScreenshotFile, error);
+            spdlog::error("--screenshot {}: not taken: {}", _options.ScreenshotFile, error);
+            screenshotFailed = true;
         }
     }
     // Quit notifications (the quit save) run here, then every scene is destroyed.
@@ -128,6 +130,12 @@ int GameApp::Run() {
     if (failed > 0 && !_options.KeepGoing) {
         spdlog::error("{} script command(s) failed; exit status 3 (--keep-going ignores them)",
                       failed);
+        return 3;
+    }
+    // Like a failed screenshot command: whoever asked for the picture must learn it is missing.
+    if (screenshotFailed && !_options.KeepGoing) {
+        spdlog::error(
+            "the --screenshot picture was not taken; exit status 3 (--keep-going ignores it)");
         return 3;
     }
     return 0;

@@ -214,6 +214,24 @@ TEST_F(GameRun, AFailedScriptCommandIsReportedAndEndsTheRunWithStatusThree) {
     }
 }
 
+TEST_F(GameRun, AScreenshotFlagThatCannotBeTakenEndsTheRunWithStatusThree) {
+    struct Case {
+        const char* flags;
+        int status;
+    };
+    // Headless there is no picture to save.
+    for (const Case c : {Case{"", 3}, Case{"--keep-going", 0}}) {
+        const std::string shot = _folder.File(std::string("shot") + c.flags + ".png");
+        const GameOutput run =
+            Play("frames 5\nquit\n", LoopbackHttpServer::ClosedPortUrl(),
+                 "--fixed-dt 0.02 --no-pacing --screenshot " + Quote(shot) + " " + c.flags);
+        EXPECT_EQ(run.status, c.status) << c.flags << "\n" << run.output;
+        EXPECT_TRUE(run.Has("--screenshot " + shot + ": not taken")) << run.output;
+        EXPECT_FALSE(fs::exists(shot));
+        EXPECT_TRUE(fs::exists(Data() + "/save.json")) << "the quit save still runs";
+    }
+}
+
 TEST_F(GameRun, MaxFramesQuitsNormallyWithTheQuitSave) {
     const GameOutput run = Grimhalde(
         "--headless --fixed-dt 0.02 --no-pacing --max-frames 5 --data-dir " + Quote(Data()) +
