@@ -17,6 +17,18 @@ constexpr float Gravity = -9.81f;
 /// A new pair counts as touching once its closest points are this near (metres); the character
 /// rests a couple of millimetres off what it stands on, so exact contact would never start.
 constexpr float BeginTouchDistance = 0.01f;
+/// Contacts and pair algorithms come from pools filled in full when a world is made; the stock
+/// 4096 of each is 4.4 MiB of written pages, while a scene of the game keeps a handful of
+/// touching pairs. Past the pool the dispatcher takes them from the heap one by one.
+constexpr int ContactPoolSize = 128;
+constexpr int PairAlgorithmPoolSize = 128;
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = ContactPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = PairAlgorithmPoolSize;
+    return info;
+}
 
 /// Pairs reach narrow phase only when BodyPairFilter let them form, so everything that arrives
 /// here is wanted. The stock test would drop every pair of two non-simulated objects, which are
@@ -65,7 +77,7 @@ PhysicsBody::PhysicsBody() = default;
 PhysicsBody::~PhysicsBody() = default;
 
 PhysicsWorld::Impl::Impl() {
-    Configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    Configuration = std::make_unique<btDefaultCollisionConfiguration>(PoolSizes());
     Dispatcher = std::make_unique<BodyDispatcher>(Configuration.get());
     Broadphase = std::make_unique<btDbvtBroadphase>();
     Solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,42 @@ TEST(ContactEvents, FallingBoxReportsOneBeginWithTheFloor) {
     }
     EXPECT_EQ(CountBetween(collisions, floor, box), 1);
     EXPECT_NEAR(world.GetPosition(box).y, 0.25f, 0.02f);
+}
+
+// More touching pairs than the world keeps ready-made contacts for: the rest are made on demand
+// and behave the same.
+TEST(ContactEvents, HundredsOfBoxesLandingTogetherEachReportOneBeginAndRest) {
+    PhysicsWorld world;
+    const BodyId floor = AddFloor(world);
+    std::vector<BodyId> boxes;
+    for (int x = 0; x < 20; ++x) {
+        for (int z = 0; z < 20; ++z) {
+            BodyDesc desc;
+            desc.Shape = ColliderShape::MakeBox({0.25f, 0.25f, 0.25f});
+            desc.Kind = BodyKind::Dynamic;
+            desc.Position = {static_cast<float>(x) - 10.0f, 1.0f, static_cast<float>(z) - 10.0f};
+            boxes.push_back(world.CreateBody(desc));
+        }
+    }
+
+    std::vector<CollisionBegin> collisions;
+    for (int step = 0; step < 150; ++step) {
+        world.Step(FixedStep);
+        for (const CollisionBegin& e : world.DrainCollisionBegins()) {
+            collisions.push_back(e);
+        }
+    }
+    EXPECT_EQ(collisions.size(), boxes.size());
+    for (const BodyId box : boxes) {
+        EXPECT_EQ(CountBetween(collisions, floor, box), 1);
+        EXPECT_NEAR(world.GetPosition(box).y, 0.25f, 0.02f);
+    }
+    EXPECT_EQ(world.GetStats().TrackedContacts, boxes.size());
+    for (const BodyId box : boxes) {
+        world.DestroyBody(box);
+    }
+    world.Step(FixedStep);
+    EXPECT_EQ(world.GetStats().TrackedContacts, 0u);
 }
 
 }  // namespace
