@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
@@ -47,11 +49,14 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
     return true;
 }
 
-/// The HTTP library, opened on first need off the main thread. It brings some thirty other
-/// libraries (TLS, compression, name lookup) that a start-up linked against it would load and
-/// relocate before the first line of the game runs.
-struct HttpLibrary {
+/// The HTTP library, opened on first need off the main thread and closed again once no request
+/// holds it. It brings some thirty other libraries (TLS, compression, name lookup) that a
+/// start-up linked against it would load and relocate before the first line of the game runs,
+/// and that would stay resident for the whole game after the one connectivity check.
+class HttpLibrary {
+public:
     decltype(&curl_global_init) GlobalInit = nullptr;
+    decltype(&curl_global_cleanup) GlobalCleanup = nullptr;
     decltype(&curl_easy_init) EasyInit = nullptr;
     decltype(&curl_easy_setopt) SetOption = nullptr;
     decltype(&curl_easy_perform) Perform = nullptr;
@@ -60,60 +65,129 @@ struct HttpLibrary {
     decltype(&curl_easy_cleanup) Cleanup = nullptr;
     std::string Error;
 
-    static const HttpLibrary& Get() {
-        static const HttpLibrary library = Open();
+    /// The open library, opened now (blocking) when no one holds it.
+    static std::shared_ptr<const HttpLibrary> Acquire() {
+        std::lock_guard lock(Guard());
+        std::shared_ptr<const HttpLibrary> library = Open().lock();
+        if (library == nullptr) {
+            library = std::shared_ptr<const HttpLibrary>(Load().release(), Close);
+            Open() = library;
+        }
         return library;
+    }
+
+    /// Keeps `library` loaded until the process ends: a transfer that ended while its name
+    /// lookup was still running leaves that lookup's thread inside the library.
+    static void KeepLoaded(std::shared_ptr<const HttpLibrary> library) {
+        std::lock_guard lock(Guard());
+        if (Kept() == nullptr) {
+            Kept() = std::move(library);
+        }
     }
 
 private:
+    static std::mutex& Guard() {
+        static std::mutex guard;
+        return guard;
+    }
+    static std::weak_ptr<const HttpLibrary>& Open() {
+        static std::weak_ptr<const HttpLibrary> open;
+        return open;
+    }
+    static std::shared_ptr<const HttpLibrary>& Kept() {
+        // Never destroyed, not even at exit, when that lookup may still be running.
+        static auto* kept = new std::shared_ptr<const HttpLibrary>();
+        return *kept;
+    }
+
     template <class F>
-    static void Find(void* handle, const char* name, F& slot, std::string& error) {
-        slot = reinterpret_cast<F>(dlsym(handle, name));
-        if (slot == nullptr && error.empty()) {
-            error = std::string("the HTTP library lacks ") + name;
+    void Find(const char* name, F& slot) {
+        slot = reinterpret_cast<F>(dlsym(_handle, name));
+        if (slot == nullptr && Error.empty()) {
+            Error = std::string("the HTTP library lacks ") + name;
         }
     }
 
-    static HttpLibrary Open() {
-        HttpLibrary library;
-        // Never closed: the library's threads and TLS state live until the process ends.
-        void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) {
+    static std::unique_ptr<HttpLibrary> Load() {
+        auto library = std::make_unique<HttpLibrary>();
+        library->_handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (library->_handle == nullptr) {
             const char* why = dlerror();
-            library.Error = std::string("the HTTP library libcurl.so.4 cannot be loaded: ") +
-                            (why != nullptr ? why : "unknown reason");
+            library->Error = std::string("the HTTP library libcurl.so.4 cannot be loaded: ") +
+                             (why != nullptr ? why : "unknown reason");
             return library;
         }
-        Find(handle, "curl_global_init", library.GlobalInit, library.Error);
-        Find(handle, "curl_easy_init", library.EasyInit, library.Error);
-        Find(handle, "curl_easy_setopt", library.SetOption, library.Error);
-        Find(handle, "curl_easy_perform", library.Perform, library.Error);
-        Find(handle, "curl_easy_getinfo", library.GetInfo, library.Error);
-        Find(handle, "curl_easy_strerror", library.ErrorText, library.Error);
-        Find(handle, "curl_easy_cleanup", library.Cleanup, library.Error);
+        library->Find("curl_global_init", library->GlobalInit);
+        library->Find("curl_global_cleanup", library->GlobalCleanup);
+        library->Find("curl_easy_init", library->EasyInit);
+        library->Find("curl_easy_setopt", library->SetOption);
+        library->Find("curl_easy_perform", library->Perform);
+        library->Find("curl_easy_getinfo", library->GetInfo);
+        library->Find("curl_easy_strerror", library->ErrorText);
+        library->Find("curl_easy_cleanup", library->Cleanup);
         // Done here, once, so that the TLS library's start-up cost stays off the main thread.
-        if (library.Error.empty() && library.GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            library.Error = "the HTTP library did not start";
+        if (library->Error.empty()) {
+            if (library->GlobalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK) {
+                library->_started = true;
+            } else {
+                library->Error = "the HTTP library did not start";
+            }
         }
         return library;
     }
+
+    static void Close(const HttpLibrary* library) {
+        std::lock_guard lock(Guard());
+        if (library->_started) {
+            library->GlobalCleanup();
+        }
+        // The TLS library pins itself and stays; the rest of the set is unmapped.
+        if (library->_handle != nullptr) {
+            dlclose(library->_handle);
+        }
+        delete library;
+    }
+
+    void* _handle = nullptr;
+    bool _started = false;
 };
 
-/// The thread that opens the HTTP library ahead of the first request.
+/// The thread that opens the HTTP library ahead of the first request, and the library it
+/// holds until that request has it.
 std::thread& Preparation() {
     static std::thread worker;
     return worker;
 }
+std::shared_ptr<const HttpLibrary>& Prepared() {
+    static std::shared_ptr<const HttpLibrary> prepared;
+    return prepared;
+}
+std::mutex& PreparedGuard() {
+    static std::mutex guard;
+    return guard;
+}
 
-WebRequestResult Perform(const std::string& url, float timeoutSeconds,
-                         std::atomic<bool>& cancelled) {
+/// The library for a request; the one opened in advance is handed over, so that it closes as
+/// soon as the requests are done with it.
+std::shared_ptr<const HttpLibrary> AcquireForRequest() {
+    std::shared_ptr<const HttpLibrary> library = HttpLibrary::Acquire();
+    std::shared_ptr<const HttpLibrary> prepared;
+    {
+        std::lock_guard lock(PreparedGuard());
+        prepared.swap(Prepared());
+    }
+    return library;
+}
+
+WebRequestResult Perform(const std::shared_ptr<const HttpLibrary>& library, const std::string& url,
+                         float timeoutSeconds, std::atomic<bool>& cancelled) {
     WebRequestResult result;
-    if (!WebRequest::IsWebAddress(url)) {
+    if (library == nullptr) {
         // A file:// or other local address answering says nothing about the internet.
         result.Error = "'" + url + "' is not an http or https address";
         return result;
     }
-    const HttpLibrary& http = HttpLibrary::Get();
+    const HttpLibrary& http = *library;
     if (!http.Error.empty()) {
         result.Error = http.Error;
         return result;
@@ -144,6 +218,13 @@ WebRequestResult Perform(const std::string& url, float timeoutSeconds,
 
     const CURLcode code = http.Perform(curl);
     http.GetInfo(curl, CURLINFO_RESPONSE_CODE, &result.ResponseCode);
+    // No address reached yet: the time-out or cancel may have come during the name lookup.
+    const char* address = nullptr;
+    http.GetInfo(curl, CURLINFO_PRIMARY_IP, &address);
+    if ((code == CURLE_OPERATION_TIMEDOUT || code == CURLE_ABORTED_BY_CALLBACK) &&
+        (address == nullptr || address[0] == '\0')) {
+        HttpLibrary::KeepLoaded(library);
+    }
     if (code != CURLE_OK) {
         result.Error = errorText[0] != '\0' ? std::string(errorText) : http.ErrorText(code);
     } else if (result.ResponseCode >= 400) {
@@ -157,7 +238,11 @@ WebRequestResult Perform(const std::string& url, float timeoutSeconds,
 
 void WebRequest::PrepareInBackground() {
     if (!Preparation().joinable()) {
-        Preparation() = std::thread([] { HttpLibrary::Get(); });
+        Preparation() = std::thread([] {
+            std::shared_ptr<const HttpLibrary> library = HttpLibrary::Acquire();
+            std::lock_guard lock(PreparedGuard());
+            Prepared() = std::move(library);
+        });
     }
 }
 
@@ -165,6 +250,9 @@ void WebRequest::AwaitPreparation() {
     if (Preparation().joinable()) {
         Preparation().join();
     }
+    std::shared_ptr<const HttpLibrary> prepared;
+    std::lock_guard lock(PreparedGuard());
+    prepared.swap(Prepared());
 }
 
 std::unique_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSeconds) {
@@ -212,10 +300,13 @@ void WebRequest::Send(std::function<void(const WebRequestResult&)> onDone) {
         struct Finished {
             ~Finished() { MainThreadQueue::Main().WorkerFinished(); }
         } finished;
-        WebRequestResult result = Perform(url, timeout, state->cancelled);
+        std::shared_ptr<const HttpLibrary> library =
+            IsWebAddress(url) ? AcquireForRequest() : nullptr;
+        WebRequestResult result = Perform(library, url, timeout, state->cancelled);
         if (state->cancelled) {
             return;
         }
+        // The library closes (when this was its last request) after the result is on its way.
         MainThreadQueue::Main().Post(
             [state, result = std::move(result), onDone = std::move(onDone)]() mutable {
                 if (state->cancelled) {

@@ -53,10 +53,12 @@ public:
     /// True for an http:// or https:// address (the scheme in any case).
     static bool IsWebAddress(const std::string& url);
     /// Opens the HTTP library on a thread of its own now, so that the first request finds it
-    /// ready; the executable calls it first thing. Requests open it themselves otherwise.
+    /// ready; the executable calls it first thing. Requests open it themselves otherwise. The
+    /// library is closed again once no request holds it.
     static void PrepareInBackground();
-    /// Waits for that thread. Call it before the process exits: the TLS library's exit handler
-    /// must not run while the library is still starting.
+    /// Waits for that thread and lets go of the library it opened when no request took it.
+    /// Call it before the process exits: the TLS library's exit handler must not run while the
+    /// library is still starting.
     static void AwaitPreparation();
     /// The time-out a request given `timeoutSeconds` uses.
     static float UsableTimeout(float timeoutSeconds);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -223,6 +224,55 @@ TEST(WebRequestTest, AnUnsetOrBrokenTimeOutMeansFiveSecondsAndDestroyingCancels)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     MainThreadQueue::Main().Drain();
+}
+
+namespace {
+
+bool HttpLibraryLoaded() {
+    void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+    if (handle != nullptr) {
+        dlclose(handle);
+    }
+    return handle != nullptr;
+}
+
+void AwaitResult(WebRequest& request) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!request.IsDone() && std::chrono::steady_clock::now() < giveUp) {
+        MainThreadQueue::Main().Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(request.IsDone());
+}
+
+}  // namespace
+
+TEST(WebRequestTest, TheHttpLibraryStaysLoadedOnlyWhileARequestNeedsIt) {
+    LoopbackHttpServer answering;
+    LoopbackHttpServer silent(LoopbackHttpServer::Mode::NeverAnswer);
+    MainThreadQueue::Main().Clear();
+    ASSERT_FALSE(HttpLibraryLoaded());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto slow = WebRequest::Get(silent.Url(), 0.5f);
+        auto quick = WebRequest::Get(answering.Url(), 5.0f);
+        slow->Send();
+        quick->Send();
+        AwaitResult(*quick);
+        EXPECT_EQ(quick->Result().ResponseCode, 200);
+        quick.reset();
+        EXPECT_TRUE(HttpLibraryLoaded()) << "the unanswered request still holds it";
+        AwaitResult(*slow);
+        EXPECT_FALSE(slow->Result().Error.empty());
+        slow.reset();
+        EXPECT_FALSE(HttpLibraryLoaded());
+    }
+    // An address that is not fetched never loads it.
+    auto local = WebRequest::Get("file:///etc/hostname", 1.0f);
+    local->Send();
+    AwaitResult(*local);
+    local.reset();
+    EXPECT_FALSE(HttpLibraryLoaded());
 }
 
 TEST(FileStorageTest, AtomicWriteReplacesWholeAndAFailedOneLeavesTheOldFile) {
