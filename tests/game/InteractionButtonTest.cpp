@@ -24,6 +24,8 @@ namespace {
 
 // The player's side (view ray, button, inventory, monologue) at the origin looking along +Z,
 // and one of everything the button can reach, each far enough apart to be looked at alone.
+// The trapdoor is turned so that the eye, a metre before its lock, stands outside the lock's
+// volume over the hatch.
 const char* const ButtonScene = R"(
     {"name": "Eye", "transform": {"position": [0, 1, 0]}, "components": [
         {"type": "Raycaster", "fields": {"_raycastTimeInterval": 0.3, "_rayLength": 1.75,
@@ -57,7 +59,7 @@ const char* const ButtonScene = R"(
         "transform": {"position": [62, 1, 1.5]},
         "components": {"Key": {"fields": {"_playersInventory": "Holder"}}}}},
     {"prefab": "prefabs/Trapdoor.json", "overrides": {"name": "Trapdoor",
-        "transform": {"position": [70, 0, 0]},
+        "transform": {"position": [70, 0, 0], "rotation": [0, 180, 0]},
         "components": {"Trapdoor": {"fields": {"_key": "TrapdoorKey"}}}}},
     {"prefab": "prefabs/Door.json", "overrides": {"name": "Locked_Frame",
         "transform": {"position": [80, 0, 1.5]}, "children": {"Door": {"name": "LockedDoor",
