@@ -314,8 +314,10 @@ TEST_F(ChainOfPlay, FromANewGameToTheFramedPhotoEveryStepSavedAndRestored) {
     EXPECT_EQ(Dump("mansion")["activeScene"], "Mansion");
     EXPECT_EQ(Dump("mansion")["game"]["inventory"], Json::array({"GrimhaldeRoom_Key"}));
     const Json cameUp = Dump("mansion")["game"]["player"]["position"];
-    EXPECT_NEAR(cameUp[0].get<float>(), 7.5f, 0.3f) << "at the mansion's point 1, by the trapdoor";
-    EXPECT_NEAR(cameUp[2].get<float>(), 22.2f, 0.3f);
+    EXPECT_NEAR(cameUp[0].get<float>(), 5.2f, 0.3f)
+        << "at the mansion's point 1, south of the trapdoor, facing the room and the study";
+    EXPECT_NEAR(cameUp[2].get<float>(), 19.0f, 0.3f);
+    EXPECT_NEAR(Dump("mansion")["game"]["player"]["yaw"].get<float>(), 0.0f, 1.0f);
     EXPECT_EQ(save["CurrentPlayerScene"], "Mansion");
 
     // The key opens the ghost's room door, which then stands open for good.

@@ -180,9 +180,11 @@ const std::vector<Step>& Steps() {
          {{"CurrentPlayerScene", "Mansion"}},
          Json::object(),
          [](const Json& game) {
-             // Back by the trapdoor: the second of the mansion's points.
-             EXPECT_NEAR(game["player"]["position"][0].get<double>(), 7.5, 0.05);
-             EXPECT_NEAR(game["player"]["position"][2].get<double>(), 22.2, 0.05);
+             // Back by the trapdoor: the second of the mansion's points, looking north into
+             // the room with the study's doorway ahead on the left.
+             EXPECT_NEAR(game["player"]["position"][0].get<double>(), 5.2, 0.05);
+             EXPECT_NEAR(game["player"]["position"][2].get<double>(), 19.0, 0.05);
+             EXPECT_NEAR(game["player"]["yaw"].get<double>(), 0.0, 1.0);
              EXPECT_EQ(game["radio"]["playbacks"], 0) << "a radio that laughed stays silent";
              EXPECT_FALSE(game["bear"]["shown"].get<bool>()) << "no scare is repeated";
          }},

@@ -211,7 +211,7 @@ class PlayerStartPoint : public PlayerRootTest, public testing::WithParamInterfa
 
 TEST_P(PlayerStartPoint, AMansionVisitBeginsAtTheEntranceOrByTheTrapdoor) {
     _saves->SavableData().IsCellarVisited = GetParam().CellarVisited;
-    const glm::vec3 points[] = {{0.0f, 1.0f, 1.3f}, {7.5f, 1.0f, 22.2f}};
+    const glm::vec3 points[] = {{0.0f, 1.0f, 1.3f}, {5.2f, 1.0f, 19.0f}};
     std::vector<Engine::Handle<Engine::Transform>> handles;
     for (const glm::vec3& at : points) {
         Engine::GameObject& point = _test.world.CreateObject("Point");

@@ -272,4 +272,35 @@ TEST_F(UseReach, TheOpenTrapdoorsHoleTakesTheButtonFromWhereThePlayerComesIn) {
     }
 }
 
+TEST_F(UseReach, BackFromTheCellarThePlayerLooksIntoTheRoomWithTheStudysDoorwayInView) {
+    Enter([](SavableData& progress) {
+        progress.HasProgress = true;
+        progress.IsCellarVisited = true;
+        progress.IsCellarTrapdoorOpened = true;
+    });
+    if (HasFatalFailure()) {
+        return;
+    }
+    _play.world.Step(Frame);
+    const glm::vec3 eye = _camera->Position();
+    const glm::vec3 ahead = _camera->Forward();
+    Engine::RaycastHit hit;
+    const bool blocked = Engine::Physics::Raycast(eye, ahead, 3.0f, hit);
+    EXPECT_FALSE(blocked) << "3 m of room ahead, not "
+                          << (blocked ? hit.GetGameObject()->Name() : std::string()) << " at "
+                          << hit.Distance << " m";
+    // The doorway between the study's east walls, well inside the picture's sides.
+    const glm::vec3 wallSouth = Object("Study_East_0").GetTransform().Position();
+    const glm::vec3 wallNorth = Object("Study_East_2").GetTransform().Position();
+    const glm::vec3 doorway = 0.5f * (wallSouth + wallNorth);
+    const glm::vec2 toDoorway = glm::normalize(glm::vec2(doorway.x - eye.x, doorway.z - eye.z));
+    const glm::vec2 forward = glm::normalize(glm::vec2(ahead.x, ahead.z));
+    const float angle = glm::degrees(std::acos(glm::dot(toDoorway, forward)));
+    EXPECT_LT(angle, 40.0f) << "the study's doorway in view";
+    EXPECT_FALSE(Engine::Physics::Raycast(
+        eye, glm::normalize(glm::vec3(doorway.x, eye.y, doorway.z) - eye),
+        glm::distance(glm::vec2(eye.x, eye.z), glm::vec2(doorway.x, doorway.z)), hit))
+        << "and nothing between";
+}
+
 }  // namespace
