@@ -258,9 +258,10 @@ TEST_F(ChainOfPlay, FromANewGameToTheFramedPhotoEveryStepSavedAndRestored) {
     EXPECT_EQ(dump["game"]["inventory"], Json::array({"TrapdoorKey"}));
     EXPECT_EQ(ParentOf(dump, "TrapdoorKey"), "ItemsHolder");
 
-    // The trapdoor's lock takes the key; the key's clip ends, the trapdoor opens.
+    // The trapdoor's lock takes the key, pressed at the hatch's middle as a player aims; the
+    // key's clip ends, the trapdoor opens.
     save = Play("trapdoor", [&] {
-        auto all = Press("trapdoor", "7.5 1.0 21.85", "TrapdoorLock");
+        auto all = Press("trapdoor", "7.5 1.0 21.85", "7.5 0.1 20.8");
         all.push_back("wait 4.5");
         all.push_back(DumpStep("trapdoorOpen"));
         return all;
