@@ -10,7 +10,9 @@ void MonologueData::Reflect(Engine::TypeBuilder<MonologueData>& type) {
         .Field("_doorClosed", &MonologueData::_doorClosed)
         .Field("_tryingOpenGrimhldeRoomDoor", &MonologueData::_tryingOpenGrimhldeRoomDoor)
         .Field("_viewingPhoto", &MonologueData::_viewingPhoto)
-        .Field("_grimhaldeRoomKeyPickuped", &MonologueData::_grimhaldeRoomKeyPickuped);
+        .Field("_grimhaldeRoomKeyPickuped", &MonologueData::_grimhaldeRoomKeyPickuped)
+        .Field("_grimhaldeBehind", &MonologueData::_grimhaldeBehind)
+        .Field("_grimhaldeBehindTime", &MonologueData::_grimhaldeBehindTime);
 }
 
 void MonologueData::SetLines(std::string needKey, std::string needPuzzles, std::string doorClosed,

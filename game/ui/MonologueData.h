@@ -7,8 +7,9 @@
 
 namespace ProjectGrimhalde {
 
-/// The player's six lines, authored as a configuration asset (assets/config/MonologueData.json).
-/// An unset line reads as empty.
+/// The player's lines, authored as a configuration asset (assets/config/MonologueData.json): the
+/// six that the interactions and the photo call for, then the warning on the ghost's first
+/// appearance in a scene with how long it stays. An unset line reads as empty.
 class MonologueData final : public Engine::Asset {
     ENGINE_OBJECT(MonologueData, Engine::Asset)
 public:
@@ -20,11 +21,17 @@ public:
     const std::string& TryingOpenGrimhldeRoomDoor() const { return _tryingOpenGrimhldeRoomDoor; }
     const std::string& ViewingPhoto() const { return _viewingPhoto; }
     const std::string& GrimhaldeRoomKeyPickuped() const { return _grimhaldeRoomKeyPickuped; }
+    const std::string& GrimhaldeBehind() const { return _grimhaldeBehind; }
+    float GrimhaldeBehindTime() const { return _grimhaldeBehindTime; }
 
     /// For tests and tools that build the lines in code, in the order above.
     void SetLines(std::string needKey, std::string needPuzzles, std::string doorClosed,
                   std::string tryingOpenGrimhldeRoomDoor, std::string viewingPhoto,
                   std::string grimhaldeRoomKeyPickuped);
+    void SetGrimhaldeBehind(std::string line, float seconds) {
+        _grimhaldeBehind = std::move(line);
+        _grimhaldeBehindTime = seconds;
+    }
 
 private:
     std::string _needKey;
@@ -33,6 +40,8 @@ private:
     std::string _tryingOpenGrimhldeRoomDoor;
     std::string _viewingPhoto;
     std::string _grimhaldeRoomKeyPickuped;
+    std::string _grimhaldeBehind;
+    float _grimhaldeBehindTime = 4.0f;
 };
 
 }  // namespace ProjectGrimhalde

@@ -18,7 +18,8 @@ void PlayerMonologue::Reflect(Engine::TypeBuilder<PlayerMonologue>& type) {
         .Method("HandleTryingGrimhaldeRoomDoorOpening",
                 &PlayerMonologue::HandleTryingGrimhaldeRoomDoorOpening)
         .Method("HandeViewingPhoto", &PlayerMonologue::HandeViewingPhoto)
-        .Method("HandleGrimhaldeRoomKeyPickup", &PlayerMonologue::HandleGrimhaldeRoomKeyPickup);
+        .Method("HandleGrimhaldeRoomKeyPickup", &PlayerMonologue::HandleGrimhaldeRoomKeyPickup)
+        .Method("HandleGrimhaldeBehind", &PlayerMonologue::HandleGrimhaldeBehind);
 }
 
 void PlayerMonologue::Start() {
@@ -73,6 +74,12 @@ void PlayerMonologue::HandeViewingPhoto() {
 
 void PlayerMonologue::HandleGrimhaldeRoomKeyPickup() {
     Show(Line(_monologueData, &MonologueData::GrimhaldeRoomKeyPickuped), 5.0f);
+}
+
+void PlayerMonologue::HandleGrimhaldeBehind() {
+    if (_monologueData != nullptr) {
+        Show(_monologueData->GrimhaldeBehind(), _monologueData->GrimhaldeBehindTime());
+    }
 }
 
 }  // namespace ProjectGrimhalde

@@ -13,7 +13,7 @@ class MonologueDisplay;
 
 /// What the player says, one handler per situation: each shows its authored line on the HUD
 /// for 3 s (5 s for the photo and the ghost's room key). The photo's line comes by itself,
-/// 1.5 s after FramedPhotoTaken.
+/// 1.5 s after FramedPhotoTaken. The ghost warning stays as long as its data says.
 class PlayerMonologue final : public Engine::Component {
     ENGINE_OBJECT(PlayerMonologue, Engine::Component)
 public:
@@ -25,6 +25,8 @@ public:
     void HandleTryingGrimhaldeRoomDoorOpening();
     void HandeViewingPhoto();
     void HandleGrimhaldeRoomKeyPickup();
+    /// The ghost has come for the first time in this scene: what drives her off.
+    void HandleGrimhaldeBehind();
 
 protected:
     void Start() override;

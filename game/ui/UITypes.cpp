@@ -1,12 +1,14 @@
 #include "game/ui/UITypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/ui/AimMark.h"
 #include "game/ui/ButtonClickSound.h"
 #include "game/ui/ControlsTutorialGUI.h"
 #include "game/ui/DeathScreen.h"
 #include "game/ui/Display.h"
 #include "game/ui/FPSCounter.h"
 #include "game/ui/FinalScreen.h"
+#include "game/ui/GrimhaldeWarning.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/MonologueData.h"
 #include "game/ui/MonologueDisplay.h"
@@ -14,6 +16,7 @@
 #include "game/ui/PerlinNoise.h"
 #include "game/ui/PlayerMonologue.h"
 #include "game/ui/StaticPerlinNoise.h"
+#include "game/ui/TextBackdrop.h"
 #include "game/ui/TutorialHandCursor.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UIElement.h"
@@ -39,6 +42,9 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<ButtonClickSound>();
     Engine::TypeRegistry::Register<PerlinNoise>();
     Engine::TypeRegistry::Register<StaticPerlinNoise>();
+    Engine::TypeRegistry::Register<TextBackdrop>();
+    Engine::TypeRegistry::Register<AimMark>();
+    Engine::TypeRegistry::Register<GrimhaldeWarning>();
 }
 
 }  // namespace ProjectGrimhalde
