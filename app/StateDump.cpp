@@ -19,6 +19,7 @@
 #include "game/interaction/IInventoryItem.h"
 #include "game/interaction/Inventory.h"
 #include "game/interaction/ItemInteractionBehaviour.h"
+#include "game/ui/AimMark.h"
 #include "game/ui/ControlsTutorialGUI.h"
 #include "game/ui/FPSCounter.h"
 #include "game/ui/MainMenuController.h"
@@ -51,6 +52,24 @@ void AddHudState(nlohmann::ordered_json& game, const Engine::World& world) {
     hud["tutorial"] = tutorial != nullptr && tutorial->HintsShown();
     hud["fpsCounter"] = ProjectGrimhalde::FPSCounter::ReadOutShown();
     game["hud"] = std::move(hud);
+}
+
+/// "hud.aimMark": the centre dot, {"shown", "lit"} (lit while the use ray rests on something
+/// usable); null in a play scene without one. Nothing is added outside the play scenes.
+void AddAimMarkState(nlohmann::ordered_json& game, const Engine::World& world) {
+    if (game["hud"].is_null()) {
+        return;
+    }
+    const auto marks = world.FindAllComponents<ProjectGrimhalde::AimMark>(true);
+    const ProjectGrimhalde::AimMark* mark = marks.empty() ? nullptr : marks.front();
+    if (mark == nullptr) {
+        game["hud"]["aimMark"] = nullptr;
+        return;
+    }
+    nlohmann::ordered_json state;
+    state["shown"] = mark->IsShown();
+    state["lit"] = mark->IsShown() && mark->IsLit();
+    game["hud"]["aimMark"] = std::move(state);
 }
 
 /// "applicationFocus": whether the application has the player's attention (window focus, not
@@ -154,6 +173,7 @@ void AddSaveFileState(nlohmann::ordered_json& game) {
 nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     nlohmann::ordered_json game = nlohmann::ordered_json::object();
     AddHudState(game, world);
+    AddAimMarkState(game, world);
     AddApplicationFocus(game, world);
     AddRadioState(game, world);
     AddEncounterState(game, world);

@@ -16,7 +16,8 @@ void GrimhaldeWarning::Reflect(Engine::TypeBuilder<GrimhaldeWarning>& type) {
 void GrimhaldeWarning::Start() {
     Grimhalde* grimhalde = GetWorld().FindFirstComponent<Grimhalde>();
     if (grimhalde == nullptr) {
-        spdlog::warn("GrimhaldeWarning on '{}' finds no Grimhalde in the scene; no warning", Name());
+        spdlog::warn("GrimhaldeWarning on '{}' finds no Grimhalde in the scene; no warning",
+                     Name());
         return;
     }
     grimhalde->Appeared.Subscribe(this, &GrimhaldeWarning::OnGrimhaldeAppeared);

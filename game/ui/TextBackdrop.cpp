@@ -25,8 +25,7 @@ void TextBackdrop::Reflect(Engine::TypeBuilder<TextBackdrop>& type) {
         .Field("_cornerRadius", &TextBackdrop::_cornerRadius);
 }
 
-const Engine::Sprite* TextBackdrop::Corner(const Engine::UiDrawContext& context,
-                                           int corner) const {
+const Engine::Sprite* TextBackdrop::Corner(const Engine::UiDrawContext& context, int corner) const {
     const Engine::Sprite* disc = context.Sprites.Find("Disc");
     if (disc == nullptr || disc->Texture == nullptr) {
         return nullptr;
@@ -60,7 +59,8 @@ void TextBackdrop::Draw(const Engine::UiDrawContext& context) const {
         return;
     }
     const float scale = context.Scale;
-    const glm::vec2 text = context.DefaultFont->MeasureText(label->Text(), label->FontSize() * scale);
+    const glm::vec2 text =
+        context.DefaultFont->MeasureText(label->Text(), label->FontSize() * scale);
     const Engine::UiRect rect = frame->Rect();
     const glm::vec2 centre = rect.Centre() * scale;
     const glm::vec2 half = text * 0.5f + _padding * scale;
@@ -69,8 +69,8 @@ void TextBackdrop::Draw(const Engine::UiDrawContext& context) const {
     const float x1 = std::round(centre.x + half.x);
     const float y0 = std::round(centre.y - half.y);
     const float y1 = std::round(centre.y + half.y);
-    const float r = std::round(
-        std::clamp(_cornerRadius * scale, 0.0f, std::min(x1 - x0, y1 - y0) * 0.5f));
+    const float r =
+        std::round(std::clamp(_cornerRadius * scale, 0.0f, std::min(x1 - x0, y1 - y0) * 0.5f));
     Engine::IRenderer& renderer = context.Renderer;
     const Engine::Sprite* corners[4] = {Corner(context, kBottomLeft), Corner(context, kBottomRight),
                                         Corner(context, kTopLeft), Corner(context, kTopRight)};

@@ -334,6 +334,21 @@ TEST_F(GameRun, TheFrameRateReadOutComesOnByItsFlagAndGoesOffByTheScript) {
     EXPECT_EQ(Dump("off.json")["game"]["hud"]["fpsCounter"], false);
 }
 
+TEST_F(GameRun, TheAimMarkIsReadOutAndLightsWhenTheViewRestsOnADoor) {
+    const GameOutput run =
+        Play("frames 10\nclick PlayButton\nwait 3.3\ndump " + _folder.File("hall.json") +
+                 "\nteleport 0 1 16.9\nface 0 1.3 17.95\nwait 0.5\ndump " +
+                 _folder.File("door.json") + "\nquit\n",
+             LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02 --no-pacing");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const nlohmann::json hall = Dump("hall.json")["game"]["hud"]["aimMark"];
+    EXPECT_EQ(hall["shown"], true);
+    EXPECT_EQ(hall["lit"], false);
+    const nlohmann::json door = Dump("door.json")["game"]["hud"]["aimMark"];
+    EXPECT_EQ(door["shown"], true);
+    EXPECT_EQ(door["lit"], true) << "the carved door can be used";
+}
+
 TEST_F(GameRun, PlayWalksIntoTheMansionAndLosingFocusThereSavesAndPauses) {
     const GameOutput run = Play(
         "frames 10\ndump " + _folder.File("menu.json") + "\nclick PlayButton\nwait 1\ndump " +
