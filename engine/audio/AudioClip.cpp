@@ -20,6 +20,8 @@ namespace {
 
 // Half an hour of stereo at 48 kHz; anything longer is a broken header, not a game sound.
 constexpr long long MaxFrames = 48000LL * 60 * 30;
+/// A silent device keeps no samples; its files are decoded this many frames at a time.
+constexpr sf_count_t SilentPieceFrames = 4096;
 
 short ToPcm16(float sample) {
     const float clamped = std::clamp(sample, -1.0f, 1.0f);
@@ -102,6 +104,28 @@ AudioClipResult AudioClip::Load(AudioDevice& device, const std::string& path) {
         return {nullptr, fmt::format("Sound file '{}' holds no usable audio ({} frames at {} Hz).",
                                      path, static_cast<long long>(info.frames), info.samplerate)};
     }
+    std::string name = std::filesystem::path(path).stem().string();
+    if (device.IsSilent()) {
+        // Decoded all the same, a piece at a time, for the true length and to find a broken file.
+        std::vector<short> piece(static_cast<size_t>(SilentPieceFrames) *
+                                 static_cast<size_t>(info.channels));
+        sf_count_t read = 0;
+        while (read < info.frames) {
+            const sf_count_t got = sf_readf_short(
+                file, piece.data(), std::min<sf_count_t>(SilentPieceFrames, info.frames - read));
+            if (got <= 0) {
+                break;
+            }
+            read += got;
+        }
+        sf_close(file);
+        if (read <= 0) {
+            return {nullptr, fmt::format("Sound file '{}' could not be decoded.", path)};
+        }
+        return {std::shared_ptr<const AudioClip>(new AudioClip(
+                    device.Backend(), std::move(name), info.channels, info.samplerate, read)),
+                {}};
+    }
     std::vector<short> pcm(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
     const sf_count_t read = sf_readf_short(file, pcm.data(), info.frames);
     sf_close(file);
@@ -109,7 +133,6 @@ AudioClipResult AudioClip::Load(AudioDevice& device, const std::string& path) {
         return {nullptr, fmt::format("Sound file '{}' could not be decoded.", path)};
     }
     pcm.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
-    std::string name = std::filesystem::path(path).stem().string();
     auto clip = Create(device, std::move(name), pcm, info.channels, info.samplerate);
     if (!clip) {
         return {nullptr, fmt::format("Sound file '{}' was read but the mixer refused it.", path)};

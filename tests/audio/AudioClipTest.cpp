@@ -67,6 +67,40 @@ TEST_P(AudioClipLoadTest, ReportsNameLengthChannelsAndRate) {
         EXPECT_NE(result.Clip->BufferId(), 0u);
     }
     session.Finish();
+
+    // A silent device keeps no samples but reads the same description.
+    Engine::AudioDeviceSettings silentSettings;
+    silentSettings.ForceSilent = true;
+    Engine::AudioDevice silent(silentSettings);
+    const Engine::AudioClipResult quiet = AudioClip::Load(silent, path);
+    ASSERT_TRUE(quiet.Ok()) << quiet.Error;
+    EXPECT_EQ(quiet.Clip->Name(), std::filesystem::path(c.File).stem().string());
+    EXPECT_EQ(quiet.Clip->Channels(), c.Channels);
+    EXPECT_EQ(quiet.Clip->SampleRate(), c.Rate);
+    EXPECT_EQ(quiet.Clip->FrameCount(), c.Frames);
+    EXPECT_EQ(quiet.Clip->BufferId(), 0u);
+}
+
+TEST(AudioClipLoadTest, ACutShortFileIsAsLongAsWhatItHoldsOnEveryDevice) {
+    const std::string path = (TempDir() / "cut_short.wav").string();
+    WriteSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 22050, 20000);
+    // The header still promises 20000 frames; 9000 remain.
+    std::filesystem::resize_file(path, 44 + 9000 * 4);
+    Engine::AudioDeviceSettings silentSettings;
+    silentSettings.ForceSilent = true;
+    Engine::AudioDevice silent(silentSettings);
+    const Engine::AudioClipResult quiet = AudioClip::Load(silent, path);
+    ASSERT_TRUE(quiet.Ok()) << quiet.Error;
+    EXPECT_EQ(quiet.Clip->FrameCount(), 9000);
+
+    AudioTest::WaveSession session;
+    ASSERT_TRUE(session.Opened());
+    {
+        const Engine::AudioClipResult sounding = AudioClip::Load(session.Device(), path);
+        ASSERT_TRUE(sounding.Ok()) << sounding.Error;
+        EXPECT_EQ(sounding.Clip->FrameCount(), quiet.Clip->FrameCount());
+    }
+    session.Finish();
 }
 
 INSTANTIATE_TEST_SUITE_P(
