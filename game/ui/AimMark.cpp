@@ -55,9 +55,7 @@ void AimMark::Show(bool lit) {
 void AimMark::HandleGameEvent(GameEvent gameEvent) {
     // After the photo the game is over: nothing is aimed at any more.
     if (gameEvent == GameEvent::FramedPhotoTaken) {
-        if (Engine::ImageWidget* mark = _mark.Get()) {
-            mark->GetGameObject().SetActive(false);
-        }
+        GetGameObject().SetActive(false);
     }
 }
 

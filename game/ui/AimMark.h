@@ -12,9 +12,10 @@ class ImageWidget;
 
 namespace ProjectGrimhalde {
 
-/// The small dot in the middle of the view that shows where the use ray points. It lies in the
-/// in-play HUD group, so it goes with it (pause, caught), and leaves for good once the photo is
-/// taken. It takes the lit colour while the interaction button is shown, that is while the ray
+/// The small dot in the middle of the view that shows where the use ray points (`_mark`, on a
+/// dark halo that keeps it visible over the torch's pool). It lies in the in-play HUD group, so
+/// it goes with it (pause, caught), and its own object leaves for good once the photo is taken.
+/// The dot takes the lit colour while the interaction button is shown, that is while the ray
 /// rests on something the player can use.
 class AimMark final : public Engine::Component {
     ENGINE_OBJECT(AimMark, Engine::Component)

@@ -273,3 +273,130 @@ TEST_F(HudInPlay, HerFirstVisitTellsThePlayerToLightHerAndTheNextOneSaysNothing)
 }
 
 }  // namespace
+
+namespace {
+
+/// One step of a tap on the torch button around the moment the controls hints go: fingers on
+/// the joystick's half and on the button, frames in between.
+struct TapStep {
+    enum class Kind { Down, Move, Up, Frame, Keys, KeysOff } kind;
+    int finger = 0;
+    /// For the joystick finger: 0 where it lands, 1 dragged forward. The button finger: -1.
+    int where = 0;
+};
+
+struct TapCase {
+    const char* name;
+    std::vector<TapStep> steps;
+};
+
+using K = TapStep::Kind;
+constexpr int OnButton = -1;
+
+class TorchTapAsTheHintsGo : public HudInPlay, public testing::WithParamInterface<TapCase> {};
+
+TEST_P(TorchTapAsTheHintsGo, TheFirstTapSwitchesTheTorchOnOnce) {
+    auto* tutorial = _play.world.FindFirstComponent<ControlsTutorialGUI>();
+    ASSERT_TRUE(tutorial != nullptr && tutorial->HintsShown()) << "a new game shows the hints";
+    int switches = 0;
+    _flashlight->Enabled.SubscribeCallable(this, [&switches] { ++switches; });
+    _flashlight->Disabled.SubscribeCallable(this, [&switches] { ++switches; });
+    const glm::vec2 button = ScreenCentre("FlashlightButton");
+    const glm::vec2 stick[2] = {{300.0f, 250.0f}, {300.0f, 400.0f}};
+    for (const TapStep& step : GetParam().steps) {
+        const glm::vec2 at = step.where == OnButton ? button : stick[step.where];
+        switch (step.kind) {
+            case K::Down:
+                Touch(step.finger, Engine::TouchPhase::Began, at);
+                break;
+            case K::Move:
+                Touch(step.finger, Engine::TouchPhase::Moved, at);
+                break;
+            case K::Up:
+                Touch(step.finger, Engine::TouchPhase::Ended, at);
+                break;
+            case K::Keys:
+                _play.input->SetJoystickOverride(0.0f, 1.0f);
+                break;
+            case K::KeysOff:
+                _play.input->ClearJoystickOverride();
+                break;
+            case K::Frame:
+                _play.world.Step(Frame);
+                break;
+        }
+    }
+    StepFor(0.5);
+    EXPECT_FALSE(tutorial->HintsShown()) << "the walk dismissed the hints";
+    EXPECT_TRUE(_flashlight->IsEnabled());
+    EXPECT_EQ(switches, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timings, TorchTapAsTheHintsGo,
+    testing::Values(TapCase{"SecondFingerLandsAsTheWalkBegins",
+                            {{K::Down, 0, 0},
+                             {K::Frame},
+                             {K::Move, 0, 1},
+                             {K::Down, 1, OnButton},
+                             {K::Frame},
+                             {K::Frame},
+                             {K::Up, 1, OnButton},
+                             {K::Frame},
+                             {K::Up, 0, 1}}},
+                    TapCase{"SecondFingerLandsTheFrameAfterTheHintsWent",
+                            {{K::Down, 0, 0},
+                             {K::Frame},
+                             {K::Move, 0, 1},
+                             {K::Frame},
+                             {K::Down, 1, OnButton},
+                             {K::Frame},
+                             {K::Up, 1, OnButton},
+                             {K::Frame},
+                             {K::Up, 0, 1}}},
+                    TapCase{"WalkingThumbLiftsAsTheOtherLands",
+                            {{K::Down, 0, 0},
+                             {K::Frame},
+                             {K::Move, 0, 1},
+                             {K::Frame},
+                             {K::Up, 0, 1},
+                             {K::Down, 1, OnButton},
+                             {K::Frame},
+                             {K::Up, 1, OnButton}}},
+                    TapCase{"OneFingerLiftsFromTheStickAndTapsInOneFrame",
+                            {{K::Down, 0, 0},
+                             {K::Frame},
+                             {K::Move, 0, 1},
+                             {K::Frame},
+                             {K::Up, 0, 1},
+                             {K::Down, 0, OnButton},
+                             {K::Frame},
+                             {K::Frame},
+                             {K::Up, 0, OnButton}}},
+                    TapCase{"MouseLandsAndLiftsBetweenTwoFramesRightAfterTheStick",
+                            {{K::Down, Engine::kInputMouseTouchId, 0},
+                             {K::Frame},
+                             {K::Move, Engine::kInputMouseTouchId, 1},
+                             {K::Frame},
+                             {K::Up, Engine::kInputMouseTouchId, 1},
+                             {K::Down, Engine::kInputMouseTouchId, OnButton},
+                             {K::Up, Engine::kInputMouseTouchId, OnButton},
+                             {K::Frame}}},
+                    TapCase{"KeysWalkAndTheTapLandsInTheSameFrame",
+                            {{K::Keys},
+                             {K::Down, Engine::kInputMouseTouchId, OnButton},
+                             {K::Frame},
+                             {K::KeysOff},
+                             {K::Up, Engine::kInputMouseTouchId, OnButton},
+                             {K::Frame}}},
+                    TapCase{"TapLandsWhileTheHintsShowAndLiftsAfterTheyWent",
+                            {{K::Down, 1, OnButton},
+                             {K::Frame},
+                             {K::Keys},
+                             {K::Frame},
+                             {K::KeysOff},
+                             {K::Up, 1, OnButton},
+                             {K::Frame}}}),
+    [](const testing::TestParamInfo<TapCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
