@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +31,7 @@ struct SdlLibrary {
     void* Handle = nullptr;
     bool Tried = false;
     std::string Error;
-    std::vector<std::pair<std::string, std::string>> PendingHints;
+    std::vector<std::pair<std::string, std::optional<std::string>>> PendingHints;
 };
 
 SdlLibrary& Library() {
@@ -44,7 +45,7 @@ void GiveHints(SdlLibrary& library) {
     const auto setHint = reinterpret_cast<SetHintFunction>(dlsym(library.Handle, "SDL_SetHint"));
     if (setHint != nullptr) {
         for (const auto& [name, value] : library.PendingHints) {
-            setHint(name.c_str(), value.c_str());
+            setHint(name.c_str(), value ? value->c_str() : nullptr);
         }
     }
     library.PendingHints.clear();
@@ -193,7 +194,8 @@ extern "C" SDL_bool SDL_SetHint(const char* name, const char* value) {
     if (name == nullptr) {
         return SDL_FALSE;
     }
-    library.PendingHints.emplace_back(name, value != nullptr ? value : "");
+    library.PendingHints.emplace_back(
+        name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
     return SDL_TRUE;
 }
 
