@@ -65,15 +65,30 @@ public:
     decltype(&curl_easy_cleanup) Cleanup = nullptr;
     std::string Error;
 
-    /// The open library, opened now (blocking) when no one holds it.
-    static std::shared_ptr<const HttpLibrary> Acquire() {
+    /// The open library for a request, opened now (blocking) when no one holds it. The one
+    /// opened in advance is handed over, so that it closes as soon as the requests are done.
+    static std::shared_ptr<const HttpLibrary> AcquireForRequest() {
+        std::shared_ptr<const HttpLibrary> handedOver;  // let go after the lock, never the last
         std::lock_guard lock(Guard());
-        std::shared_ptr<const HttpLibrary> library = Open().lock();
-        if (library == nullptr) {
-            library = std::shared_ptr<const HttpLibrary>(Load().release(), Close);
-            Open() = library;
+        RequestSeen() = true;
+        handedOver.swap(Prepared());
+        return OpenLocked();
+    }
+
+    /// Opens the library ahead of the first request and holds it until that request takes it;
+    /// nothing when a request came first.
+    static void Prepare() {
+        std::lock_guard lock(Guard());
+        if (!RequestSeen()) {
+            Prepared() = OpenLocked();
         }
-        return library;
+    }
+
+    /// Lets go of the library opened in advance when no request took it.
+    static void ForgetPrepared() {
+        std::shared_ptr<const HttpLibrary> prepared;  // closed after the lock is released
+        std::lock_guard lock(Guard());
+        prepared.swap(Prepared());
     }
 
     /// Keeps `library` loaded until the process ends: a transfer that ended while its name
@@ -93,6 +108,22 @@ private:
     static std::weak_ptr<const HttpLibrary>& Open() {
         static std::weak_ptr<const HttpLibrary> open;
         return open;
+    }
+    static std::shared_ptr<const HttpLibrary> OpenLocked() {
+        std::shared_ptr<const HttpLibrary> library = Open().lock();
+        if (library == nullptr) {
+            library = std::shared_ptr<const HttpLibrary>(Load().release(), Close);
+            Open() = library;
+        }
+        return library;
+    }
+    static std::shared_ptr<const HttpLibrary>& Prepared() {
+        static std::shared_ptr<const HttpLibrary> prepared;
+        return prepared;
+    }
+    static bool& RequestSeen() {
+        static bool seen = false;
+        return seen;
     }
     static std::shared_ptr<const HttpLibrary>& Kept() {
         // Never destroyed, not even at exit, when that lookup may still be running.
@@ -152,31 +183,10 @@ private:
     bool _started = false;
 };
 
-/// The thread that opens the HTTP library ahead of the first request, and the library it
-/// holds until that request has it.
+/// The thread that opens the HTTP library ahead of the first request.
 std::thread& Preparation() {
     static std::thread worker;
     return worker;
-}
-std::shared_ptr<const HttpLibrary>& Prepared() {
-    static std::shared_ptr<const HttpLibrary> prepared;
-    return prepared;
-}
-std::mutex& PreparedGuard() {
-    static std::mutex guard;
-    return guard;
-}
-
-/// The library for a request; the one opened in advance is handed over, so that it closes as
-/// soon as the requests are done with it.
-std::shared_ptr<const HttpLibrary> AcquireForRequest() {
-    std::shared_ptr<const HttpLibrary> library = HttpLibrary::Acquire();
-    std::shared_ptr<const HttpLibrary> prepared;
-    {
-        std::lock_guard lock(PreparedGuard());
-        prepared.swap(Prepared());
-    }
-    return library;
 }
 
 WebRequestResult Perform(const std::shared_ptr<const HttpLibrary>& library, const std::string& url,
@@ -238,11 +248,7 @@ WebRequestResult Perform(const std::shared_ptr<const HttpLibrary>& library, cons
 
 void WebRequest::PrepareInBackground() {
     if (!Preparation().joinable()) {
-        Preparation() = std::thread([] {
-            std::shared_ptr<const HttpLibrary> library = HttpLibrary::Acquire();
-            std::lock_guard lock(PreparedGuard());
-            Prepared() = std::move(library);
-        });
+        Preparation() = std::thread([] { HttpLibrary::Prepare(); });
     }
 }
 
@@ -250,9 +256,7 @@ void WebRequest::AwaitPreparation() {
     if (Preparation().joinable()) {
         Preparation().join();
     }
-    std::shared_ptr<const HttpLibrary> prepared;
-    std::lock_guard lock(PreparedGuard());
-    prepared.swap(Prepared());
+    HttpLibrary::ForgetPrepared();
 }
 
 std::unique_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSeconds) {
@@ -301,7 +305,7 @@ void WebRequest::Send(std::function<void(const WebRequestResult&)> onDone) {
             ~Finished() { MainThreadQueue::Main().WorkerFinished(); }
         } finished;
         std::shared_ptr<const HttpLibrary> library =
-            IsWebAddress(url) ? AcquireForRequest() : nullptr;
+            IsWebAddress(url) ? HttpLibrary::AcquireForRequest() : nullptr;
         WebRequestResult result = Perform(library, url, timeout, state->cancelled);
         if (state->cancelled) {
             return;

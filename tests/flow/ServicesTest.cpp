@@ -275,6 +275,24 @@ TEST(WebRequestTest, TheHttpLibraryStaysLoadedOnlyWhileARequestNeedsIt) {
     EXPECT_FALSE(HttpLibraryLoaded());
 }
 
+TEST(WebRequestTest, TheLibraryOpenedAheadClosesOnceTheFirstRequestIsDone) {
+    LoopbackHttpServer answering;
+    MainThreadQueue::Main().Clear();
+    // The request may come while the library is still opening, or after.
+    WebRequest::PrepareInBackground();
+    auto request = WebRequest::Get(answering.Url(), 5.0f);
+    request->Send();
+    AwaitResult(*request);
+    EXPECT_EQ(request->Result().ResponseCode, 200);
+    request.reset();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (HttpLibraryLoaded() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(HttpLibraryLoaded()) << "the preparation let go of it";
+    WebRequest::AwaitPreparation();
+}
+
 TEST(FileStorageTest, AtomicWriteReplacesWholeAndAFailedOneLeavesTheOldFile) {
     GrimhaldeTest::TemporaryFolder folder;
     std::string error;
