@@ -7,6 +7,7 @@
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/flow/SavableData.h"
 #include "game/interaction/Door.h"
 #include "game/interaction/Inventory.h"
 #include "game/interaction/InventoryItemNames.h"
@@ -15,6 +16,7 @@
 #include "game/interaction/PuzzleDoor.h"
 #include "game/interaction/PuzzlePiece.h"
 #include "game/interaction/Raycaster.h"
+#include "game/interaction/SavedProgress.h"
 #include "game/ui/PlayerMonologue.h"
 
 namespace ProjectGrimhalde {
@@ -138,6 +140,11 @@ void ItemInteractionBehaviour::InsertCarriedPieces(Engine::Component& interacted
 
 void ItemInteractionBehaviour::UseTrapdoorKey(Engine::Component& interacted) {
     auto& mechanism = static_cast<LockingMechanism&>(interacted);
+    // The lock rides up on the opened hatch; asking for the key there again would be a lie.
+    const SavableData* progress = SavedProgress("ItemInteractionBehaviour");
+    if (!mechanism.IsLocked() || (progress != nullptr && progress->IsCellarTrapdoorOpened)) {
+        return;
+    }
     Inventory& inventory = *_inventory;
     if (!inventory.IsCointains(InventoryItemNames::TrapdoorKey)) {
         if (PlayerMonologue* monologue = _monologue.Get()) {

@@ -187,6 +187,11 @@ TEST_F(InteractionButton, TheTrapdoorsLockWantsTheKeyThenTakesIt) {
     EXPECT_TRUE(_items.Progress().IsTrapdoorKeyUsed);
     _items.Run(2.0f);
     EXPECT_TRUE(_items.Progress().IsCellarTrapdoorOpened) << "the key's clip ended";
+
+    _items.Run(8.0f);
+    ASSERT_EQ(Line(), "");
+    Press("TrapdoorLock");
+    EXPECT_EQ(Line(), "") << "the opened trapdoor asks for no key";
 }
 
 struct DoorCase {
