@@ -41,6 +41,7 @@ GameObject::~GameObject() {
     for (Transform* child :
          _transform != nullptr ? _transform->_children : std::vector<Transform*>{}) {
         child->_parent = nullptr;
+        child->Touch();
     }
 }
 

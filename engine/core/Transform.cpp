@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <spdlog/spdlog.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -24,11 +25,19 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& position) {
     _localPosition = _parent != nullptr ? _parent->InverseTransformPoint(position) : position;
+    Touch();
 }
 
 glm::quat Transform::Rotation() const {
-    return _parent != nullptr ? glm::normalize(_parent->Rotation() * _localRotation)
-                              : _localRotation;
+    if (_parent == nullptr) {
+        return _localRotation;
+    }
+    const uint64_t stamp = PoseStamp();
+    if (stamp != _worldRotationStamp) {
+        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
+        _worldRotationStamp = stamp;
+    }
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
@@ -36,6 +45,7 @@ void Transform::SetRotation(const glm::quat& rotation) {
     _localRotation = _parent != nullptr
                          ? glm::normalize(glm::inverse(_parent->Rotation()) * normalized)
                          : normalized;
+    Touch();
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -49,6 +59,7 @@ glm::vec3 Transform::LocalEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     _localRotation = Math::EulerToQuat(degrees);
+    Touch();
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -69,6 +80,7 @@ void Transform::Rotate(const glm::vec3& degrees, Space relativeTo) {
     const glm::quat delta = Math::EulerToQuat(degrees);
     if (relativeTo == Space::Self) {
         _localRotation = glm::normalize(_localRotation * delta);
+        Touch();
     } else {
         SetRotation(delta * Rotation());
     }
@@ -78,6 +90,7 @@ void Transform::RotateAround(const glm::vec3& axis, float degrees, Space relativ
     const glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (relativeTo == Space::Self) {
         _localRotation = glm::normalize(_localRotation * delta);
+        Touch();
     } else {
         SetRotation(delta * Rotation());
     }
@@ -109,7 +122,27 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    return _parent != nullptr ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    const uint64_t stamp = PoseStamp();
+    if (stamp != _worldMatrixStamp) {
+        _worldMatrix =
+            _parent != nullptr ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        _worldMatrixStamp = stamp;
+    }
+    return _worldMatrix;
+}
+
+uint64_t Transform::PoseStamp() const {
+    uint64_t stamp = _stamp;
+    for (const Transform* t = _parent; t != nullptr; t = t->_parent) {
+        stamp = std::max(stamp, t->_stamp);
+    }
+    return stamp;
+}
+
+uint64_t Transform::NextStamp() {
+    // Atomic only so that worlds on different threads (tests) may share the clock.
+    static std::atomic<uint64_t> clock{0};
+    return clock.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -148,12 +181,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent != nullptr) {
         parent->_children.push_back(this);
     }
+    Touch();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const glm::vec3 parentScale = parent != nullptr ? parent->LossyScale() : glm::vec3(1.0f);
         _localScale =
             worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale);
+        Touch();
     }
     GetGameObject().OnParentChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -28,13 +29,22 @@ public:
     void SetEulerAngles(const glm::vec3& degrees);
 
     const glm::vec3& LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& position) { _localPosition = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        _localPosition = position;
+        Touch();
+    }
     const glm::quat& LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& rotation) { _localRotation = rotation; }
+    void SetLocalRotation(const glm::quat& rotation) {
+        _localRotation = rotation;
+        Touch();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& scale) { _localScale = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        _localScale = scale;
+        Touch();
+    }
     glm::vec3 LossyScale() const;
 
     glm::vec3 Forward() const;
@@ -67,15 +77,31 @@ public:
     /// A descendant by a path of names separated by '/', or nullptr.
     Transform* Find(std::string_view path) const;
 
+    /// Moves on whenever the local values or the parent of this transform or of an ancestor
+    /// change: an unchanged stamp means an unchanged world pose, without computing it.
+    uint64_t PoseStamp() const;
+
 private:
     friend class GameObject;
     friend class World;
+
+    /// Notes a change of this transform's own values or parent.
+    void Touch() { _stamp = NextStamp(); }
+    static uint64_t NextStamp();
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    // Stamps come from one increasing clock, so an ancestor's change shows as a larger maximum
+    // along the chain.
+    uint64_t _stamp = NextStamp();
+    // The world matrix and rotation as of the pose stamps they were computed at.
+    mutable glm::mat4 _worldMatrix{1.0f};
+    mutable uint64_t _worldMatrixStamp = 0;
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable uint64_t _worldRotationStamp = 0;
 };
 
 }  // namespace Engine

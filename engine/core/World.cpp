@@ -445,6 +445,7 @@ void World::DestroyNow(GameObject& root) {
             siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform),
                            siblings.end());
             transform._parent = nullptr;
+            transform.Touch();
         }
     }
     // One pass over each scene's list takes the subtree out (a search per object made large

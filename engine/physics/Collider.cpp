@@ -169,6 +169,14 @@ void Collider::MarkSynced() {
 
 bool Collider::TransformChangedSinceSync() {
     const Transform& transform = GetTransform();
+    // Nothing on the way to the root was touched since: the pose is the synced one. A touched
+    // transform may still hold the same values (an animation holding a pose), so those are
+    // compared below as before.
+    const uint64_t stamp = transform.PoseStamp();
+    if (stamp == _syncedStamp) {
+        return false;
+    }
+    _syncedStamp = stamp;
     // A root object's world pose is its local one: comparing those skips building a matrix,
     // which is most of the cost of a step's sync over hundreds of static colliders.
     if (transform.Parent() == nullptr) {

@@ -107,6 +107,7 @@ private:
     glm::quat _syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _syncedScale{1.0f};
     glm::mat4 _syncedMatrix{1.0f};
+    uint64_t _syncedStamp = 0;  // the transform's pose stamp at the last sync
 };
 
 /// The collider's ObjectId as body user data, and back.

@@ -93,3 +93,132 @@ TEST(MathTest, LookRotationSlerpAndMoveTowards) {
     EXPECT_FLOAT_EQ(Math::WrapAngle(350.0f), -10.0f);
     EXPECT_FLOAT_EQ(Math::WrapAngle(180.0f), 180.0f);
 }
+
+namespace {
+
+/// The world matrix built afresh from the local values along the chain.
+glm::mat4 ChainMatrix(const Transform& t) {
+    return t.Parent() != nullptr ? ChainMatrix(*t.Parent()) * t.LocalMatrix() : t.LocalMatrix();
+}
+
+struct PoseChange {
+    const char* name;
+    void (*apply)(Transform& grandparent, Transform& parent, Transform& child, Transform& other);
+    bool turnsTheChild = true;
+};
+
+class TransformPoseChangeTest : public TransformTest,
+                                public ::testing::WithParamInterface<PoseChange> {};
+
+}  // namespace
+
+TEST_P(TransformPoseChangeTest, EveryChangeUpTheChainMovesTheStampAndTheKeptPose) {
+    Transform& grandparent = world.CreateObject("Grandparent").GetTransform();
+    Transform& parent = world.CreateObject("Parent", &grandparent).GetTransform();
+    Transform& child = world.CreateObject("Child", &parent).GetTransform();
+    Transform& other = world.CreateObject("Other").GetTransform();
+    grandparent.SetPosition({1, 2, 3});
+    grandparent.SetEulerAngles({0, 30, 0});
+    parent.SetLocalPosition({0, 1, 4});
+    parent.SetLocalScale({2, 2, 2});
+    child.SetLocalPosition({0.5f, 0, 0});
+    child.SetLocalEulerAngles({10, 0, 0});
+    other.SetPosition({-5, 0, 7});
+    other.SetEulerAngles({0, 0, 45});
+    // Reading fills the kept world pose; reading again changes nothing.
+    const glm::mat4 before = child.LocalToWorldMatrix();
+    const glm::quat rotationBefore = child.Rotation();
+    const uint64_t stamp = child.PoseStamp();
+    EXPECT_EQ(child.LocalToWorldMatrix(), before);
+    EXPECT_EQ(child.PoseStamp(), stamp);
+
+    GetParam().apply(grandparent, parent, child, other);
+
+    EXPECT_NE(child.PoseStamp(), stamp);
+    EXPECT_EQ(child.LocalToWorldMatrix(), ChainMatrix(child));
+    EXPECT_NE(child.LocalToWorldMatrix(), before);
+    const glm::quat fresh = child.Parent() != nullptr
+                                ? glm::normalize(child.Parent()->Rotation() * child.LocalRotation())
+                                : child.LocalRotation();
+    EXPECT_EQ(child.Rotation(), fresh);
+    EXPECT_EQ(child.Rotation() != rotationBefore, GetParam().turnsTheChild);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TransformPoseChangeTest,
+    ::testing::Values(PoseChange{"GrandparentLocalPosition",
+                                 [](Transform& g, Transform&, Transform&, Transform&) {
+                                     g.SetLocalPosition({4, 0, 0});
+                                 },
+                                 false},
+                      PoseChange{"GrandparentRotated",
+                                 [](Transform& g, Transform&, Transform&, Transform&) {
+                                     g.Rotate({0, 15, 0}, Space::World);
+                                 }},
+                      PoseChange{"ParentLocalRotation",
+                                 [](Transform&, Transform& p, Transform&, Transform&) {
+                                     p.SetLocalRotation(Math::EulerToQuat({0, 0, 20}));
+                                 }},
+                      PoseChange{"ParentLocalScale",
+                                 [](Transform&, Transform& p, Transform&, Transform&) {
+                                     p.SetLocalScale({1, 3, 1});
+                                 },
+                                 false},
+                      PoseChange{"ParentEulerAngles",
+                                 [](Transform&, Transform& p, Transform&, Transform&) {
+                                     p.SetLocalEulerAngles({0, 90, 0});
+                                 }},
+                      PoseChange{"ParentTurnedAround",
+                                 [](Transform&, Transform& p, Transform&, Transform&) {
+                                     p.RotateAround({1, 0, 0}, 30.0f);
+                                 }},
+                      PoseChange{"ParentLookingAway",
+                                 [](Transform&, Transform& p, Transform&, Transform&) {
+                                     p.LookAt({10, 0, -10});
+                                 }},
+                      PoseChange{"ChildWorldPosition",
+                                 [](Transform&, Transform&, Transform& c, Transform&) {
+                                     c.SetPosition({9, 9, 9});
+                                 },
+                                 false},
+                      PoseChange{"ChildWorldRotation",
+                                 [](Transform&, Transform&, Transform& c, Transform&) {
+                                     c.SetRotation(Math::EulerToQuat({0, 200, 0}));
+                                 }},
+                      PoseChange{"ChildUnderAnotherParentKeepingLocalValues",
+                                 [](Transform&, Transform&, Transform& c, Transform& o) {
+                                     c.SetParent(&o, false);
+                                 }},
+                      PoseChange{"ChildMadeARootKeepingLocalValues",
+                                 [](Transform&, Transform&, Transform& c, Transform&) {
+                                     c.SetParent(nullptr, false);
+                                 }},
+                      PoseChange{"ParentUnderAnotherParentKeepingLocalValues",
+                                 [](Transform&, Transform& p, Transform&, Transform& o) {
+                                     p.SetParent(&o, false);
+                                 }}),
+    [](const ::testing::TestParamInfo<PoseChange>& info) { return info.param.name; });
+
+TEST_F(TransformTest, ReparentingThatKeepsTheWorldPoseStillMovesTheStamp) {
+    Transform& parent = world.CreateObject("P").GetTransform();
+    parent.SetPosition({3, 0, 0});
+    Transform& child = world.CreateObject("C").GetTransform();
+    child.SetPosition({1, 1, 1});
+    const uint64_t stamp = child.PoseStamp();
+    child.SetParent(&parent, true);
+    EXPECT_NE(child.PoseStamp(), stamp);
+    ExpectNear(child.Position(), {1, 1, 1});
+    EXPECT_EQ(child.LocalToWorldMatrix(), ChainMatrix(child));
+}
+
+TEST_F(TransformTest, ChangesElsewhereLeaveTheStampAlone) {
+    Transform& parent = world.CreateObject("P").GetTransform();
+    Transform& child = world.CreateObject("C", &parent).GetTransform();
+    Transform& sibling = world.CreateObject("S", &parent).GetTransform();
+    Transform& grandchild = world.CreateObject("G", &child).GetTransform();
+    const uint64_t stamp = child.PoseStamp();
+    sibling.SetLocalPosition({1, 0, 0});
+    grandchild.SetLocalPosition({0, 1, 0});
+    world.CreateObject("Unrelated").GetTransform().SetPosition({5, 5, 5});
+    EXPECT_EQ(child.PoseStamp(), stamp);
+}

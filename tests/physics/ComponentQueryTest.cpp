@@ -128,6 +128,35 @@ TEST_F(ComponentQueryTest, ColliderMovedByItsTransformIsFoundAtItsNewPlaceAfterA
     EXPECT_NEAR(hit.Distance, 2.45f, 1e-3f);
 }
 
+TEST_F(ComponentQueryTest, ColliderFollowsEveryAncestorAndIsLeftAloneWhenNothingMoves) {
+    // A drawer's front inside a cabinet inside a room; the room is moved, then the cabinet.
+    GameObject& room = world.CreateObject("Room");
+    GameObject& cabinet = world.CreateObject("Cabinet", &room.GetTransform());
+    GameObject& front = world.CreateObject("Front", &cabinet.GetTransform());
+    cabinet.GetTransform().SetLocalPosition({0.0f, 0.0f, 2.0f});
+    front.AddComponent<BoxCollider>().SetSize({1.0f, 1.0f, 0.2f});
+    StepFrames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(CastForward(10.0f, hit));
+    EXPECT_NEAR(hit.Distance, 1.9f, 1e-3f);
+
+    room.GetTransform().SetPosition({0.0f, 0.0f, 1.0f});
+    StepFrames(1);
+    ASSERT_TRUE(CastForward(10.0f, hit));
+    EXPECT_NEAR(hit.Distance, 2.9f, 1e-3f);
+
+    cabinet.GetTransform().SetLocalPosition({0.0f, 0.0f, 4.0f});
+    StepFrames(3);
+    ASSERT_TRUE(CastForward(10.0f, hit));
+    EXPECT_NEAR(hit.Distance, 4.9f, 1e-3f);
+
+    // Out from under the room, keeping its local place: now 4 m ahead instead of 5.
+    cabinet.GetTransform().SetParent(nullptr, false);
+    StepFrames(1);
+    ASSERT_TRUE(CastForward(10.0f, hit));
+    EXPECT_NEAR(hit.Distance, 3.9f, 1e-3f);
+}
+
 TEST_F(ComponentQueryTest, ObjectScaleScalesTheShape) {
     GameObject& target = AddTarget(2.0f);
     target.GetTransform().SetLocalScale(glm::vec3(2.0f));
