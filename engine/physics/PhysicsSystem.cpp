@@ -41,6 +41,8 @@ void NotifyListeners(GameObject& object, const char* what, Notify&& notify) {
 
 PhysicsSystem::PhysicsSystem() {
     _world.SetQueriesHitTriggers(Physics::QueriesHitTriggers());
+    // Collision begins without a rigidbody are dropped below, so they need not be found.
+    _world.SetCollisionsNeedDynamicBody(true);
 }
 
 PhysicsSystem::~PhysicsSystem() {

@@ -155,6 +155,9 @@ bool PhysicsWorld::Impl::ShouldPair(const PhysicsBody& a, const PhysicsBody& b) 
     if (a.IsTrigger || b.IsTrigger) {
         return true;
     }
+    if (CollisionsNeedDynamic && a.Kind != BodyKind::Dynamic && b.Kind != BodyKind::Dynamic) {
+        return false;
+    }
     // Two solids touch only when one of them reacts: a simulated body or a character.
     return a.IsSimulated() || b.IsSimulated() || a.IsCharacter || b.IsCharacter;
 }
@@ -233,6 +236,9 @@ void PhysicsWorld::Impl::PlaceObject(PhysicsBody& body, glm::vec3 position, glm:
 
 void PhysicsWorld::Impl::NoteMoveTouch(const PhysicsBody& character, const PhysicsBody& other,
                                        glm::vec3 point, glm::vec3 normal) {
+    if (CollisionsNeedDynamic && other.Kind != BodyKind::Dynamic) {
+        return;
+    }
     MoveTouches.try_emplace(PairKey(character.Id.Index, other.Id.Index),
                             TouchingPair{character.Id.Index, other.Id.Index, point, normal});
 }
@@ -350,6 +356,24 @@ bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
         return false;
     }
     return _impl->LayersCollide(layerA, layerB);
+}
+
+void PhysicsWorld::SetCollisionsNeedDynamicBody(bool needDynamic) {
+    Impl& impl = *_impl;
+    if (impl.CollisionsNeedDynamic == needDynamic) {
+        return;
+    }
+    impl.CollisionsNeedDynamic = needDynamic;
+    // Existing pairs were filtered under the old rule.
+    for (Impl::Slot& slot : impl.Slots) {
+        if (slot.Body != nullptr && slot.Body->IsCharacter) {
+            impl.Refilter(*slot.Body);
+        }
+    }
+}
+
+bool PhysicsWorld::CollisionsNeedDynamicBody() const {
+    return _impl->CollisionsNeedDynamic;
 }
 
 void PhysicsWorld::SetQueriesHitTriggers(bool hitTriggers) {

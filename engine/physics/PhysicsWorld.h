@@ -117,6 +117,12 @@ public:
     /// Whether bodies on these two layers collide and report contacts (default: all do).
     void SetLayersCollide(int layerA, int layerB, bool collide);
     bool LayersCollide(int layerA, int layerB) const;
+    /// When set, two solids of which neither is a dynamic body (a character and a wall) form no
+    /// contact pair and report no collision begin; the character still slides along them and
+    /// triggers still report. Off by default; a world whose owner drops those reports anyway
+    /// saves the per-step contact work of the character against every wall and floor it stands by.
+    void SetCollisionsNeedDynamicBody(bool needDynamic);
+    bool CollisionsNeedDynamicBody() const;
 
     // --- Queries ------------------------------------------------------------------------------
 

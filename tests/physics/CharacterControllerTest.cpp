@@ -217,6 +217,39 @@ TEST(CharacterController, HitsItsHeadOnACeiling) {
     EXPECT_NEAR(world.GetPosition(character).y, 3.0f - RestHeight(settings), 0.01f);
 }
 
+TEST(CharacterController, MovesAlikeWhetherOrNotCollisionsNeedADynamicBody) {
+    // Walls and floors form no contact pairs with the character in the second world; its
+    // moves must come out the same to the bit.
+    PhysicsWorld worlds[2];
+    worlds[1].SetCollisionsNeedDynamicBody(true);
+    BodyId characters[2];
+    for (int i = 0; i < 2; ++i) {
+        AddFloor(worlds[i]);
+        AddBox(worlds[i], {0.0f, 1.0f, 3.0f}, {2.0f, 1.0f, 0.3f});   // a wall ahead
+        AddBox(worlds[i], {-3.0f, 0.1f, 0.0f}, {1.0f, 0.1f, 1.0f});  // a low step to the left
+        characters[i] = AddCharacter(worlds[i], {0.0f, 1.5f, 0.0f});
+        Settle(worlds[i], characters[i]);
+    }
+    const glm::vec3 moves[] = {{0.0f, FrameFall, 0.1f},
+                               {-0.07f, FrameFall, 0.07f},
+                               {-0.1f, FrameFall, 0.0f},
+                               {0.0f, 0.2f, 0.0f},
+                               {0.05f, FrameFall, -0.1f}};
+    for (const glm::vec3& move : moves) {
+        for (int frame = 0; frame < 40; ++frame) {
+            CharacterMoveResult results[2];
+            for (int i = 0; i < 2; ++i) {
+                results[i] = worlds[i].MoveCharacter(characters[i], move);
+                worlds[i].Step(0.02f);
+            }
+            ASSERT_EQ(worlds[0].GetPosition(characters[0]), worlds[1].GetPosition(characters[1]))
+                << "frame " << frame;
+            ASSERT_EQ(results[0].Flags, results[1].Flags);
+            ASSERT_EQ(results[0].IsGrounded, results[1].IsGrounded);
+        }
+    }
+}
+
 TEST(CharacterController, IsPushedOutOfAKinematicBodyMovedIntoIt) {
     PhysicsWorld world;
     AddFloor(world);

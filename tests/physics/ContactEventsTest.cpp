@@ -256,5 +256,64 @@ TEST(ContactEvents, HundredsOfBoxesLandingTogetherEachReportOneBeginAndRest) {
     EXPECT_EQ(world.GetStats().TrackedContacts, 0u);
 }
 
+TEST(ContactEvents, WhenCollisionsNeedADynamicBodyOnlyThoseAndTriggersReport) {
+    PhysicsWorld world;
+    world.SetCollisionsNeedDynamicBody(true);
+    AddFloor(world);
+    const BodyId wall = AddBox(world, {0.0f, 2.0f, 2.0f}, {5.0f, 2.0f, 0.5f});
+    const BodyId character = AddCharacter(world, {0.0f, 1.5f, 0.0f});
+    Settle(world, character);
+    // The ghost's kind of body: dynamic, but placed by code.
+    BodyDesc ghostDesc;
+    ghostDesc.Shape = ColliderShape::MakeBox({0.3f, 0.3f, 0.3f});
+    ghostDesc.Kind = BodyKind::Dynamic;
+    ghostDesc.IsKinematic = true;
+    ghostDesc.UseGravity = false;
+    ghostDesc.Position = {0.0f, 1.0f, -5.0f};
+    const BodyId ghost = world.CreateBody(ghostDesc);
+    const BodyId pusher =
+        AddBox(world, {3.0f, 1.0f, -5.0f}, {0.3f, 0.3f, 0.3f}, BodyKind::Kinematic);
+    BodyDesc volume;
+    volume.Shape = ColliderShape::MakeBox({1.0f, 1.0f, 0.4f});
+    volume.IsTrigger = true;
+    volume.Position = {-3.0f, 1.0f, 1.0f};  // beside the wall, where the character walks
+    const BodyId trigger = world.CreateBody(volume);
+    world.Step(FixedStep);
+    world.DrainCollisionBegins();
+
+    std::vector<CollisionBegin> collisions;
+    std::vector<TriggerEnter> entries;
+    const auto step = [&] {
+        world.Step(FixedStep);
+        for (const CollisionBegin& e : world.DrainCollisionBegins()) {
+            collisions.push_back(e);
+        }
+        for (const TriggerEnter& e : world.DrainTriggerEnters()) {
+            entries.push_back(e);
+        }
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        world.MoveCharacter(character, {0.0f, -0.1f, 0.1f});  // into the wall
+        step();
+    }
+    EXPECT_EQ(CountBetween(collisions, wall, character), 0);
+    EXPECT_TRUE(HasFlags(world.GetCollisionFlags(character), CollisionFlags::Sides))
+        << "the wall still stops the character";
+
+    const glm::vec3 at = world.GetPosition(character);
+    world.SetPose(ghost, at + glm::vec3(0.0f, -0.5f, -0.7f), Identity);
+    world.SetPose(pusher, at + glm::vec3(0.7f, -0.5f, 0.0f), Identity);
+    step();
+    step();
+    EXPECT_EQ(CountBetween(collisions, ghost, character), 1);
+    EXPECT_EQ(CountBetween(collisions, pusher, character), 0);
+
+    for (int frame = 0; frame < 60; ++frame) {
+        world.MoveCharacter(character, {-0.1f, -0.1f, 0.0f});  // through the trigger
+        step();
+    }
+    EXPECT_EQ(CountEntries(entries, trigger, character), 1);
+}
+
 }  // namespace
 }  // namespace Engine

@@ -100,6 +100,7 @@ struct PhysicsWorld::Impl {
 
     std::array<uint32_t, PhysicsLayers::Count> LayerMasks;
     bool QueriesHitTriggers = true;
+    bool CollisionsNeedDynamic = false;
 
     std::unordered_map<uint64_t, TouchingPair> Touching;      ///< As of the last Step.
     std::unordered_map<uint64_t, TouchingPair> MoveTouches;   ///< Bumps by Move since then.
