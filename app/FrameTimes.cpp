@@ -9,6 +9,13 @@ namespace Grimhalde {
 
 void FrameTimes::Record(double milliseconds, bool opensScene, const std::string& sceneName) {
     _frames.push_back(milliseconds);
+    if (opensScene) {
+        _openings.push_back({sceneName, milliseconds, 0.0, 0});
+    } else if (!_openings.empty() && _openings.back().FramesAfter < kSettlingFrames) {
+        Opening& last = _openings.back();
+        last.LongestAfter = std::max(last.LongestAfter, milliseconds);
+        ++last.FramesAfter;
+    }
     if (opensScene && milliseconds >= _longestOpening) {
         _longestOpening = milliseconds;
         _longestOpeningScene = sceneName;
@@ -33,6 +40,21 @@ std::string FrameTimes::Summary() const {
         line += fmt::format("; longest scene opening {:.2f} ms ({})", _longestOpening,
                             _longestOpeningScene);
     }
+    return line;
+}
+
+std::string FrameTimes::Openings() const {
+    if (_openings.empty()) {
+        return {};
+    }
+    std::string line = "scene openings (opening frame / longest of the next frames):";
+    double longest = 0.0;
+    for (const Opening& opening : _openings) {
+        line +=
+            fmt::format(" {} {:.1f}/{:.1f}", opening.Scene, opening.Frame, opening.LongestAfter);
+        longest = std::max({longest, opening.Frame, opening.LongestAfter});
+    }
+    line += fmt::format("; longest {:.1f} ms", longest);
     return line;
 }
 

@@ -126,6 +126,9 @@ int GameApp::Run() {
     if (const std::string times = _frameTimes.Summary(); !times.empty()) {
         spdlog::info("{}", times);
     }
+    if (const std::string openings = _frameTimes.Openings(); !openings.empty()) {
+        spdlog::info("{}", openings);
+    }
     const int failed = _script ? _script->FailedCount() : 0;
     if (failed > 0 && !_options.KeepGoing) {
         spdlog::error("{} script command(s) failed; exit status 3 (--keep-going ignores them)",
