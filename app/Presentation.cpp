@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/DebugConsole.h"
+#include "app/LabelSizes.h"
 #include "app/ScreenshotFolder.h"
 #include "engine/animation/AnimationAssetLoaders.h"
 #include "engine/assets/AssetDatabase.h"
@@ -17,6 +18,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/MeshAsset.h"
 #include "engine/render/RenderSystem.h"
@@ -54,6 +56,7 @@ bool Presentation::OpenWindow(bool headless, glm::ivec2 size) {
 void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
                             Engine::InputSystem& input, Engine::UiSystem& ui) {
     _input = &input;
+    _ui = &ui;
     Engine::AudioDeviceSettings audioSettings;
     // A headless run (tests, CI, scripted checks) must never make a sound on the machine.
     audioSettings.ForceSilent = _headless;
@@ -224,6 +227,18 @@ std::string Presentation::SaveScreenshot(const std::string& path) {
 
 bool Presentation::IsDrawing() const {
     return _renderer != nullptr && _renderer->IsDrawing();
+}
+
+void Presentation::PrepareLabels(const Engine::AssetDatabase& assets,
+                                 std::vector<std::string> sceneFiles) {
+    const Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr;
+    if (font == nullptr || _window == nullptr) {
+        return;  // headless: no font, nothing drawn
+    }
+    const glm::vec2 screen(_window->GetDrawableSize());
+    font->PrepareAtlases([roots = assets.Roots(), files = std::move(sceneFiles), screen] {
+        return LabelPixelSizes(roots, files, screen);
+    });
 }
 
 }  // namespace Grimhalde

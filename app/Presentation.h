@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -43,6 +44,9 @@ public:
     /// Saves the last drawn frame; an empty string on success, else what went wrong.
     std::string SaveScreenshot(const std::string& path);
     bool IsDrawing() const;
+    /// In a window, starts packing the glyphs of every label size `sceneFiles` (and their
+    /// prefabs) will show, on a worker thread, so that no scene's opening frame packs them.
+    void PrepareLabels(const Engine::AssetDatabase& assets, std::vector<std::string> sceneFiles);
     /// The console the back-quote and F1 keys open; drawn over everything and, while open,
     /// given the typed text and keys instead of the game. Null detaches it.
     void SetConsole(DebugConsole* console);
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<Engine::Window> _window;
     std::unique_ptr<Engine::IRenderer> _renderer;
     Engine::InputSystem* _input = nullptr;
+    Engine::UiSystem* _ui = nullptr;
     DebugConsole* _console = nullptr;
     bool _headless = false;
     bool _noDisplay = false;

@@ -1,9 +1,14 @@
 #include "engine/render/Font.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include <spdlog/spdlog.h>
 #include <stb/stb_truetype.h>
@@ -89,8 +94,33 @@ struct Font::Atlas {
     }
 };
 
+struct Font::Bake {
+    int BakedSize = 0;
+    int Side = 0;
+    bool Full = false;
+    std::vector<std::uint8_t> Rgba;
+    std::vector<stbtt_packedchar> Chars[std::size(kRanges)];
+};
+
+struct Font::Preparation {
+    std::thread Worker;
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    std::atomic<bool> Stop = false;
+    bool Listed = false;
+    bool Finished = false;
+    std::set<int> Pending;
+    std::map<int, Bake> Done;
+};
+
 Font::Font() = default;
-Font::~Font() = default;
+
+Font::~Font() {
+    if (_preparation != nullptr && _preparation->Worker.joinable()) {
+        _preparation->Stop = true;
+        _preparation->Worker.join();
+    }
+}
 
 LoadResult<Font> Font::Load(const std::string& path, TextureFactory factory) {
     LoadResult<Font> result;
@@ -132,14 +162,17 @@ float Font::GetAscent(float sizePixels) const {
     return stbtt_ScaleForPixelHeight(&_face->Info, sizePixels) * static_cast<float>(_face->Ascent);
 }
 
-const Font::Atlas& Font::GetAtlas(float sizePixels) const {
-    const int baked = std::clamp(static_cast<int>(std::lround(sizePixels)), 6, 160);
-    auto found = _atlases.find(baked);
-    if (found != _atlases.end()) {
-        return *found->second;
-    }
-    auto atlas = std::make_unique<Atlas>();
-    atlas->BakedSize = baked;
+namespace {
+
+int BakedSizeFor(float sizePixels) {
+    return std::clamp(static_cast<int>(std::lround(sizePixels)), 6, 160);
+}
+
+}  // namespace
+
+Font::Bake Font::BakeAtlas(const std::vector<unsigned char>& fontBytes, int baked) {
+    Bake bake;
+    bake.BakedSize = baked;
     // The smallest square sheet the glyphs fit on: glyph area grows with the square of the size,
     // and every texel of a sheet too big is converted, uploaded and kept for nothing. A sheet
     // found too small is packed again at twice the side.
@@ -160,10 +193,10 @@ const Font::Atlas& Font::GetAtlas(float sizePixels) const {
         stbtt_PackBegin(&pack, coverage.data(), side, side, 0, 1, nullptr);
         bool full = false;
         for (std::size_t r = 0; r < std::size(kRanges); ++r) {
-            atlas->Chars[r].assign(static_cast<std::size_t>(kRanges[r].Count), stbtt_packedchar{});
-            full = stbtt_PackFontRange(&pack, _face->Bytes.data(), 0, static_cast<float>(baked),
+            bake.Chars[r].assign(static_cast<std::size_t>(kRanges[r].Count), stbtt_packedchar{});
+            full = stbtt_PackFontRange(&pack, fontBytes.data(), 0, static_cast<float>(baked),
                                        kRanges[r].First, kRanges[r].Count,
-                                       atlas->Chars[r].data()) == 0 ||
+                                       bake.Chars[r].data()) == 0 ||
                    full;
         }
         stbtt_PackEnd(&pack);
@@ -171,25 +204,118 @@ const Font::Atlas& Font::GetAtlas(float sizePixels) const {
             break;
         }
         if (side >= kLargestSheet) {
-            spdlog::warn("Font atlas at {} px is full; some characters will be missing", baked);
+            bake.Full = true;
             break;
         }
         side *= 2;
     }
 
     // Coverage becomes alpha over white; rows flip because textures start at the bottom.
-    std::vector<std::uint8_t> rgba(coverage.size() * 4);
+    bake.Side = side;
+    bake.Rgba.resize(coverage.size() * 4);
     for (int y = 0; y < side; ++y) {
         const unsigned char* src = coverage.data() + static_cast<std::size_t>(side - 1 - y) * side;
-        std::uint8_t* dst = rgba.data() + static_cast<std::size_t>(y) * side * 4;
+        std::uint8_t* dst = bake.Rgba.data() + static_cast<std::size_t>(y) * side * 4;
         for (int x = 0; x < side; ++x) {
             dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = 255;
             dst[x * 4 + 3] = src[x];
         }
     }
-    atlas->Texture = _factory ? _factory(side, side) : nullptr;
+    return bake;
+}
+
+void Font::PrepareAtlases(std::function<std::vector<float>()> sizes) const {
+    if (_preparation != nullptr || !sizes) {
+        return;
+    }
+    _preparation = std::make_unique<Preparation>();
+    Preparation& preparation = *_preparation;
+    preparation.Worker = std::thread([this, &preparation, sizes = std::move(sizes)] {
+        std::vector<float> wanted;
+        try {
+            wanted = sizes();
+        } catch (const std::exception& error) {
+            spdlog::warn("font atlases are made on first use: {}", error.what());
+        }
+        std::vector<int> baked;
+        for (const float size : wanted) {
+            const int b = BakedSizeFor(size);
+            if (std::find(baked.begin(), baked.end(), b) == baked.end()) {
+                baked.push_back(b);
+            }
+        }
+        {
+            const std::lock_guard<std::mutex> lock(preparation.Mutex);
+            preparation.Pending.insert(baked.begin(), baked.end());
+            preparation.Listed = true;
+        }
+        preparation.Changed.notify_all();
+        for (const int size : baked) {
+            if (preparation.Stop) {
+                break;
+            }
+            {
+                const std::lock_guard<std::mutex> lock(preparation.Mutex);
+                if (!preparation.Pending.contains(size)) {
+                    continue;  // baked on first use meanwhile
+                }
+            }
+            Bake bake = BakeAtlas(_face->Bytes, size);
+            {
+                const std::lock_guard<std::mutex> lock(preparation.Mutex);
+                preparation.Pending.erase(size);
+                preparation.Done.emplace(size, std::move(bake));
+            }
+            preparation.Changed.notify_all();
+        }
+        {
+            const std::lock_guard<std::mutex> lock(preparation.Mutex);
+            preparation.Pending.clear();
+            preparation.Finished = true;
+        }
+        preparation.Changed.notify_all();
+    });
+}
+
+std::optional<Font::Bake> Font::TakePrepared(int baked) const {
+    if (_preparation == nullptr) {
+        return std::nullopt;
+    }
+    Preparation& preparation = *_preparation;
+    std::unique_lock<std::mutex> lock(preparation.Mutex);
+    // A size on the worker's list is waited for (it is usually under way already); the list
+    // itself comes first, as the worker reads it from the scenes.
+    preparation.Changed.wait(lock, [&] {
+        return preparation.Finished || (preparation.Listed && !preparation.Pending.contains(baked));
+    });
+    const auto found = preparation.Done.find(baked);
+    if (found == preparation.Done.end()) {
+        return std::nullopt;
+    }
+    Bake bake = std::move(found->second);
+    preparation.Done.erase(found);
+    return bake;
+}
+
+const Font::Atlas& Font::GetAtlas(float sizePixels) const {
+    const int baked = BakedSizeFor(sizePixels);
+    auto found = _atlases.find(baked);
+    if (found != _atlases.end()) {
+        return *found->second;
+    }
+    std::optional<Bake> prepared = TakePrepared(baked);
+    Bake bake = prepared ? std::move(*prepared) : BakeAtlas(_face->Bytes, baked);
+    if (bake.Full) {
+        spdlog::warn("Font atlas at {} px is full; some characters will be missing", baked);
+    }
+    auto atlas = std::make_unique<Atlas>();
+    atlas->BakedSize = baked;
+    for (std::size_t r = 0; r < std::size(kRanges); ++r) {
+        atlas->Chars[r] = std::move(bake.Chars[r]);
+    }
+    atlas->Texture = _factory ? _factory(bake.Side, bake.Side) : nullptr;
     if (atlas->Texture) {
-        atlas->Texture->SetPixelsRgba8(rgba);
+        atlas->Texture->SetPixelsRgba8(bake.Rgba);
         atlas->Texture->SetWrap(TextureWrap::Clamp);
         atlas->Texture->Apply();
     }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -65,12 +66,24 @@ public:
                                         const TextStyle& style,
                                         std::vector<GlyphQuad>& quads) const;
 
+    /// Bakes the atlases of the pixel sizes `sizes` returns on a worker thread, so that the
+    /// first text drawn at one of them (a scene's opening frame) finds its glyphs packed; the
+    /// sheet is still uploaded by the caller's thread at that first use. `sizes` itself runs on
+    /// the worker. A size asked for while the worker still has it on its list waits for it.
+    /// Once per font; the font's destructor waits for the worker.
+    void PrepareAtlases(std::function<std::vector<float>()> sizes) const;
+
 private:
     struct Atlas;
     struct Face;
+    struct Bake;
+    struct Preparation;
 
     Font();
     const Atlas& GetAtlas(float sizePixels) const;
+    /// Packs the glyphs at `baked` pixels; touches nothing but its arguments.
+    static Bake BakeAtlas(const std::vector<unsigned char>& fontBytes, int baked);
+    std::optional<Bake> TakePrepared(int baked) const;
     std::shared_ptr<Texture> LayOut(std::string_view text, const glm::vec2& anchor,
                                     const TextStyle& style, std::vector<GlyphQuad>& quads) const;
     float LineWidth(const Atlas& atlas, std::string_view line, float scale) const;
@@ -85,6 +98,7 @@ private:
         std::shared_ptr<Texture> AtlasTexture;
     };
     mutable std::unordered_map<std::string, Layout> _layouts;
+    mutable std::unique_ptr<Preparation> _preparation;
 };
 
 }  // namespace Engine

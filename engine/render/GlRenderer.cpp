@@ -61,11 +61,11 @@ GlRenderer::GlRenderer(Window& window) : _window(window), _gpu(std::make_shared<
     point.Vertices.assign(3, Vertex{});
     point.Indices = {0, 1, 2};
     _warmMesh = UploadMesh(point);
-    // Popped from the back: the play scenes' look first (exponential fog, the torch with its
-    // shadow on or off, any number of lamps), then unfogged scenes, then linear fog.
+    // Popped from the back: the exponential fog of the menu and the play scenes first (lamps
+    // alone, as in the menu, then with the torch), then unfogged scenes, then linear fog.
     for (const int fog : {1, 0, 2}) {
         for (const bool translucent : {true, false}) {
-            for (const int spots : {0, 1}) {
+            for (const int spots : {1, 0}) {
                 for (int points = ObjectLights::kMax; points >= 0; --points) {
                     _warmQueue.push_back({spots, points, fog, false, translucent});
                 }
@@ -172,16 +172,21 @@ GlRenderer::SceneVariant* GlRenderer::GetVariant(int spots, int points, bool sha
 }
 
 void GlRenderer::WarmUp() {
-    // The first frames (a menu's first among them) go out at once; later ones that are quick
-    // spend a few milliseconds each building what the play scenes will ask for, so that no
-    // scene switch waits for a shader. A software rasteriser compiles a program's pixel code at its
+    // The window's first frame goes out at once; later ones that are quick spend a few
+    // milliseconds each building what the scenes will ask for, so that no scene switch waits
+    // for a shader. A software rasteriser compiles a program's pixel code at its
     // first draw, so each is drawn once, with the state of the pass it serves, as a triangle
     // without area.
     const auto start = std::chrono::steady_clock::now();
     // A frame far longer than the usual ones (one that opened a scene) is left alone: the time
     // since the last frame's warm-up holds all of this frame's work, the scene's load included.
     const double took = std::chrono::duration<double, std::milli>(start - _lastWarmUp).count();
-    const bool usual = _frameNumber > 1 && took <= std::max(8.0, 2.0 * _usualFrameMs);
+    // A frame that shows nothing after the window's first (the start-up scene's, before the
+    // menu) has time to spare, however long the first frame took: it builds the menu's look.
+    const bool showsNothing = _items.empty() && _frameNumber > 1;
+    const bool usual = _frameNumber > 1 && (took <= std::max(8.0, 2.0 * _usualFrameMs) ||
+                                            (showsNothing && _frameNumber == 2));
+    const auto budget = std::chrono::milliseconds(showsNothing ? 20 : 4);
     if (_frameNumber > 1) {
         const double sample = std::min(took, 100.0);
         _usualFrameMs = _usualFrameMs <= 0.0 ? sample : 0.9 * _usualFrameMs + 0.1 * sample;
@@ -190,7 +195,8 @@ void GlRenderer::WarmUp() {
         std::chrono::steady_clock::time_point& At;
         ~Stamp() { At = std::chrono::steady_clock::now(); }
     } stamp{_lastWarmUp};
-    if (_warmQueue.empty() || _frameNumber < 3 || !_ready || !usual) {
+    if (_warmQueue.empty() || _frameNumber < 2 || !_ready || !usual ||
+        (_frameNumber == 2 && !showsNothing)) {
         return;
     }
     glBindVertexArray(_warmMesh->GetNativeHandle());
@@ -216,8 +222,7 @@ void GlRenderer::WarmUp() {
             glDepthMask(GL_TRUE);
         }
         glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
-    } while (!_warmQueue.empty() &&
-             std::chrono::steady_clock::now() - start < std::chrono::milliseconds(4));
+    } while (!_warmQueue.empty() && std::chrono::steady_clock::now() - start < budget);
     glBindVertexArray(0);
 }
 

@@ -37,14 +37,19 @@ void Canvas::SetMatchWidthOrHeight(float match) {
 }
 
 float Canvas::ScaleFactorFor(const glm::vec2& screenPixels) const {
-    if (_referenceResolution.x <= 0.0f || _referenceResolution.y <= 0.0f ||
-        screenPixels.x <= 0.0f || screenPixels.y <= 0.0f) {
+    return ScaleFactorFor(_referenceResolution, _matchWidthOrHeight, screenPixels);
+}
+
+float Canvas::ScaleFactorFor(const glm::vec2& referenceResolution, float matchWidthOrHeight,
+                             const glm::vec2& screenPixels) {
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenPixels.x <= 0.0f ||
+        screenPixels.y <= 0.0f) {
         return 1.0f;
     }
     // Blending the logarithms keeps a screen twice as wide and half as high at scale 1 for 0.5.
-    const float logWidth = std::log2(screenPixels.x / _referenceResolution.x);
-    const float logHeight = std::log2(screenPixels.y / _referenceResolution.y);
-    const float match = std::clamp(_matchWidthOrHeight, 0.0f, 1.0f);
+    const float logWidth = std::log2(screenPixels.x / referenceResolution.x);
+    const float logHeight = std::log2(screenPixels.y / referenceResolution.y);
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 

@@ -31,6 +31,9 @@ public:
 
     /// Screen pixels per canvas unit for a screen of `screenPixels`.
     float ScaleFactorFor(const glm::vec2& screenPixels) const;
+    /// The same for a canvas of these settings, before any canvas exists.
+    static float ScaleFactorFor(const glm::vec2& referenceResolution, float matchWidthOrHeight,
+                                const glm::vec2& screenPixels);
     /// For the screen last given to SetScreenSize.
     float ScaleFactor() const { return ScaleFactorFor(_screenPixels); }
     /// The whole canvas in canvas units, from (0, 0).

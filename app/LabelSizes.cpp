@@ -1,0 +1,109 @@
+#include "app/LabelSizes.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/ui/Canvas.h"
+
+namespace Grimhalde {
+
+namespace {
+
+struct Found {
+    std::vector<float> FontSizes;
+    std::vector<glm::vec2> Canvases;  // reference resolutions
+    std::vector<float> Matches;
+    std::vector<std::string> Prefabs;
+};
+
+void Walk(const nlohmann::json& value, Found& found) {
+    if (value.is_array()) {
+        for (const nlohmann::json& item : value) {
+            Walk(item, found);
+        }
+        return;
+    }
+    if (!value.is_object()) {
+        return;
+    }
+    if (const auto type = value.find("type");
+        type != value.end() && *type == "Canvas" && value.contains("fields")) {
+        const nlohmann::json& fields = value["fields"];
+        glm::vec2 reference(1920.0f, 1080.0f);
+        float match = 0.5f;
+        if (const auto r = fields.find("_referenceResolution");
+            r != fields.end() && r->is_array() && r->size() == 2 && (*r)[0].is_number() &&
+            (*r)[1].is_number()) {
+            reference = {(*r)[0].get<float>(), (*r)[1].get<float>()};
+        }
+        if (const auto m = fields.find("_matchWidthOrHeight");
+            m != fields.end() && m->is_number()) {
+            match = m->get<float>();
+        }
+        found.Canvases.push_back(reference);
+        found.Matches.push_back(match);
+    }
+    for (const auto& [key, item] : value.items()) {
+        if (key == "_fontSize" && item.is_number()) {
+            found.FontSizes.push_back(item.get<float>());
+        } else if (key == "prefab" && item.is_string()) {
+            found.Prefabs.push_back(item.get<std::string>());
+        } else {
+            Walk(item, found);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<float> LabelPixelSizes(const std::vector<std::filesystem::path>& assetRoots,
+                                   const std::vector<std::string>& sceneFiles,
+                                   glm::vec2 screenPixels) {
+    const Engine::AssetDatabase assets(assetRoots);
+    Found found;
+    std::vector<std::string> queue = sceneFiles;
+    std::set<std::string> seen;
+    while (!queue.empty()) {
+        const std::string path = queue.back();
+        queue.pop_back();
+        if (!seen.insert(path).second) {
+            continue;
+        }
+        const std::filesystem::path file = assets.FindFile(path);
+        std::ifstream stream(file);
+        if (file.empty() || !stream) {
+            continue;
+        }
+        std::stringstream text;
+        text << stream.rdbuf();
+        const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+        if (document.is_discarded()) {
+            continue;
+        }
+        found.Prefabs.clear();
+        Walk(document, found);
+        queue.insert(queue.end(), found.Prefabs.begin(), found.Prefabs.end());
+    }
+    std::vector<float> scales;
+    for (std::size_t i = 0; i < found.Canvases.size(); ++i) {
+        const float scale =
+            Engine::Canvas::ScaleFactorFor(found.Canvases[i], found.Matches[i], screenPixels);
+        if (std::find(scales.begin(), scales.end(), scale) == scales.end()) {
+            scales.push_back(scale);
+        }
+    }
+    std::vector<float> sizes;
+    for (const float size : found.FontSizes) {
+        for (const float scale : scales) {
+            sizes.push_back(size * scale);
+        }
+    }
+    return sizes;
+}
+
+}  // namespace Grimhalde
