@@ -237,7 +237,7 @@ bool GameApp::SetUpWorld(bool startGame) {
     _console = std::make_unique<DebugConsole>(*_executor);
     _presentation->SetConsole(_console.get());
     _world->SetSceneList(Engine::MakeSceneList(*_assets, kSceneFiles));
-    _presentation->PrepareLabels(*_assets, kSceneFiles);
+    _presentation->PrepareScenes(*_world, *_assets, kSceneFiles);
     _world->SceneLoaded.SubscribeCallable(
         this, [this](const Engine::Scene&, Engine::LoadSceneMode) { _sceneOpened = true; });
     if (startGame) {

@@ -1,6 +1,7 @@
 #include "app/LabelSizes.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -66,11 +67,12 @@ std::vector<float> LabelPixelSizes(const std::vector<std::filesystem::path>& ass
                                    glm::vec2 screenPixels) {
     const Engine::AssetDatabase assets(assetRoots);
     Found found;
-    std::vector<std::string> queue = sceneFiles;
+    // Scenes in their order (the menu's labels are wanted first), then the prefabs they place.
+    std::deque<std::string> queue(sceneFiles.begin(), sceneFiles.end());
     std::set<std::string> seen;
     while (!queue.empty()) {
-        const std::string path = queue.back();
-        queue.pop_back();
+        const std::string path = queue.front();
+        queue.pop_front();
         if (!seen.insert(path).second) {
             continue;
         }

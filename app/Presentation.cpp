@@ -12,6 +12,7 @@
 #include "app/ScreenshotFolder.h"
 #include "engine/animation/AnimationAssetLoaders.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AssetPrefetch.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
@@ -216,6 +217,10 @@ bool Presentation::PollEvents() {
 
 void Presentation::Present() {
     _window->Present();
+    // One packed glyph sheet a frame goes up ahead of its first text.
+    if (const Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr) {
+        font->MakePreparedAtlases(1);
+    }
 }
 
 std::string Presentation::SaveScreenshot(const std::string& path) {
@@ -229,16 +234,18 @@ bool Presentation::IsDrawing() const {
     return _renderer != nullptr && _renderer->IsDrawing();
 }
 
-void Presentation::PrepareLabels(const Engine::AssetDatabase& assets,
+void Presentation::PrepareScenes(Engine::World& world, Engine::AssetDatabase& assets,
                                  std::vector<std::string> sceneFiles) {
-    const Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr;
-    if (font == nullptr || _window == nullptr) {
-        return;  // headless: no font, nothing drawn
+    if (_headless || _window == nullptr) {
+        return;  // nothing is drawn: what headless runs load stays as it was
     }
-    const glm::vec2 screen(_window->GetDrawableSize());
-    font->PrepareAtlases([roots = assets.Roots(), files = std::move(sceneFiles), screen] {
-        return LabelPixelSizes(roots, files, screen);
-    });
+    if (const Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr) {
+        const glm::vec2 screen(_window->GetDrawableSize());
+        font->PrepareAtlases([roots = assets.Roots(), files = sceneFiles, screen] {
+            return LabelPixelSizes(roots, files, screen);
+        });
+    }
+    world.AddSystem<Engine::AssetPrefetch>(world, assets, std::move(sceneFiles));
 }
 
 }  // namespace Grimhalde

@@ -44,9 +44,11 @@ public:
     /// Saves the last drawn frame; an empty string on success, else what went wrong.
     std::string SaveScreenshot(const std::string& path);
     bool IsDrawing() const;
-    /// In a window, starts packing the glyphs of every label size `sceneFiles` (and their
-    /// prefabs) will show, on a worker thread, so that no scene's opening frame packs them.
-    void PrepareLabels(const Engine::AssetDatabase& assets, std::vector<std::string> sceneFiles);
+    /// In a window, makes ready ahead of time what `sceneFiles` (and their prefabs) will ask
+    /// for, so that no scene's opening frame does it: the glyphs of every label size, packed
+    /// on a worker thread from now on, and the assets, loaded over quiet frames (AssetPrefetch).
+    void PrepareScenes(Engine::World& world, Engine::AssetDatabase& assets,
+                       std::vector<std::string> sceneFiles);
     /// The console the back-quote and F1 keys open; drawn over everything and, while open,
     /// given the typed text and keys instead of the game. Null detaches it.
     void SetConsole(DebugConsole* console);

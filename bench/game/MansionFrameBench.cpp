@@ -83,6 +83,7 @@ struct GameFrame {
         world.AddSystem<Grimhalde::TestAdvertisementScreen>(world);
         presentation.AttachTo(world, assets, *input, *ui);
         world.SetSceneList(Engine::MakeSceneList(assets, kSceneFiles));
+        presentation.PrepareScenes(world, assets, kSceneFiles);
     }
     ~GameFrame() { world.Shutdown(); }
 

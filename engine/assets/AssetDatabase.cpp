@@ -80,12 +80,16 @@ void AssetDatabase::RegisterLoader(std::string extension, Loader loader) {
 }
 
 bool AssetDatabase::HasLoaderFor(std::string_view assetPath) const {
+    return HasOwnLoaderFor(assetPath) || assetPath.ends_with(".json");
+}
+
+bool AssetDatabase::HasOwnLoaderFor(std::string_view assetPath) const {
     for (const auto& [extension, loader] : _loaders) {
         if (assetPath.ends_with(extension)) {
             return true;
         }
     }
-    return assetPath.ends_with(".json");
+    return false;
 }
 
 std::shared_ptr<Asset> AssetDatabase::Load(std::string_view assetPath) {
@@ -181,6 +185,12 @@ std::shared_ptr<Asset> AssetDatabase::LoadConfig(const std::string& path,
 std::string AssetDatabase::FailureReason(std::string_view assetPath) const {
     const auto it = _failed.find(NormalizePath(assetPath));
     return it != _failed.end() ? it->second : std::string();
+}
+
+void AssetDatabase::Forget(std::string_view assetPath) {
+    const std::string path = NormalizePath(assetPath);
+    _failed.erase(path);
+    _loaded.erase(path);
 }
 
 std::shared_ptr<Asset> AssetDatabase::FindLoaded(std::string_view assetPath) const {

@@ -49,6 +49,8 @@ public:
     /// Adds or replaces the loader for files ending in `extension` (".wav", ".anim.json").
     void RegisterLoader(std::string extension, Loader loader);
     bool HasLoaderFor(std::string_view assetPath) const;
+    /// A registered loader serves the path (not only the database's configuration reading).
+    bool HasOwnLoaderFor(std::string_view assetPath) const;
 
     /// The shared asset at `assetPath`, loaded on first use; nullptr when it is missing or
     /// failed. Problems inside the asset's file go to `problems`, once (a failure is
@@ -63,6 +65,10 @@ public:
     }
     /// Why the path's load failed ("not found under any assets root", ...); empty if it did not.
     std::string FailureReason(std::string_view assetPath) const;
+    /// Drops what is remembered of the path, its asset or its failure, so that the next Load
+    /// reads the file again and reports its problems there: a load made ahead of need whose
+    /// problems must still reach the one that needs it. Only for an asset nobody holds yet.
+    void Forget(std::string_view assetPath);
     /// The asset if it is loaded already, without loading it.
     std::shared_ptr<Asset> FindLoaded(std::string_view assetPath) const;
     size_t LoadedCount() const { return _loaded.size(); }

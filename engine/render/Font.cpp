@@ -110,7 +110,7 @@ struct Font::Preparation {
     bool Listed = false;
     bool Finished = false;
     std::set<int> Pending;
-    std::map<int, Bake> Done;
+    std::vector<Bake> Done;  ///< in the order packed: the first scenes' sizes first
 };
 
 Font::Font() = default;
@@ -264,7 +264,7 @@ void Font::PrepareAtlases(std::function<std::vector<float>()> sizes) const {
             {
                 const std::lock_guard<std::mutex> lock(preparation.Mutex);
                 preparation.Pending.erase(size);
-                preparation.Done.emplace(size, std::move(bake));
+                preparation.Done.push_back(std::move(bake));
             }
             preparation.Changed.notify_all();
         }
@@ -288,11 +288,12 @@ std::optional<Font::Bake> Font::TakePrepared(int baked) const {
     preparation.Changed.wait(lock, [&] {
         return preparation.Finished || (preparation.Listed && !preparation.Pending.contains(baked));
     });
-    const auto found = preparation.Done.find(baked);
+    const auto found = std::find_if(preparation.Done.begin(), preparation.Done.end(),
+                                    [baked](const Bake& bake) { return bake.BakedSize == baked; });
     if (found == preparation.Done.end()) {
         return std::nullopt;
     }
-    Bake bake = std::move(found->second);
+    Bake bake = std::move(*found);
     preparation.Done.erase(found);
     return bake;
 }
@@ -304,7 +305,31 @@ const Font::Atlas& Font::GetAtlas(float sizePixels) const {
         return *found->second;
     }
     std::optional<Bake> prepared = TakePrepared(baked);
-    Bake bake = prepared ? std::move(*prepared) : BakeAtlas(_face->Bytes, baked);
+    return MakeAtlas(prepared ? std::move(*prepared) : BakeAtlas(_face->Bytes, baked));
+}
+
+int Font::MakePreparedAtlases(int count) const {
+    if (_preparation == nullptr) {
+        return 0;
+    }
+    std::vector<Bake> ready;
+    {
+        const std::lock_guard<std::mutex> lock(_preparation->Mutex);
+        auto& done = _preparation->Done;
+        const auto taken = done.begin() + std::min<std::ptrdiff_t>(count, std::ssize(done));
+        std::move(done.begin(), taken, std::back_inserter(ready));
+        done.erase(done.begin(), taken);
+    }
+    for (Bake& bake : ready) {
+        if (!_atlases.contains(bake.BakedSize)) {
+            MakeAtlas(std::move(bake));
+        }
+    }
+    return static_cast<int>(ready.size());
+}
+
+const Font::Atlas& Font::MakeAtlas(Bake bake) const {
+    const int baked = bake.BakedSize;
     if (bake.Full) {
         spdlog::warn("Font atlas at {} px is full; some characters will be missing", baked);
     }

@@ -72,6 +72,9 @@ public:
     /// the worker. A size asked for while the worker still has it on its list waits for it.
     /// Once per font; the font's destructor waits for the worker.
     void PrepareAtlases(std::function<std::vector<float>()> sizes) const;
+    /// Uploads the sheets of up to `count` sizes the worker has packed (on the caller's
+    /// thread, the renderer's); the number made. For frames with time to spare.
+    int MakePreparedAtlases(int count) const;
 
 private:
     struct Atlas;
@@ -84,6 +87,7 @@ private:
     /// Packs the glyphs at `baked` pixels; touches nothing but its arguments.
     static Bake BakeAtlas(const std::vector<unsigned char>& fontBytes, int baked);
     std::optional<Bake> TakePrepared(int baked) const;
+    const Atlas& MakeAtlas(Bake bake) const;
     std::shared_ptr<Texture> LayOut(std::string_view text, const glm::vec2& anchor,
                                     const TextStyle& style, std::vector<GlyphQuad>& quads) const;
     float LineWidth(const Atlas& atlas, std::string_view line, float scale) const;

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <chrono>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -58,6 +61,57 @@ TEST(FontLayout, AKeptLayoutIsTheOneMadeAfreshAndFollowsTextSizeAndPlace) {
     EXPECT_EQ(layout("Keys", {100.0f, 50.0f}, 20.0f).size(), 4u);
     EXPECT_EQ(layout("Key", {110.0f, 50.0f}, 20.0f)[0].Min.x, first[0].Min.x + 10.0f);
     EXPECT_GT(layout("Key", {100.0f, 50.0f}, 40.0f)[2].Max.x, first[2].Max.x + 10.0f);
+}
+
+TEST(FontPrepare, SheetsPackedAheadLayOutAsThosePackedOnFirstUse) {
+    NullRenderer renderer;
+    auto prepared = renderer.LoadFont(kFontPath);
+    auto plain = renderer.LoadFont(kFontPath);
+    ASSERT_TRUE(prepared && plain);
+    prepared.Value->PrepareAtlases([] { return std::vector<float>{20.0f, 61.6f, 20.2f}; });
+    const auto quads = [](const Font& font, float size) {
+        std::vector<GlyphQuad> out;
+        TextStyle style;
+        style.SizePixels = size;
+        font.LayoutText("Ça va, keyâ¦", {10.0f, 90.0f}, style, out);
+        return out;
+    };
+    // At once, while the worker may still be packing: a listed size waits for it.
+    for (const float size : {62.0f, 20.0f, 33.0f}) {
+        const std::vector<GlyphQuad> a = quads(*prepared.Value, size);
+        const std::vector<GlyphQuad> b = quads(*plain.Value, size);
+        ASSERT_EQ(a.size(), b.size()) << size;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].Min, b[i].Min) << size;
+            EXPECT_EQ(a[i].Max, b[i].Max) << size;
+            EXPECT_EQ(a[i].UvMin, b[i].UvMin) << size;
+            EXPECT_EQ(a[i].UvMax, b[i].UvMax) << size;
+        }
+    }
+    EXPECT_EQ(prepared.Value->MakePreparedAtlases(4), 0) << "both listed sheets are in use";
+}
+
+TEST(FontPrepare, PackedSheetsGoUpAheadAtTheCountAskedForAndASizeListFailureIsHarmless) {
+    NullRenderer renderer;
+    auto font = renderer.LoadFont(kFontPath);
+    ASSERT_TRUE(font);
+    font.Value->PrepareAtlases([] { return std::vector<float>{12.0f, 14.0f, 16.0f}; });
+    int made = 0;
+    for (int frame = 0; frame < 2000 && made < 3; ++frame) {
+        const int now = font.Value->MakePreparedAtlases(1);
+        EXPECT_LE(now, 1);
+        made += now;
+        if (made < 3) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    EXPECT_EQ(made, 3);
+    EXPECT_GT(font.Value->MeasureText("Key", 14.0f).x, 0.0f);
+
+    auto other = renderer.LoadFont(kFontPath);
+    ASSERT_TRUE(other);
+    other.Value->PrepareAtlases([]() -> std::vector<float> { throw std::runtime_error("gone"); });
+    EXPECT_GT(other.Value->MeasureText("Key", 14.0f).x, 0.0f);
 }
 
 TEST(FontMeasure, MissingFileIsAnError) {
