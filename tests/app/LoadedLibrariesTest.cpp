@@ -23,7 +23,7 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(HeadlessRun, AtTheMenuNeitherTheWindowLibraryNorTheHttpLibraryIsLoaded) {
+TEST(HeadlessRun, AtTheMenuNoWindowMixerOrHttpLibraryIsLoaded) {
     GrimhaldeTest::TemporaryFolder folder;
     const fs::path marker = fs::path(folder.Path()) / "at-menu.json";
     const fs::path script = fs::path(folder.Path()) / "menu.script";
@@ -65,6 +65,7 @@ TEST(HeadlessRun, AtTheMenuNeitherTheWindowLibraryNorTheHttpLibraryIsLoaded) {
     ASSERT_NE(maps.find("libBulletDynamics"), std::string::npos) << maps;
     EXPECT_EQ(maps.find("libSDL2"), std::string::npos) << "the window library is not needed";
     EXPECT_EQ(maps.find("libX11"), std::string::npos);
+    EXPECT_EQ(maps.find("libopenal"), std::string::npos) << "a silent device needs no mixer";
     EXPECT_EQ(maps.find("libcurl"), std::string::npos) << "closed after the check";
     EXPECT_EQ(maps.find("libgnutls"), std::string::npos);
 }

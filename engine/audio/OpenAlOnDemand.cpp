@@ -1,0 +1,91 @@
+// The OpenAL functions the audio layer calls, defined here and forwarded to OpenAL Soft, which
+// is opened on the first call. The executable is not linked against it: a silent device (every
+// headless run) calls none of them, so neither the mixer nor its sound-server libraries load.
+// Without the library the device cannot be opened and the game runs silent, as with no output.
+
+#include <dlfcn.h>
+
+#include <mutex>
+#include <string>
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <spdlog/spdlog.h>
+
+namespace {
+
+constexpr const char* LibraryName = "libopenal.so.1";
+
+void* Library() {
+    static void* handle = [] {
+        void* opened = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
+        if (opened == nullptr) {
+            const char* why = dlerror();
+            spdlog::error("the audio library {} cannot be loaded: {}", LibraryName,
+                          why != nullptr ? why : "unknown reason");
+        }
+        return opened;
+    }();
+    return handle;
+}
+
+template <class F>
+F Find(const char* name) {
+    void* handle = Library();
+    return handle != nullptr ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
+}
+
+}  // namespace
+
+// Each function is found once; without the library it gives the answer of a failed call.
+#define GRIMHALDE_AL_FORWARD(result, name, parameters, arguments, fallback) \
+    extern "C" result name parameters {                                     \
+        static const auto real = Find<decltype(&name)>(#name);              \
+        return real != nullptr ? real arguments : fallback;                 \
+    }
+
+GRIMHALDE_AL_FORWARD(ALCdevice*, alcOpenDevice, (const ALCchar* name), (name), nullptr)
+GRIMHALDE_AL_FORWARD(ALCboolean, alcCloseDevice, (ALCdevice * device), (device), ALC_FALSE)
+GRIMHALDE_AL_FORWARD(ALCcontext*, alcCreateContext, (ALCdevice * device, const ALCint* attributes),
+                     (device, attributes), nullptr)
+GRIMHALDE_AL_FORWARD(void, alcDestroyContext, (ALCcontext * context), (context), void())
+GRIMHALDE_AL_FORWARD(ALCcontext*, alcGetCurrentContext, (void), (), nullptr)
+GRIMHALDE_AL_FORWARD(ALCboolean, alcMakeContextCurrent, (ALCcontext * context), (context),
+                     ALC_FALSE)
+GRIMHALDE_AL_FORWARD(const ALCchar*, alcGetString, (ALCdevice * device, ALCenum parameter),
+                     (device, parameter), "")
+GRIMHALDE_AL_FORWARD(ALenum, alGetError, (void), (), AL_INVALID_OPERATION)
+GRIMHALDE_AL_FORWARD(void, alDistanceModel, (ALenum model), (model), void())
+GRIMHALDE_AL_FORWARD(void, alGenBuffers, (ALsizei count, ALuint* buffers), (count, buffers), void())
+GRIMHALDE_AL_FORWARD(void, alDeleteBuffers, (ALsizei count, const ALuint* buffers),
+                     (count, buffers), void())
+GRIMHALDE_AL_FORWARD(void, alBufferData,
+                     (ALuint buffer, ALenum format, const ALvoid* data, ALsizei size,
+                      ALsizei frequency),
+                     (buffer, format, data, size, frequency), void())
+GRIMHALDE_AL_FORWARD(void, alGenSources, (ALsizei count, ALuint* sources), (count, sources), void())
+GRIMHALDE_AL_FORWARD(void, alDeleteSources, (ALsizei count, const ALuint* sources),
+                     (count, sources), void())
+GRIMHALDE_AL_FORWARD(void, alSourcef, (ALuint source, ALenum parameter, ALfloat value),
+                     (source, parameter, value), void())
+GRIMHALDE_AL_FORWARD(void, alSource3f,
+                     (ALuint source, ALenum parameter, ALfloat x, ALfloat y, ALfloat z),
+                     (source, parameter, x, y, z), void())
+GRIMHALDE_AL_FORWARD(void, alSourcei, (ALuint source, ALenum parameter, ALint value),
+                     (source, parameter, value), void())
+GRIMHALDE_AL_FORWARD(void, alGetSourcef, (ALuint source, ALenum parameter, ALfloat* value),
+                     (source, parameter, value), void())
+GRIMHALDE_AL_FORWARD(void, alGetSourcei, (ALuint source, ALenum parameter, ALint* value),
+                     (source, parameter, value), void())
+GRIMHALDE_AL_FORWARD(void, alSourcePlay, (ALuint source), (source), void())
+GRIMHALDE_AL_FORWARD(void, alSourcePause, (ALuint source), (source), void())
+GRIMHALDE_AL_FORWARD(void, alSourceStop, (ALuint source), (source), void())
+GRIMHALDE_AL_FORWARD(void, alSourceRewind, (ALuint source), (source), void())
+GRIMHALDE_AL_FORWARD(void, alListenerf, (ALenum parameter, ALfloat value), (parameter, value),
+                     void())
+GRIMHALDE_AL_FORWARD(void, alListener3f, (ALenum parameter, ALfloat x, ALfloat y, ALfloat z),
+                     (parameter, x, y, z), void())
+GRIMHALDE_AL_FORWARD(void, alListenerfv, (ALenum parameter, const ALfloat* values),
+                     (parameter, values), void())
+
+#undef GRIMHALDE_AL_FORWARD
