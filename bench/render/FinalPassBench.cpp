@@ -1,8 +1,12 @@
 // What the final pass's dithering and anti-aliasing cost at 1280x720 in a window, each off and
 // on: a frame with nothing in it (the clear, the final pass and the swap, so the pass's share is
 // large) and the demo bedroom. The cost of a feature is the difference between its run and the
-// run with both off; the medians of five runs keep a shared machine's noise out.
+// run with both off. Medians of nine runs; pass --benchmark_enable_random_interleaving=true so
+// that a shared machine's drift falls on all four alike. With LP_NUM_THREADS=0 the software
+// rasteriser draws on the calling thread, and the CPU column is the frame's own work: the
+// steadiest figure on a busy machine.
 #include <memory>
+#include <string>
 #include <thread>
 
 #include <benchmark/benchmark.h>
@@ -16,8 +20,22 @@ namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
+// One window and renderer for every run: a window per run made the runs slower to start and,
+// now and then, one failed to open, which left a repetition without its frames.
 struct FinalPassWindow {
-    explicit FinalPassWindow(benchmark::State& state) {
+    static FinalPassWindow& Get(benchmark::State& state) {
+        static FinalPassWindow shared;
+        if (!shared.renderer) {
+            state.SkipWithError(shared.error.c_str());
+            return shared;
+        }
+        Engine::FinalPass pass;
+        pass.Dither = state.range(0) != 0;
+        pass.AntiAlias = state.range(1) != 0;
+        shared.renderer->SetFinalPass(pass);
+        return shared;
+    }
+    FinalPassWindow() {
         Engine::WindowSettings settings;
         settings.Width = 1280;
         settings.Height = 720;
@@ -25,23 +43,20 @@ struct FinalPassWindow {
         settings.Resizable = false;
         auto created = Engine::Window::Create(settings);
         if (!created) {
-            state.SkipWithError(created.Error.c_str());
+            error = created.Error;
             return;
         }
         window = std::move(created.Value);
         renderer = Engine::CreateRenderer(*window);
-        Engine::FinalPass pass;
-        pass.Dither = state.range(0) != 0;
-        pass.AntiAlias = state.range(1) != 0;
-        renderer->SetFinalPass(pass);
     }
     std::unique_ptr<Engine::Window> window;
     std::unique_ptr<Engine::IRenderer> renderer;
+    std::string error;
 };
 
 // Arguments: dithering (0 or 1), anti-aliasing (0 or 1).
 void BM_FinalPassEmptyFrame(benchmark::State& state) {
-    FinalPassWindow target(state);
+    FinalPassWindow& target = FinalPassWindow::Get(state);
     if (!target.renderer) {
         return;
     }
@@ -61,7 +76,7 @@ void BM_FinalPassEmptyFrame(benchmark::State& state) {
 }
 
 void BM_FinalPassRoomFrame(benchmark::State& state) {
-    FinalPassWindow target(state);
+    FinalPassWindow& target = FinalPassWindow::Get(state);
     if (!target.renderer) {
         return;
     }
@@ -88,7 +103,7 @@ void FinalPassArguments(benchmark::internal::Benchmark* bench) {
         // A fixed count: repetitions of a timed run may differ in length, which the median
         // refuses.
         ->Iterations(60)
-        ->Repetitions(5)
+        ->Repetitions(9)
         ->ReportAggregatesOnly(true)
         ->UseRealTime();
 }

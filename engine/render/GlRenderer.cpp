@@ -56,6 +56,13 @@ GlRenderer::GlRenderer(Window& window) : _window(window), _gpu(std::make_shared<
     _white->Apply();
     glGenVertexArrays(1, &_emptyVao);
     EnsureShadowMap();
+    // Half floats keep a dim scene's dark gradients smooth until the dither on the way to the
+    // window; sRGB bytes would already have cut them into bands, and ten-bit linear colour would
+    // be coarser still in those darks. Half-float targets are drawable from ES 3.2 on, or with
+    // an extension. (A renderer without programs reads its target back as bytes: it keeps them.)
+    _halfFloatTarget = _ready && (epoxy_gl_version() >= 32 ||
+                                  epoxy_has_gl_extension("GL_EXT_color_buffer_half_float") ||
+                                  epoxy_has_gl_extension("GL_EXT_color_buffer_float"));
     EnsureTarget();
     MeshData point;
     point.Vertices.assign(3, Vertex{});
@@ -248,7 +255,6 @@ GlRenderer::ResolveVariant* GlRenderer::UseResolve(bool sameSize) {
             variant.Program->Use();
             glUniform1i(variant.Program->Uniform("uScene"), 0);
             variant.Vignette = variant.Program->Uniform("uVignette");
-            variant.SceneTexel = variant.Program->Uniform("uSceneTexel");
             variant.Lift = variant.Program->Uniform("uLift");
         }
         found = _resolveVariants.emplace(key, std::move(variant)).first;
@@ -270,12 +276,24 @@ void GlRenderer::EnsureTarget() {
         return;
     }
     // Immutable storage cannot be resized, so a new size means new objects.
+    if (_halfFloatTarget && !BuildTarget(internal, GL_RGBA16F)) {
+        spdlog::warn("A half-float colour target is not drawable here; dark gradients may band");
+        _halfFloatTarget = false;
+    }
+    if (!_halfFloatTarget && !BuildTarget(internal, GL_SRGB8_ALPHA8)) {
+        spdlog::error("The {}x{} colour target is incomplete", internal.x, internal.y);
+    }
+    _allocatedSize = internal;
+}
+
+bool GlRenderer::BuildTarget(const glm::ivec2& size, unsigned format) {
     glDeleteFramebuffers(1, &_targetFramebuffer);
     glDeleteTextures(1, &_targetColour);
     glDeleteRenderbuffers(1, &_targetDepth);
+    _targetFramebuffer = _targetColour = _targetDepth = 0;
     glGenTextures(1, &_targetColour);
     glBindTexture(GL_TEXTURE_2D, _targetColour);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_SRGB8_ALPHA8, internal.x, internal.y);
+    glTexStorage2D(GL_TEXTURE_2D, 1, format, size.x, size.y);
     // Linear, so that a target drawn at a lower render scale is scaled up smoothly.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -284,16 +302,14 @@ void GlRenderer::EnsureTarget() {
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenRenderbuffers(1, &_targetDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, _targetDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, internal.x, internal.y);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     glGenFramebuffers(1, &_targetFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _targetFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _targetColour, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _targetDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        spdlog::error("The {}x{} colour target is incomplete", internal.x, internal.y);
-    }
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    _allocatedSize = internal;
+    return complete;
 }
 
 void GlRenderer::SetRenderScale(float scale) {
@@ -748,8 +764,6 @@ void GlRenderer::DrawResolve(const glm::ivec2& outputSize, float vignette) {
     }
     glUniform3f(resolve->Vignette, std::clamp(vignette, 0.0f, 1.0f),
                 2.0f / static_cast<float>(outputSize.x), 2.0f / static_cast<float>(outputSize.y));
-    glUniform2f(resolve->SceneTexel, 1.0f / static_cast<float>(_allocatedSize.x),
-                1.0f / static_cast<float>(_allocatedSize.y));
     glUniform1f(resolve->Lift, BrightnessLift(_finalPass.Gamma));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _targetColour);
@@ -788,8 +802,8 @@ Image GlRenderer::ReadTarget(std::uint32_t framebuffer, const glm::ivec2& size) 
     std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(image.Width) * image.Height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // The target stores sRGB bytes and reading does not convert them (nor does the scratch
-    // image, which the resolve fills with encoded values), so this is what the window shows.
+    // The scratch image holds the resolve's encoded bytes, so this is what the window shows (a
+    // renderer without programs reads its sRGB-byte target, which reading does not convert).
     // Mesa's software rasteriser was seen to hand back a tile of an earlier frame when a frame
     // held nothing but its clear; waiting for the GPU first makes the read-back exact.
     glFinish();

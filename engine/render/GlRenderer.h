@@ -14,8 +14,9 @@ namespace Engine {
 
 class GpuResources;
 
-/// The OpenGL ES 3.0 renderer. Frames are drawn into an sRGB colour target of the window's
-/// drawable size (so lighting and blending stay linear), then encoded into the window.
+/// The OpenGL ES 3.0 renderer. Frames are drawn into a linear colour target of the window's
+/// drawable size (half floats where the GL can draw them, else sRGB bytes; lighting and
+/// blending stay linear), then encoded, dithered, into the window.
 /// Internal: make one with CreateRenderer().
 class GlRenderer final : public IRenderer {
 public:
@@ -79,7 +80,6 @@ private:
     struct ResolveVariant {
         std::unique_ptr<GlProgram> Program;
         int Vignette = -1;
-        int SceneTexel = -1;
         int Lift = -1;
     };
     /// The lights of this frame in shader order: the shadow-casting spot light first. The point
@@ -93,6 +93,8 @@ private:
 
     bool BuildPrograms();
     void EnsureTarget();
+    /// (Re)makes the colour target and its depth in `format`; false when it is not drawable.
+    bool BuildTarget(const glm::ivec2& size, unsigned format);
     void EnsureShadowMap();
     int FindShadowCaster() const;
     void DrawShadowPass(int spotIndex);
@@ -137,6 +139,7 @@ private:
     std::uint32_t _targetFramebuffer = 0;
     std::uint32_t _targetColour = 0;
     std::uint32_t _targetDepth = 0;
+    bool _halfFloatTarget = false;   ///< else sRGB bytes
     glm::ivec2 _targetSize{0, 0};    // the drawable, in screen pixels
     glm::ivec2 _internalSize{0, 0};  // what the colour target holds: the target times the scale
     glm::ivec2 _allocatedSize{0, 0};

@@ -176,67 +176,42 @@ void main() {
 }
 )";
 
-// Reading the sRGB target decodes to linear; the window's framebuffer stores what it is given,
-// so the encoding is done here. SAME_SIZE, ANTI_ALIAS and DITHER are compile-time constants
-// (a software rasteriser pays for both sides of a branch).
+// The scene target holds linear light (half floats, or sRGB bytes that reading decodes); the
+// window's framebuffer stores what it is given, so the encoding is done here. SAME_SIZE,
+// ANTI_ALIAS and DITHER are compile-time constants: a software rasteriser pays for both sides
+// of a branch, and a texel fetch costs it about as much as the rest of this pass.
 const char* const GlShaderSources::ResolveFragment = R"(
 precision highp float;
 uniform sampler2D uScene;
 uniform vec3 uVignette;  // strength, 1 / half width, 1 / half height of the output
-uniform vec2 uSceneTexel;  // 1 / the target's size
 uniform float uLift;  // the brightness curve: 0 leaves the frame as drawn
 out vec4 oColour;
 
-// Green carries most of the brightness; edges are found on it alone, as it is cheap.
-float Luma(vec3 c) {
-    return c.g;
-}
-
-vec3 At(vec2 uv) {
-    return texture(uScene, uv).rgb;
-}
-
-// A neighbouring texel of this pixel's, clamped to the frame.
-vec3 Tap(ivec2 offset) {
-#if SAME_SIZE
-    ivec2 last = textureSize(uScene, 0) - 1;
-    return texelFetch(uScene, clamp(ivec2(gl_FragCoord.xy) + offset, ivec2(0), last), 0).rgb;
-#else
-    return At(gl_FragCoord.xy * uVignette.yz * 0.5 + vec2(offset) * uSceneTexel);
-#endif
-}
-
 void main() {
-    vec2 uv = gl_FragCoord.xy * uVignette.yz * 0.5;
 #if SAME_SIZE
-    // At render scale 1 every pixel is one texel: a fetch skips the filter's four sRGB decodes.
+    // At render scale 1 every pixel is one texel: a fetch skips the filter.
     vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
 #else
-    // Below scale 1 the target is smaller than the output; filtering it (in linear light, as
-    // the target is sRGB) scales it up.
-    vec3 c = At(uv);
+    // Below scale 1 the target is smaller than the output; filtering it (in linear light)
+    // scales it up.
+    vec3 c = texture(uScene, gl_FragCoord.xy * uVignette.yz * 0.5).rgb;
 #endif
+    // A float target keeps what is brighter than white; the window shows it as white, and so
+    // do the blends below.
+    c = min(c, vec3(1.0));
 #if ANTI_ALIAS
-    // A mostly level edge shows as a difference between rows: the pixel is then blended with its
-    // left and right neighbours (with those above and below for an upright edge), so a stair
-    // step fades into a ramp, while an edge that is exactly level or upright, flat areas and
-    // fine texture keep their pixels. The neighbour inside the pixel's 2x2 shading block comes
-    // free from the block's differences; only the one on the far side along the edge is fetched.
-    vec2 odd = mod(floor(gl_FragCoord.xy), 2.0);
-    vec2 toMate = 1.0 - 2.0 * odd;  // +1 when the block's other pixel is to the right / above
-    vec3 mateX = c + dFdx(c) * toMate.x;
-    vec3 mateY = c + dFdy(c) * toMate.y;
-    float lM = Luma(c);
-    float lX = Luma(mateX);
-    float lY = Luma(mateY);
-    bool level = abs(lY - lM) >= abs(lX - lM);
-    vec3 far = Tap(level ? ivec2(-int(toMate.x), 0) : ivec2(0, -int(toMate.y)));
-    float lFar = Luma(far);
-    float lMax = max(max(lM, lFar), max(lX, lY));
-    float lMin = min(min(lM, lFar), min(lX, lY));
-    vec3 along = 0.5 * ((level ? mateX : mateY) + far);
-    float edge = smoothstep(0.04, 0.16, (lMax - lMin) / max(lMax, 0.05));
-    c = mix(c, along, 0.6 * edge);
+    // Stair steps are found inside the pixel's 2x2 shading block, whose other pixels come free
+    // from the block's differences. Where the block's two rows differ by different amounts it
+    // holds the corner of a stair: each pixel then moves a quarter of the way towards its
+    // neighbours in the block, and the step becomes a ramp. Exactly level or upright edges and
+    // flat areas have no such corner and keep their pixels.
+    vec2 toMate = 2.0 - 4.0 * fract(gl_FragCoord.xy * 0.5);  // +1: the other pixel is right / above
+    vec3 dx = dFdx(c);
+    vec3 dy = dFdy(c);
+    // Green carries most of the brightness; it alone finds the corners.
+    float corner = abs(dFdy(dx.g));
+    float edge = smoothstep(0.04, 0.16, corner / max(c.g + corner, 0.05));
+    c += (dx * toMate.x + dy * toMate.y) * (0.25 * edge);
 #endif
     vec2 p = (gl_FragCoord.xy * uVignette.yz - 1.0) * vec2(1.0, 0.9);
     c *= 1.0 - uVignette.x * smoothstep(0.55, 1.35, length(p));
@@ -250,11 +225,10 @@ void main() {
     vec3 high = clamp(0.585122381 * r1 + 0.783140355 * r2 - 0.368262736 * r3, 0.0, 1.0);
     vec3 encoded = mix(high, c * 12.92, vec3(lessThanEqual(c, vec3(0.0031308))));
 #if DITHER
-    // 4x4 ordered (Bayer) threshold from the pixel's position, centred on zero, under one level.
-    ivec2 q = ivec2(gl_FragCoord.xy) & 3;
-    int a = q.x ^ q.y;
-    int bayer = ((a & 1) << 3) | ((q.y & 1) << 2) | (a & 2) | ((q.y & 2) >> 1);
-    encoded += (float(bayer) - 7.5) / (16.0 * 255.0);
+    // An offset of under half a level either way from a hash of the pixel's position (a
+    // gradient noise with no visible pattern; a few multiplies, cheaper than a 4x4 table).
+    float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    encoded += (n - 0.5) / 255.0;
 #endif
     oColour = vec4(encoded, 1.0);
 }

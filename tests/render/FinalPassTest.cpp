@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -28,17 +29,17 @@ protected:
         return Renderer().ReadPixels();
     }
 
-    /// A white square turned 30 degrees on black, unlit: every edge is a stair.
-    Image TurnedSquare(const FinalPass& pass) {
+    /// A white box turned `degrees` on black, unlit: at 30 degrees every edge is a stair.
+    Image TurnedBox(const FinalPass& pass, const glm::vec3& size, float degrees) {
         Renderer().SetFinalPass(pass);
-        auto box = Renderer().UploadMesh(MeshBuilder::MakeBox(glm::vec3(1.2f, 1.2f, 0.1f)));
+        auto box = Renderer().UploadMesh(MeshBuilder::MakeBox(size));
         CameraView camera = CameraView::LookAt({0, 0, -3}, {0, 0, 0});
         camera.ClearColour = {0.0f, 0.0f, 0.0f, 1.0f};
         Material white;
         white.Unlit = true;
         Renderer().BeginFrame(camera);
         Renderer().SubmitMesh(box, white,
-                              glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), {0, 0, 1}));
+                              glm::rotate(glm::mat4(1.0f), glm::radians(degrees), {0, 0, 1}));
         Renderer().EndFrame();
         return Renderer().ReadPixels();
     }
@@ -100,13 +101,49 @@ TEST_F(FinalPassTest, AntiAliasingSoftensStairsAndLeavesFlatAreasAlone) {
     off.Dither = false;
     FinalPass on = off;
     on.AntiAlias = true;
-    const Image hard = TurnedSquare(off);
-    const Image soft = TurnedSquare(on);
+    const glm::vec3 square(1.2f, 1.2f, 0.1f);
+    const Image hard = TurnedBox(off, square, 30.0f);
+    const Image soft = TurnedBox(on, square, 30.0f);
     EXPECT_GT(PixelsBetween(soft, 30, 225), PixelsBetween(hard, 30, 225) + 40);
     // Inside the square and far outside it nothing changes.
     const glm::ivec2 centre(kWidth / 2, kHeight / 2);
     EXPECT_EQ(soft.PixelAt(centre.x, centre.y)[1], hard.PixelAt(centre.x, centre.y)[1]);
     EXPECT_EQ(soft.PixelAt(3, 3)[1], 0);
+}
+
+TEST_F(FinalPassTest, AntiAliasingLeavesLevelAndUprightEdgesAlone) {
+    // Bands wider than the frame: their edges are straight rows and columns of pixels, without
+    // a stair to soften, so every pixel stays as drawn.
+    FinalPass off;
+    off.AntiAlias = false;
+    off.Dither = false;
+    FinalPass on = off;
+    on.AntiAlias = true;
+    for (const float degrees : {0.0f, 90.0f}) {
+        SCOPED_TRACE(degrees);
+        const glm::vec3 band(20.0f, 0.73f, 0.1f);
+        const Image hard = TurnedBox(off, band, degrees);
+        const Image soft = TurnedBox(on, band, degrees);
+        ASSERT_GT(PixelsBetween(hard, -1, 1), 1000);  // both sides of the edges are in the frame
+        ASSERT_GT(PixelsBetween(hard, 254, 256), 1000);
+        EXPECT_EQ(soft.Rgba, hard.Rgba);
+    }
+}
+
+TEST_F(FinalPassTest, DarkGreysOneTargetLevelApartStayApartThroughTheDither) {
+    // Two dim greys that a target of sRGB bytes would store as the same level (8 in 255): a
+    // deeper target keeps them apart until the dither, whose mean then shows each.
+    if (epoxy_gl_version() < 32 && !epoxy_has_gl_extension("GL_EXT_color_buffer_half_float") &&
+        !epoxy_has_gl_extension("GL_EXT_color_buffer_float")) {
+        GTEST_SKIP() << "This GL draws no half-float targets; the frame is kept in sRGB bytes";
+    }
+    FinalPass dithered;
+    dithered.AntiAlias = false;
+    for (const float linear : {0.00235f, 0.00255f}) {
+        SCOPED_TRACE(linear);
+        const double exact = 12.92 * linear * 255.0;  // below 0.0031 the sRGB curve is a line
+        EXPECT_NEAR(MeanGreen(Clear(glm::vec3(linear), dithered)), exact, 0.15);
+    }
 }
 
 TEST_F(FinalPassTest, BrightnessLiftsTheDarksAndKeepsWhiteWhite) {
