@@ -81,6 +81,33 @@ GlRenderer::GlRenderer(Window& window) : _window(window), _gpu(std::make_shared<
     }
     _warmQueue.push_back({0, 0, 0, true, true});
     _warmQueue.push_back({0, 0, 0, true, false});
+    if (_ready) {
+        WarmUpBeforeTheFirstFrame();
+    }
+}
+
+void GlRenderer::WarmUpBeforeTheFirstFrame() {
+    // The first programs in line (the menu's look) and the interface's are built and drawn now,
+    // while the window shows nothing yet, in the state of the passes that use them.
+    glBindFramebuffer(GL_FRAMEBUFFER, _targetFramebuffer);
+    glViewport(0, 0, _internalSize.x, _internalSize.y);
+    glDepthFunc(GL_LESS);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, _shadowDepth);
+    WarmNext(std::chrono::steady_clock::now() + std::chrono::milliseconds(30));
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    _screen.AddQuad(_white->GetNativeHandle(), glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(0.0f),
+                    glm::vec2(0.0f), glm::vec4(0.0f));
+    _screen.Flush(_targetSize);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 GlRenderer::~GlRenderer() {
@@ -189,12 +216,12 @@ void GlRenderer::WarmUp() {
     // since the last frame's warm-up holds all of this frame's work, the scene's load included.
     const double took = std::chrono::duration<double, std::milli>(start - _lastWarmUp).count();
     // A frame that shows nothing after the window's first (the start-up scene's, before the
-    // menu) has time to spare, however long the first frame took: it builds the menu's look.
+    // menu) has time to spare: it goes on with the menu's look. Such frames are not counted in
+    // the usual length, so that the menu's opening frame, the first one drawn, is left alone.
     const bool showsNothing = _items.empty() && _frameNumber > 1;
-    const bool usual = _frameNumber > 1 && (took <= std::max(8.0, 2.0 * _usualFrameMs) ||
-                                            (showsNothing && _frameNumber == 2));
+    const bool usual = _frameNumber > 1 && took <= std::max(8.0, 2.0 * _usualFrameMs);
     const auto budget = std::chrono::milliseconds(showsNothing ? 20 : 4);
-    if (_frameNumber > 1) {
+    if (_frameNumber > 1 && !showsNothing) {
         const double sample = std::min(took, 100.0);
         _usualFrameMs = _usualFrameMs <= 0.0 ? sample : 0.9 * _usualFrameMs + 0.1 * sample;
     }
@@ -202,8 +229,14 @@ void GlRenderer::WarmUp() {
         std::chrono::steady_clock::time_point& At;
         ~Stamp() { At = std::chrono::steady_clock::now(); }
     } stamp{_lastWarmUp};
-    if (_warmQueue.empty() || _frameNumber < 2 || !_ready || !usual ||
-        (_frameNumber == 2 && !showsNothing)) {
+    if (_warmQueue.empty() || _frameNumber < 2 || !_ready || !(usual || showsNothing)) {
+        return;
+    }
+    WarmNext(start + budget);
+}
+
+void GlRenderer::WarmNext(std::chrono::steady_clock::time_point until) {
+    if (_warmQueue.empty()) {
         return;
     }
     glBindVertexArray(_warmMesh->GetNativeHandle());
@@ -229,7 +262,7 @@ void GlRenderer::WarmUp() {
             glDepthMask(GL_TRUE);
         }
         glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
-    } while (!_warmQueue.empty() && std::chrono::steady_clock::now() - start < budget);
+    } while (!_warmQueue.empty() && std::chrono::steady_clock::now() < until);
     glBindVertexArray(0);
 }
 

@@ -106,6 +106,10 @@ private:
     SceneVariant* GetVariant(int spots, int points, bool shadow, int fog, bool unlit);
     /// Builds a few of the programs still in _warmQueue (see GlRenderer.cpp).
     void WarmUp();
+    /// Builds and draws the programs next in _warmQueue until `until` (one at least), in the
+    /// pass state the caller has set.
+    void WarmNext(std::chrono::steady_clock::time_point until);
+    void WarmUpBeforeTheFirstFrame();
     void UploadFrameUniforms(SceneVariant& variant);
     void DrawItems(const std::vector<DrawItem*>& items);
     ResolveVariant* UseResolve(bool sameSize);
