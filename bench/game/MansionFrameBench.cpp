@@ -28,6 +28,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/ServicesFrameSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -135,10 +137,13 @@ void BM_MansionGameFrame(benchmark::State& state) {
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
     int frame = 0;
+    const Engine::RenderSystem* rendering = game->world.GetSystem<Engine::RenderSystem>();
+    double draws = 0.0;
     for (auto _ : state) {
         driver.BeforeFrame();
         GrimhaldeBench::InjectLookDrag(*game->input, frame);
         micros.push_back(game->Step());
+        draws += rendering != nullptr ? rendering->Renderer().GetStats().DrawCalls : 0;
         ++frame;
     }
     std::vector<double> sorted = micros;
@@ -153,6 +158,7 @@ void BM_MansionGameFrame(benchmark::State& state) {
     state.counters["max_us"] = sorted.back();
     state.counters["open_us"] = opening;
     state.counters["peak_MiB"] = PeakMiB();
+    state.counters["draws"] = draws / static_cast<double>(micros.size());
     state.counters["path_point"] = static_cast<double>(driver.NextIndex());
     game.reset();
 }

@@ -16,7 +16,8 @@ void RenderSettings::Reflect(TypeBuilder<RenderSettings>& type) {
         .Field("_fogStart", &RenderSettings::_fogStart)
         .Field("_fogEnd", &RenderSettings::_fogEnd)
         .Field("_fogDensity", &RenderSettings::_fogDensity)
-        .Field("_vignette", &RenderSettings::_vignette);
+        .Field("_vignette", &RenderSettings::_vignette)
+        .Field("_batchCellMetres", &RenderSettings::_batchCellMetres);
 }
 
 RenderSettings* RenderSettings::ActiveIn(const World& world) {

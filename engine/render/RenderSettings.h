@@ -11,7 +11,9 @@ class World;
 /// A scene's ambient light, fog and vignette; one per scene. Authored fields: `_ambientColor`
 /// (sRGB light reaching every surface), `_fogMode` (None, Linear, Exponential), `_fogColor`
 /// (sRGB), `_fogStart` and `_fogEnd` (metres, linear fog), `_fogDensity` (per metre,
-/// exponential fog) and `_vignette` (0 to 1: how much the frame's corners darken). Without one
+/// exponential fog), `_vignette` (0 to 1: how much the frame's corners darken) and
+/// `_batchCellMetres` (still surfaces alike are merged per cube of this size; 0 merges none:
+/// larger cells mean fewer draws but less culling). Without one
 /// the frame has the renderer's default dim ambient, no fog and no vignette.
 class RenderSettings : public Component {
     ENGINE_OBJECT(RenderSettings, Component)
@@ -37,6 +39,10 @@ public:
     float Vignette() const { return _vignette; }
     void SetVignette(float strength) { _vignette = strength; }
 
+    static constexpr float kDefaultBatchCellMetres = 6.0f;
+    float BatchCellMetres() const { return _batchCellMetres; }
+    void SetBatchCellMetres(float metres) { _batchCellMetres = metres; }
+
     /// Ambient and fog in linear light, without lights.
     FrameLighting GetLighting() const;
 
@@ -52,6 +58,7 @@ private:
     float _fogEnd = 30.0f;
     float _fogDensity = 0.1f;
     float _vignette = 0.0f;
+    float _batchCellMetres = kDefaultBatchCellMetres;
 };
 
 }  // namespace Engine

@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatches.h"
 #include "engine/render/TextureAsset.h"
 
 namespace Engine {
@@ -63,9 +64,10 @@ std::shared_ptr<Mesh> RenderSystem::GetShapeMesh(MeshShape shape, const glm::vec
     if (found != _shapes.end()) {
         return found->second;
     }
-    const MeshData data = ProceduralShape::Build(shape, size);
-    std::shared_ptr<Mesh> mesh = data.Indices.empty() ? nullptr : _renderer.UploadMesh(data);
+    auto data = std::make_shared<const MeshData>(ProceduralShape::Build(shape, size));
+    std::shared_ptr<Mesh> mesh = data->Indices.empty() ? nullptr : _renderer.UploadMesh(*data);
     _shapes.emplace(key, mesh);
+    _shapeData.emplace(key, std::move(data));
     return mesh;
 }
 
@@ -76,6 +78,7 @@ const std::vector<std::shared_ptr<Mesh>>& RenderSystem::GetBoxTiles(const glm::v
         return found->second;
     }
     std::vector<std::shared_ptr<Mesh>>& tiles = _tiles[key];
+    std::vector<std::shared_ptr<const MeshData>>& tileData = _tileData[key];
     const glm::vec3 half = 0.5f * size;
     glm::ivec3 cells;
     for (int axis = 0; axis < 3; ++axis) {
@@ -92,9 +95,11 @@ const std::vector<std::shared_ptr<Mesh>>& RenderSystem::GetBoxTiles(const glm::v
                     min[axis] = cell[axis] == 0 ? -half[axis] : min[axis];
                     max[axis] = cell[axis] + 1 == cells[axis] ? half[axis] : max[axis];
                 }
-                const MeshData data = MeshBuilder::MakeBoxTile(size, min, max);
-                if (!data.Indices.empty()) {
-                    tiles.push_back(_renderer.UploadMesh(data));
+                auto data =
+                    std::make_shared<const MeshData>(MeshBuilder::MakeBoxTile(size, min, max));
+                if (!data->Indices.empty()) {
+                    tiles.push_back(_renderer.UploadMesh(*data));
+                    tileData.push_back(std::move(data));
                 }
             }
         }
@@ -153,12 +158,16 @@ bool RenderSystem::Refresh(Drawn& drawn) {
         drawn.Parts.clear();
         const glm::vec3& size = source.Size();
         if (source.Shape() == MeshShape::Box && std::max({size.x, size.y, size.z}) > kTileMetres) {
-            for (const std::shared_ptr<Mesh>& tile : GetBoxTiles(size)) {
-                drawn.Parts.push_back({tile, drawn.BaseMaterial, {}, {}});
+            const std::vector<std::shared_ptr<Mesh>>& tiles = GetBoxTiles(size);
+            const std::vector<std::shared_ptr<const MeshData>>& data =
+                _tileData[ShapeKey{MeshShape::Box, size}];
+            for (std::size_t i = 0; i < tiles.size(); ++i) {
+                drawn.Parts.push_back({tiles[i], data[i], drawn.BaseMaterial, {}, {}});
             }
         } else if (!custom) {
             if (auto mesh = GetShapeMesh(source.Shape(), size)) {
-                drawn.Parts.push_back({mesh, drawn.BaseMaterial, {}, {}});
+                drawn.Parts.push_back(
+                    {mesh, _shapeData[ShapeKey{source.Shape(), size}], drawn.BaseMaterial, {}, {}});
             }
         } else if (asset) {
             const AssetMeshes* meshes = GetAssetMeshes(asset);
@@ -167,23 +176,25 @@ bool RenderSystem::Refresh(Drawn& drawn) {
                 if (meshes->Groups[i]) {
                     Material part = drawn.BaseMaterial;
                     part.BaseColour *= groups[i].Colour;
-                    drawn.Parts.push_back({meshes->Groups[i], part, {}, {}});
+                    // Shares the asset's ownership: the triangles live as long as the part.
+                    std::shared_ptr<const MeshData> triangles(asset, &groups[i].Triangles);
+                    drawn.Parts.push_back({meshes->Groups[i], triangles, part, {}, {}});
                 }
             }
         }
-    } else {
-        // The texture asset may have been handed another picture.
-        const auto& texture = source.Texture();
-        const std::shared_ptr<Texture> current = texture ? texture->Texture() : nullptr;
-        if (current != drawn.BaseMaterial.BaseTexture) {
-            drawn.BaseMaterial.BaseTexture = current;
-            for (Drawn::Part& part : drawn.Parts) {
-                part.PartMaterial.BaseTexture = current;
-            }
+    }
+    // The texture asset may have been handed another picture.
+    const auto& texture = source.Texture();
+    const std::shared_ptr<Texture> current = texture ? texture->Texture() : nullptr;
+    const bool retextured = current != drawn.BaseMaterial.BaseTexture;
+    if (retextured) {
+        drawn.BaseMaterial.BaseTexture = current;
+        for (Drawn::Part& part : drawn.Parts) {
+            part.PartMaterial.BaseTexture = current;
         }
     }
     const glm::mat4 model = source.GetTransform().LocalToWorldMatrix();
-    if (!rebuild && model == drawn.Model) {
+    if (!rebuild && !retextured && model == drawn.Model) {
         return false;
     }
     drawn.Model = model;
@@ -192,6 +203,72 @@ bool RenderSystem::Refresh(Drawn& drawn) {
             TransformBounds(model, part.MeshRef->GetBoundsMin(), part.MeshRef->GetBoundsMax());
     }
     return true;
+}
+
+void RenderSystem::Rebatch(const std::vector<PointLight>& lights) {
+    std::vector<BatchCandidate> candidates;
+    std::vector<std::pair<Drawn*, std::size_t>> owners;
+    for (Drawn& drawn : _drawn) {
+        for (std::size_t i = 0; i < drawn.Parts.size(); ++i) {
+            Drawn::Part& part = drawn.Parts[i];
+            part.Batched = false;
+            if (drawn.Still && !drawn.Unbatchable && part.Source) {
+                candidates.push_back(
+                    {part.Source.get(), drawn.Model, part.PartMaterial, part.Bounds});
+                owners.emplace_back(&drawn, i);
+            }
+        }
+    }
+    std::vector<Batch> previous = std::move(_batches);
+    _batches.clear();
+    for (const BatchPlan& plan : PlanStaticBatches(candidates, lights, _batchCellMetres)) {
+        Batch& batch = _batches.emplace_back();
+        for (const std::size_t index : plan.Members) {
+            auto& [drawn, part] = owners[index];
+            batch.Members.push_back({drawn->Renderer, drawn->Id, part});
+            drawn->Parts[part].Batched = true;
+        }
+        // Members that are still members have not changed, so their merged mesh stands.
+        const auto same = std::find_if(previous.begin(), previous.end(), [&](const Batch& old) {
+            return old.MeshRef && old.Members == batch.Members;
+        });
+        batch.MeshRef = same != previous.end() ? std::move(same->MeshRef)
+                                               : _renderer.UploadMesh(MergeBatch(candidates, plan));
+        batch.Surface = candidates[plan.Members.front()].Surface;
+        batch.Surface.UvScale = glm::vec2(1.0f);
+        batch.Bounds = plan.Bounds;
+    }
+}
+
+void RenderSystem::SubmitBatches(const std::vector<PointLight>& lights, const glm::vec3& eye,
+                                 bool lightsChanged, FrameReport& report) {
+    static const glm::mat4 kWorld(1.0f);
+    for (Batch& batch : _batches) {
+        if (lightsChanged || !batch.LightsKnown || batch.FollowsEye) {
+            batch.Lights = SelectPointLights(lights, batch.Bounds, eye, &batch.FollowsEye);
+            batch.LightsKnown = true;
+        }
+        if (!batch.FollowsEye || batch.Lights.Count < ObjectLights::kMax) {
+            // Every lamp that reaches the batch is in its list, so each member gets its own.
+            _renderer.SubmitLitMesh(batch.MeshRef, batch.Surface, kWorld, batch.Bounds,
+                                    batch.Lights);
+            ++report.Batches;
+            report.BatchedSurfaces += static_cast<int>(batch.Members.size());
+            continue;
+        }
+        // A lamp that moved in (the ghost's) makes too many for the whole batch.
+        for (const BatchMember& member : batch.Members) {
+            const auto drawn = std::find_if(_drawn.begin(), _drawn.end(), [&](const Drawn& d) {
+                return d.Renderer == member.Renderer && d.Id == member.Id;
+            });
+            if (drawn == _drawn.end() || member.Part >= drawn->Parts.size()) {
+                continue;
+            }
+            const Drawn::Part& part = drawn->Parts[member.Part];
+            _renderer.SubmitLitMesh(part.MeshRef, part.PartMaterial, drawn->Model, part.Bounds,
+                                    SelectPointLights(lights, part.Bounds, eye));
+        }
+    }
 }
 
 void RenderSystem::Render(const World& world) {
@@ -283,30 +360,59 @@ void RenderSystem::Render(const World& world) {
                     Drawn& fresh = _drawn.emplace_back();
                     fresh.Renderer = meshRenderer;
                     fresh.Id = meshRenderer->Id();
+                    fresh.Still = IsStillRenderer(*meshRenderer);
                 }
             }
             _drawnVersion = lists.RenderersVersion();
             _drawnWorld = &world;
+            _batchesStale = true;
+        }
+        const float cell = settings != nullptr ? settings->BatchCellMetres()
+                                               : RenderSettings::kDefaultBatchCellMetres;
+        if (cell != _batchCellMetres) {
+            _batchCellMetres = cell;
+            _batchesStale = true;
         }
 
         for (Drawn& drawn : _drawn) {
-            const bool moved = Refresh(drawn);
-            const bool again = moved || lightsChanged || !drawn.LightsKnown;
+            // Asked before the refresh, which makes its parts again when the fields changed.
+            const bool batched = std::any_of(drawn.Parts.begin(), drawn.Parts.end(),
+                                             [](const Drawn::Part& part) { return part.Batched; });
+            if (Refresh(drawn)) {
+                drawn.LightsKnown = false;
+                if (drawn.Settled) {
+                    // It moved or changed after all: out of its batch before anything is drawn.
+                    drawn.Unbatchable = true;
+                    _batchesStale = _batchesStale || batched;
+                }
+            }
+            drawn.Settled = true;
+        }
+        if (_batchesStale) {
+            Rebatch(lighting.PointLights);
+            _batchesStale = false;
+        }
+
+        for (Drawn& drawn : _drawn) {
+            const bool again = lightsChanged || !drawn.LightsKnown;
             for (Drawn::Part& part : drawn.Parts) {
-                if (again || part.FollowsEye) {
+                if (!part.Batched && (again || part.FollowsEye)) {
                     part.Lights = SelectPointLights(lighting.PointLights, part.Bounds,
                                                     view.Position, &part.FollowsEye);
                 }
             }
             drawn.LightsKnown = true;
             for (const Drawn::Part& part : drawn.Parts) {
-                _renderer.SubmitLitMesh(part.MeshRef, part.PartMaterial, drawn.Model, part.Bounds,
-                                        part.Lights);
+                if (!part.Batched) {
+                    _renderer.SubmitLitMesh(part.MeshRef, part.PartMaterial, drawn.Model,
+                                            part.Bounds, part.Lights);
+                }
             }
             const MeshRenderer& source = *drawn.Renderer;
             report.Renderers += source.Shape() != MeshShape::Custom ? !drawn.Parts.empty()
                                                                     : source.Mesh() != nullptr;
         }
+        SubmitBatches(lighting.PointLights, view.Position, lightsChanged, report);
     } else {
         _renderer.SetLighting(lighting);
     }

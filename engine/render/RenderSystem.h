@@ -15,6 +15,7 @@
 #include "engine/core/IFrameSystem.h"
 #include "engine/render/LightSelection.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
 #include "engine/render/MeshShape.h"
 
 namespace Engine {
@@ -34,6 +35,10 @@ class World;
 ///     (the renderer's limits apply; beyond them the point lights nearest the camera win);
 ///  3. every enabled MeshRenderer on an active object, with its world bounds and the point
 ///     lights that reach it, both worked out again only when the renderer or a light moved;
+///     the surfaces of still renderers (see IsStillRenderer) are merged per surface, cell and
+///     lamp set (PlanStaticBatches, the cell from RenderSettings) and drawn as one mesh each; a
+///     member that changes after all is taken out of its batch before the frame is drawn and
+///     is drawn on its own from then on;
 ///  4. the overlay drawers, in the order they were added (the UI draws its widgets there);
 ///  5. EndFrame(). The app calls Window::Present() after the world's frame.
 /// The components are not searched for: they keep themselves on RenderComponents' lists while
@@ -49,6 +54,9 @@ public:
         int Renderers = 0;
         int SpotLights = 0;
         int PointLights = 0;
+        /// Meshes drawn for many still surfaces at once, and the surfaces they stand for.
+        int Batches = 0;
+        int BatchedSurfaces = 0;
     };
 
     /// Does not take ownership of `renderer`.
@@ -108,14 +116,44 @@ private:
         /// One per mesh (a mesh asset's colour groups, else the shape), with its bounds.
         struct Part {
             std::shared_ptr<Mesh> MeshRef;
+            /// The triangles uploaded as MeshRef, for merging into a batch.
+            std::shared_ptr<const MeshData> Source;
             Material PartMaterial;
             WorldBounds Bounds;
             ObjectLights Lights;
             /// Many lights reach it: the choice is made again each frame, for the view.
             bool FollowsEye = false;
+            /// Drawn by a batch instead.
+            bool Batched = false;
         };
         std::vector<Part> Parts;
         bool LightsKnown = false;
+        /// Nothing on its object or above can move it (decided when first seen).
+        bool Still = false;
+        /// Drawn once already: a change from now on means it is not still after all.
+        bool Settled = false;
+        /// Changed after it was first drawn: never batched again.
+        bool Unbatchable = false;
+    };
+
+    /// One surface of a batch: a renderer's part.
+    struct BatchMember {
+        const MeshRenderer* Renderer = nullptr;
+        ObjectId Id;
+        std::size_t Part = 0;
+        bool operator==(const BatchMember& other) const {
+            return Renderer == other.Renderer && Id == other.Id && Part == other.Part;
+        }
+    };
+    /// Still surfaces drawn as one mesh, in world space.
+    struct Batch {
+        std::vector<BatchMember> Members;
+        std::shared_ptr<Mesh> MeshRef;
+        Material Surface;
+        WorldBounds Bounds;
+        ObjectLights Lights;
+        bool LightsKnown = false;
+        bool FollowsEye = false;
     };
 
     const AssetMeshes* GetAssetMeshes(const std::shared_ptr<MeshAsset>& asset);
@@ -127,10 +165,20 @@ private:
     void CountHeadless(const RenderComponents& lists, FrameReport& report) const;
     /// Brings `drawn` up to date with its renderer; true when its meshes or place changed.
     bool Refresh(Drawn& drawn);
+    /// Plans the batches again from the still renderers, keeping the meshes of batches whose
+    /// members stay the same.
+    void Rebatch(const std::vector<PointLight>& lights);
+    /// Hands over the batches, or a batch's members on their own when more lamps reach it
+    /// than a mesh can take (they are then lit as they would be unbatched).
+    void SubmitBatches(const std::vector<PointLight>& lights, const glm::vec3& eye,
+                       bool lightsChanged, FrameReport& report);
 
     IRenderer& _renderer;
     std::unordered_map<ShapeKey, std::shared_ptr<Mesh>, ShapeKeyHash> _shapes;
+    std::unordered_map<ShapeKey, std::shared_ptr<const MeshData>, ShapeKeyHash> _shapeData;
     std::unordered_map<ShapeKey, std::vector<std::shared_ptr<Mesh>>, ShapeKeyHash> _tiles;
+    std::unordered_map<ShapeKey, std::vector<std::shared_ptr<const MeshData>>, ShapeKeyHash>
+        _tileData;
     std::unordered_map<const MeshAsset*, AssetMeshes> _assetMeshes;
     std::map<int, OverlayDrawer> _overlays;
     int _nextOverlayId = 1;
@@ -142,6 +190,9 @@ private:
     const World* _drawnWorld = nullptr;
     /// The point lights the kept light choices were made for.
     std::vector<PointLight> _pointLights;
+    std::vector<Batch> _batches;
+    bool _batchesStale = true;
+    float _batchCellMetres = 0.0f;
     std::uint64_t _framesDrawn = 0;
     bool _warnedNoCamera = false;
 };

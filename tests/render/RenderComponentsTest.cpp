@@ -395,7 +395,7 @@ TEST(RenderTypesTest, ComponentsAndAssetsJoinTheRegistryWithTheirAuthoredFields)
          {"_type", "_color", "_intensity", "_range", "_innerSpotAngle", "_spotAngle", "_shadows"}},
         {"RenderSettings",
          {"_ambientColor", "_fogColor", "_fogMode", "_fogStart", "_fogEnd", "_fogDensity",
-          "_vignette"}},
+          "_vignette", "_batchCellMetres"}},
         {"SpriteAsset", {"_texture", "_rect", "_pivot", "_name"}},
         {"TextureAsset", {}},
         {"MeshAsset", {}}};

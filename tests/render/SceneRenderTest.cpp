@@ -137,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Shadows, SpotShadowTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
 
 TEST_F(SceneRenderTest, BoxesOfOneShapeAndSizeShareOneGpuMesh) {
+    // Shapes alone: a batch would be a mesh of its own.
+    RenderSettings::ActiveIn(TheWorld())->SetBatchCellMetres(0.0f);
     const int before = Renderer().GetStats().LiveMeshes;
     AddBox("A", {-1.0f, 1.0f, 0.0f}, glm::vec3(0.5f));
     AddBox("B", {1.0f, 1.0f, 0.0f}, glm::vec3(0.5f));
