@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -179,7 +180,17 @@ public:
           _minGroundNormalY(std::cos(glm::radians(body.Character.SlopeLimitDegrees)) - 1e-4f) {}
 
     CharacterMoveResult Move(glm::vec3 displacement) {
-        glm::vec3 start = ToGlm(_body.Object->getWorldTransform().getOrigin());
+        const glm::vec3 asked = ToGlm(_body.Object->getWorldTransform().getOrigin());
+        CharacterMoveRecord& record = _body.LastMove;
+        if (IsRepeat(record, asked, displacement)) {
+            Finish(record.End, record.Flags, record.Grounded);
+            for (const CharacterMoveRecord::Bump& bump : record.Bumps) {
+                _impl.NoteMoveTouch(_body, *bump.Other, bump.Point, bump.Normal);
+            }
+            return {record.Flags, record.Grounded};
+        }
+
+        glm::vec3 start = asked;
         Depenetrate(start);
         const float stepOffset = _body.Grounded ? _body.Character.StepOffset : 0.0f;
         Attempt attempt = Run(start, displacement, stepOffset);
@@ -187,20 +198,46 @@ public:
             attempt = Run(start, displacement, 0.0f);
         }
 
-        _body.Object->setWorldTransform(
-            btTransform(btQuaternion::getIdentity(), ToBt(attempt.Position)));
-        if (_body.InWorld) {
-            _impl.World->updateSingleAabb(_body.Object.get());
-        }
-        _body.Grounded = attempt.Grounded;
-        _body.LastFlags = attempt.Flags;
+        record.Valid = true;
+        record.WorldRevision = _impl.Revision;
+        record.Start = asked;
+        record.Displacement = displacement;
+        record.GroundedBefore = _body.Grounded;
+        record.End = attempt.Position;
+        record.Flags = attempt.Flags;
+        record.Grounded = attempt.Grounded;
+        record.Bumps.clear();
+        Finish(attempt.Position, attempt.Flags, attempt.Grounded);
         for (const Touch& touch : attempt.Touches) {
+            record.Bumps.push_back({touch.Body, touch.Point, touch.Normal});
             _impl.NoteMoveTouch(_body, *touch.Body, touch.Point, touch.Normal);
         }
         return {attempt.Flags, attempt.Grounded};
     }
 
 private:
+    /// Whether the move is the last one again: the same displacement from the same place,
+    /// grounded alike, and nothing in the world changed since. Compared bit for bit.
+    bool IsRepeat(const CharacterMoveRecord& record, glm::vec3 start,
+                  glm::vec3 displacement) const {
+        return record.Valid && record.WorldRevision == _impl.Revision &&
+               record.GroundedBefore == _body.Grounded && SameBits(record.Start, start) &&
+               SameBits(record.Displacement, displacement);
+    }
+
+    static bool SameBits(glm::vec3 a, glm::vec3 b) {
+        return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0;
+    }
+
+    void Finish(glm::vec3 position, CollisionFlags flags, bool grounded) {
+        _body.Object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
+        if (_body.InWorld) {
+            _impl.World->updateSingleAabb(_body.Object.get());
+        }
+        _body.Grounded = grounded;
+        _body.LastFlags = flags;
+    }
+
     Attempt Run(glm::vec3 start, glm::vec3 displacement, float stepOffset) const {
         Attempt attempt;
         glm::vec3 position = start;

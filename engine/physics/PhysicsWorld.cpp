@@ -171,6 +171,7 @@ void PhysicsWorld::Impl::Insert(PhysicsBody& body) {
     if (body.InWorld) {
         return;
     }
+    ++Revision;
     const int group = btBroadphaseProxy::DefaultFilter;
     const int mask = btBroadphaseProxy::AllFilter;
     if (body.Rigid != nullptr) {
@@ -188,6 +189,7 @@ void PhysicsWorld::Impl::Detach(PhysicsBody& body) {
     if (!body.InWorld) {
         return;
     }
+    ++Revision;
     if (body.Rigid != nullptr) {
         World->removeRigidBody(body.Rigid);
     } else {
@@ -217,6 +219,7 @@ void PhysicsWorld::Impl::ForgetContacts(uint32_t index) {
 }
 
 void PhysicsWorld::Impl::PlaceObject(PhysicsBody& body, glm::vec3 position, glm::quat rotation) {
+    ++Revision;
     rotation = glm::normalize(rotation);
     const btTransform transform(ToBt(rotation), ToBt(position + rotation * body.CenterOffset));
     body.Object->setWorldTransform(transform);
@@ -255,6 +258,14 @@ void PhysicsWorld::Step(float dt) {
     if (dt > 0.0f) {
         // One solver step of exactly dt: the engine already runs a fixed step.
         impl.World->stepSimulation(dt, 0, dt);
+        // The solver may have moved a body; kinematic ones move only through PlaceObject.
+        const btAlignedObjectArray<btRigidBody*>& moving = impl.World->getNonStaticRigidBodies();
+        for (int i = 0; i < moving.size(); ++i) {
+            if (!moving[i]->isStaticOrKinematicObject() && moving[i]->isActive()) {
+                ++impl.Revision;
+                break;
+            }
+        }
     }
 
     std::unordered_map<uint64_t, TouchingPair>& now = impl.StepTouching;
@@ -342,6 +353,7 @@ void PhysicsWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
     };
     set(_impl->LayerMasks[layerA], layerB);
     set(_impl->LayerMasks[layerB], layerA);
+    ++_impl->Revision;
     // Existing pairs were filtered under the old rule.
     for (Impl::Slot& slot : _impl->Slots) {
         if (slot.Body != nullptr && (slot.Body->Layer == layerA || slot.Body->Layer == layerB)) {

@@ -250,6 +250,76 @@ TEST(CharacterController, MovesAlikeWhetherOrNotCollisionsNeedADynamicBody) {
     }
 }
 
+struct WorldChange {
+    const char* Name;
+    void (*Apply)(PhysicsWorld& world, BodyId floor, BodyId box);
+};
+
+class CharacterStandingStillCases : public testing::TestWithParam<WorldChange> {};
+
+// A character standing still repeats the same move; a change anywhere in the world must still
+// reach it on the next one.
+TEST_P(CharacterStandingStillCases, AChangedWorldIsFeltOnTheNextSameMove) {
+    PhysicsWorld world;
+    world.SetCollisionsNeedDynamicBody(true);
+    BodyDesc floorDesc;
+    floorDesc.Shape = ColliderShape::MakeBox({50.0f, 0.5f, 50.0f});
+    floorDesc.Position = {0.0f, -0.5f, 0.0f};
+    floorDesc.Layer = 3;
+    const BodyId floor = world.CreateBody(floorDesc);
+    const BodyId box = AddBox(world, {0.0f, 1.0f, 6.0f}, {0.5f, 0.5f, 0.5f}, BodyKind::Kinematic);
+    const BodyId character = AddCharacter(world, {0.0f, 1.5f, 0.0f});
+    Settle(world, character);
+    const glm::vec3 still{0.0f, FrameFall, 0.0f};
+    for (int frame = 0; frame < 5; ++frame) {
+        world.MoveCharacter(character, still);
+        world.Step(0.02f);
+    }
+    const glm::vec3 rest = world.GetPosition(character);
+    for (int frame = 0; frame < 5; ++frame) {
+        ASSERT_TRUE(world.MoveCharacter(character, still).IsGrounded);
+        world.Step(0.02f);
+        ASSERT_EQ(world.GetPosition(character), rest) << "standing still stays put";
+    }
+
+    GetParam().Apply(world, floor, box);
+    world.Step(0.02f);
+    world.MoveCharacter(character, still);
+
+    EXPECT_NE(world.GetPosition(character), rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, CharacterStandingStillCases,
+    testing::Values(
+        WorldChange{"ABodyMovedIntoIt",
+                    [](PhysicsWorld& world, BodyId, BodyId box) {
+                        world.SetPose(box, {0.0f, 1.0f, 0.8f}, glm::quat(1, 0, 0, 0));
+                    }},
+        WorldChange{"TheFloorDisabled", [](PhysicsWorld& world, BodyId floor,
+                                           BodyId) { world.SetEnabled(floor, false); }},
+        WorldChange{"TheFloorDestroyed",
+                    [](PhysicsWorld& world, BodyId floor, BodyId) { world.DestroyBody(floor); }},
+        WorldChange{"TheFloorMovedDown",
+                    [](PhysicsWorld& world, BodyId floor, BodyId) {
+                        world.SetPose(floor, {0.0f, -0.55f, 0.0f}, glm::quat(1, 0, 0, 0));
+                    }},
+        WorldChange{
+            "TheFloorsLayerNoLongerCollides",
+            [](PhysicsWorld& world, BodyId, BodyId) { world.SetLayersCollide(0, 3, false); }},
+        WorldChange{"TheFloorOnAnotherLayer",
+                    [](PhysicsWorld& world, BodyId floor, BodyId) {
+                        world.SetLayersCollide(0, 4, false);
+                        world.SetLayer(floor, 4);
+                    }},
+        WorldChange{"TheFloorMadeATrigger", [](PhysicsWorld& world, BodyId floor,
+                                               BodyId) { world.SetTrigger(floor, true); }},
+        WorldChange{"ABodyAddedInsideIt",
+                    [](PhysicsWorld& world, BodyId, BodyId) {
+                        AddBox(world, {0.4f, 1.0f, 0.0f}, {0.3f, 0.3f, 0.3f});
+                    }}),
+    [](const testing::TestParamInfo<WorldChange>& info) { return std::string(info.param.Name); });
+
 TEST(CharacterController, IsPushedOutOfAKinematicBodyMovedIntoIt) {
     PhysicsWorld world;
     AddFloor(world);

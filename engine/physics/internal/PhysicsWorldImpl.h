@@ -36,6 +36,28 @@ glm::vec3 ToGlm(const btVector3& v);
 btQuaternion ToBt(glm::quat q);
 glm::quat ToGlm(const btQuaternion& q);
 
+struct PhysicsBody;
+
+/// A character's last move as asked and as it came out. The same move asked again from the same
+/// place in an unchanged world (a player standing still) comes out the same, without sweeping.
+struct CharacterMoveRecord {
+    struct Bump {
+        const PhysicsBody* Other;
+        glm::vec3 Point;
+        glm::vec3 Normal;
+    };
+
+    bool Valid = false;
+    uint64_t WorldRevision = 0;
+    glm::vec3 Start{0.0f};
+    glm::vec3 Displacement{0.0f};
+    bool GroundedBefore = false;
+    glm::vec3 End{0.0f};
+    CollisionFlags Flags = CollisionFlags::None;
+    bool Grounded = false;
+    std::vector<Bump> Bumps;
+};
+
 /// One body's record. The Bullet object's user pointer points back here.
 struct PhysicsBody {
     PhysicsBody();
@@ -64,6 +86,7 @@ struct PhysicsBody {
     CharacterSettings Character;
     bool Grounded = false;
     CollisionFlags LastFlags = CollisionFlags::None;
+    CharacterMoveRecord LastMove;
 
     /// Simulated by the solver (dynamic without the kinematic flag).
     bool IsSimulated() const { return Kind == BodyKind::Dynamic && !KinematicFlag; }
@@ -100,6 +123,9 @@ struct PhysicsWorld::Impl {
 
     std::array<uint32_t, PhysicsLayers::Count> LayerMasks;
     bool QueriesHitTriggers = true;
+    /// Moves on with every change a character's sweeps could meet: a body placed, put in or
+    /// taken out of the simulation, a change of which layers collide, a step that moved a body.
+    uint64_t Revision = 0;
     bool CollisionsNeedDynamic = false;
 
     std::unordered_map<uint64_t, TouchingPair> Touching;      ///< As of the last Step.
