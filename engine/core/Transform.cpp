@@ -20,7 +20,15 @@ void Transform::Reflect(TypeBuilder<Transform>& type) {
 }
 
 glm::vec3 Transform::Position() const {
-    return _parent != nullptr ? _parent->TransformPoint(_localPosition) : _localPosition;
+    if (_parent == nullptr) {
+        return _localPosition;
+    }
+    const uint64_t stamp = PoseStamp();
+    if (stamp != _worldPositionStamp) {
+        _worldPosition = _parent->TransformPoint(_localPosition);
+        _worldPositionStamp = stamp;
+    }
+    return _worldPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& position) {

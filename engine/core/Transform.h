@@ -97,9 +97,11 @@ private:
     // Stamps come from one increasing clock, so an ancestor's change shows as a larger maximum
     // along the chain.
     uint64_t _stamp = NextStamp();
-    // The world matrix and rotation as of the pose stamps they were computed at.
+    // The world pose as of the pose stamps it was computed at.
     mutable glm::mat4 _worldMatrix{1.0f};
     mutable uint64_t _worldMatrixStamp = 0;
+    mutable glm::vec3 _worldPosition{0.0f};
+    mutable uint64_t _worldPositionStamp = 0;
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable uint64_t _worldRotationStamp = 0;
 };

@@ -128,6 +128,7 @@ TEST_P(TransformPoseChangeTest, EveryChangeUpTheChainMovesTheStampAndTheKeptPose
     // Reading fills the kept world pose; reading again changes nothing.
     const glm::mat4 before = child.LocalToWorldMatrix();
     const glm::quat rotationBefore = child.Rotation();
+    child.Position();
     const uint64_t stamp = child.PoseStamp();
     EXPECT_EQ(child.LocalToWorldMatrix(), before);
     EXPECT_EQ(child.PoseStamp(), stamp);
@@ -142,6 +143,10 @@ TEST_P(TransformPoseChangeTest, EveryChangeUpTheChainMovesTheStampAndTheKeptPose
                                 : child.LocalRotation();
     EXPECT_EQ(child.Rotation(), fresh);
     EXPECT_EQ(child.Rotation() != rotationBefore, GetParam().turnsTheChild);
+    EXPECT_EQ(child.Position(),
+              child.Parent() != nullptr
+                  ? glm::vec3(ChainMatrix(*child.Parent()) * glm::vec4(child.LocalPosition(), 1.0f))
+                  : child.LocalPosition());
 }
 
 INSTANTIATE_TEST_SUITE_P(
