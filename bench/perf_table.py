@@ -180,8 +180,10 @@ def rows_of(f):
          "92–102 ms", "≤ 40 ms", f["online"] <= 40),
         ("Peak RSS, 3,000 headless frames", "%.1f MiB" % f["rss"], "54.3 MiB", "≤ 27 MiB",
          f["rss"] <= 27),
-        ("Mansion at 1280×720, software GL: the walk benchmark", "%.1f fps (%s)" % (
-            window_fps, us(window)), "—", "≥ 60 fps", window_fps >= 60),
+        ("Mansion at 1280×720, software GL: the walk benchmark", "%.1f fps (%s%s)" % (
+            window_fps, us(window),
+            ", %.0f draws" % window["draws"] if "draws" in window else ""),
+         "—", "≥ 60 fps", window_fps >= 60),
         ("Mansion at 1280×720, software GL: the executable's walk script",
          "%.1f fps" % walk.get("fps", float("nan")), "—", "≥ 60 fps",
          walk.get("fps", 0) >= 60),
