@@ -85,12 +85,22 @@ void PhysicsSystem::SyncTransforms() {
 }
 
 void PhysicsSystem::OnFixedStep(float stepSeconds) {
-    SyncTransforms();
-    _world.Step(stepSeconds);
-    for (Collider* collider : _colliders) {
-        if (collider->_simulated && collider->HasLiveBody()) {
-            collider->SyncToTransform();
+    // The sync's pass notes the simulated bodies, so the pass after the step visits only those
+    // (none in a house of walls, doors and a kinematic ghost). Nothing between the two passes
+    // adds, removes or rebuilds a collider.
+    _simulatedScratch.clear();
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+        Collider& collider = *_colliders[i];
+        if (collider.HasLiveBody()) {
+            collider.SyncFromTransform();
+            if (collider._simulated && collider.HasLiveBody()) {
+                _simulatedScratch.push_back(&collider);
+            }
         }
+    }
+    _world.Step(stepSeconds);
+    for (Collider* collider : _simulatedScratch) {
+        collider->SyncToTransform();
     }
     DispatchCollisionBegins();
     DispatchTriggerEnters();

@@ -73,6 +73,7 @@ private:
 
     PhysicsWorld _world;
     std::vector<Collider*> _colliders;
+    std::vector<Collider*> _simulatedScratch;  ///< Kept for reuse across steps.
 };
 
 }  // namespace Engine
