@@ -385,6 +385,22 @@ TEST_F(BatchedRenderTest, HidingOneMemberKeepsTheOthersBatchedAndShowingItBatche
     EXPECT_EQ(_renderer.Meshes.size(), 1u);
 }
 
+TEST_F(BatchedRenderTest, LampsComingInBeyondWhatAMeshTakesDrawTheMembersOnTheirOwn) {
+    AddBox("A", {1.0f, 0.0f, 3.0f});
+    AddBox("B", {2.0f, 0.0f, 3.0f});
+    Step();
+    ASSERT_EQ(BatchSizes(), std::vector<int>{2});
+    // Nine lamps around both boxes: the batch could keep only eight of them.
+    for (int i = 0; i < 9; ++i) {
+        AddLamp({1.5f + 0.1f * static_cast<float>(i), 1.0f, 3.0f}, 3.0f);
+    }
+    Step();
+    EXPECT_TRUE(BatchSizes().empty());
+    EXPECT_TRUE(DrawnAloneAt(1.0f));
+    EXPECT_TRUE(DrawnAloneAt(2.0f));
+    EXPECT_EQ(_system->LastFrame().Batches, 0);
+}
+
 /// The same small room drawn with and without batching: the pictures match.
 class BatchedPictureTest : public SceneFixture {};
 
