@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/game/LookDrag.h"
+#include "bench/game/OpenDoors.h"
 #include "bench/game/WalkDriver.h"
 #include "engine/core/Log.h"
 #include "tests/game/PlayWorld.h"
@@ -50,6 +51,7 @@ void BM_MansionWalkFrame(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) {
         play->world.Step(Frame);
     }
+    const int doors = GrimhaldeBench::OpenUnlockedDoors(play->world);
     GrimhaldeBench::WalkDriver driver(play->world, *play->input, Path(), true);
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
@@ -78,6 +80,8 @@ void BM_MansionWalkFrame(benchmark::State& state) {
     state.counters["max_us"] = sorted.back();
     state.counters["peak_MiB"] = PeakMiB();
     state.counters["path_point"] = static_cast<double>(driver.NextIndex());
+    state.counters["points_reached"] = driver.Reached();
+    state.counters["doors_opened"] = doors;
     state.counters["end_x"] = at.x;
     state.counters["end_z"] = at.z;
     play.reset();

@@ -21,6 +21,7 @@
 #include "app/Presentation.h"
 #include "app/TestAdvertisementScreen.h"
 #include "bench/game/LookDrag.h"
+#include "bench/game/OpenDoors.h"
 #include "bench/game/WalkDriver.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneList.h"
@@ -133,6 +134,7 @@ void BM_MansionGameFrame(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) {
         game->Step();
     }
+    const int doors = GrimhaldeBench::OpenUnlockedDoors(game->world);
     GrimhaldeBench::WalkDriver driver(game->world, *game->input, Path(), true);
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
@@ -160,6 +162,8 @@ void BM_MansionGameFrame(benchmark::State& state) {
     state.counters["peak_MiB"] = PeakMiB();
     state.counters["draws"] = draws / static_cast<double>(micros.size());
     state.counters["path_point"] = static_cast<double>(driver.NextIndex());
+    state.counters["points_reached"] = driver.Reached();
+    state.counters["doors_opened"] = doors;
     game.reset();
 }
 

@@ -42,6 +42,7 @@ public:
         glm::vec2 to(_path[_next].X - at.x, _path[_next].Z - at.z);
         if (glm::length(to) < 0.2f) {
             ++_next;
+            ++_reached;
             if (_next >= _path.size() && _loop) {
                 _next = 0;
             }
@@ -53,6 +54,8 @@ public:
     }
 
     size_t NextIndex() const { return _next; }
+    /// Path points reached so far, counting every lap.
+    int Reached() const { return _reached; }
     Engine::Transform* Player() const { return _player; }
 
 private:
@@ -62,6 +65,7 @@ private:
     bool _loop;
     Engine::Transform* _player = nullptr;
     size_t _next = 0;
+    int _reached = 0;
 };
 
 }  // namespace GrimhaldeBench
