@@ -217,8 +217,11 @@ bool Presentation::PollEvents() {
 
 void Presentation::Present() {
     _window->Present();
-    // One packed glyph sheet a frame goes up ahead of its first text.
-    if (const Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr) {
+    // A frame that showed nothing (the start-up scene's, before the menu) sends one packed
+    // glyph sheet up ahead of its first text; later ones go in the quiet frames of the scenes.
+    const Engine::RenderStats shown = _renderer->GetStats();
+    if (const Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr;
+        font != nullptr && shown.MeshesSubmitted == 0 && shown.SpritesDrawn == 0) {
         font->MakePreparedAtlases(1);
     }
 }
@@ -245,7 +248,13 @@ void Presentation::PrepareScenes(Engine::World& world, Engine::AssetDatabase& as
             return LabelPixelSizes(roots, files, screen);
         });
     }
-    world.AddSystem<Engine::AssetPrefetch>(world, assets, std::move(sceneFiles));
+    Engine::AssetPrefetch& prefetch =
+        world.AddSystem<Engine::AssetPrefetch>(world, assets, std::move(sceneFiles));
+    if (const Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr) {
+        // The sheets come up one a frame; the packing may still be under way.
+        prefetch.SetQuietWork(
+            [font] { return font->MakePreparedAtlases(1) > 0 || font->IsPreparing(); });
+    }
 }
 
 }  // namespace Grimhalde

@@ -29,7 +29,13 @@ AssetPrefetch::~AssetPrefetch() {
 }
 
 void AssetPrefetch::OnFrameEnd() {
-    if (Done() || _world.IsSceneLoadPending() || ++_quietFrames <= kSettlingFrames) {
+    if (_world.IsSceneLoadPending() || ++_quietFrames <= kSettlingFrames) {
+        return;
+    }
+    if (_quietWork && !_quietWork()) {
+        _quietWork = nullptr;
+    }
+    if (Done()) {
         return;
     }
     const auto start = std::chrono::steady_clock::now();

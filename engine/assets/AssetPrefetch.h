@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ public:
 
     AssetPrefetch(World& world, AssetDatabase& assets, std::vector<std::string> sceneFiles,
                   std::chrono::microseconds budget = std::chrono::microseconds(2000));
+
+    /// Other work made ahead that wants the same quiet frames: one `step` in each, before the
+    /// assets, until it returns false.
+    void SetQuietWork(std::function<bool()> step) { _quietWork = std::move(step); }
     ~AssetPrefetch() override;
     AssetPrefetch(const AssetPrefetch&) = delete;
     AssetPrefetch& operator=(const AssetPrefetch&) = delete;
@@ -48,6 +53,7 @@ private:
     std::deque<std::string> _documents;  ///< scene and prefab files still to read
     std::deque<std::string> _paths;      ///< assets still to load, in the order found
     std::set<std::string> _seen;
+    std::function<bool()> _quietWork;
     int _quietFrames = 0;
 };
 

@@ -328,6 +328,14 @@ int Font::MakePreparedAtlases(int count) const {
     return static_cast<int>(ready.size());
 }
 
+bool Font::IsPreparing() const {
+    if (_preparation == nullptr) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> lock(_preparation->Mutex);
+    return !_preparation->Finished || !_preparation->Done.empty();
+}
+
 const Font::Atlas& Font::MakeAtlas(Bake bake) const {
     const int baked = bake.BakedSize;
     if (bake.Full) {

@@ -75,6 +75,8 @@ public:
     /// Uploads the sheets of up to `count` sizes the worker has packed (on the caller's
     /// thread, the renderer's); the number made. For frames with time to spare.
     int MakePreparedAtlases(int count) const;
+    /// True while the worker still packs, or packed sheets wait to go up.
+    bool IsPreparing() const;
 
 private:
     struct Atlas;

@@ -100,6 +100,22 @@ TEST_F(AssetPrefetchTest, FramesAfterTheStartSettleFirstThenEachLoadsAtLeastOneT
     EXPECT_EQ(loads.size(), 3u);
 }
 
+TEST_F(AssetPrefetchTest, QuietWorkTakesOneStepInEachQuietFrameUntilItHasNoMore) {
+    Engine::AssetPrefetch prefetch(world, assets, {}, std::chrono::microseconds(0));
+    int steps = 0;
+    prefetch.SetQuietWork([&steps] { return ++steps < 3; });
+    for (int frame = 0; frame < Engine::AssetPrefetch::kSettlingFrames; ++frame) {
+        prefetch.OnFrameEnd();
+    }
+    EXPECT_EQ(steps, 0) << "not in the frames after the start";
+    prefetch.OnFrameEnd();
+    EXPECT_EQ(steps, 1);
+    for (int frame = 0; frame < 5; ++frame) {
+        prefetch.OnFrameEnd();
+    }
+    EXPECT_EQ(steps, 3) << "ends with its first false";
+}
+
 TEST_F(AssetPrefetchTest, AMissingOrBrokenSceneFileLeavesNothingBehind) {
     temp.Write("scenes/Bad.json", "{ not json");
     Engine::AssetPrefetch prefetch(world, assets, {"scenes/Bad.json", "scenes/Nowhere.json"});

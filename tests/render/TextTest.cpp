@@ -106,6 +106,7 @@ TEST(FontPrepare, PackedSheetsGoUpAheadAtTheCountAskedForAndASizeListFailureIsHa
         }
     }
     EXPECT_EQ(made, 3);
+    EXPECT_FALSE(font.Value->IsPreparing());
     EXPECT_GT(font.Value->MeasureText("Key", 14.0f).x, 0.0f);
 
     auto other = renderer.LoadFont(kFontPath);
