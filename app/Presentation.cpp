@@ -219,9 +219,11 @@ void Presentation::Present() {
     _window->Present();
     // A frame that showed nothing (the start-up scene's, before the menu) sends one packed
     // glyph sheet up ahead of its first text; later ones go in the quiet frames of the scenes.
+    // The window's first frame, long already with its first present, is left alone.
     const Engine::RenderStats shown = _renderer->GetStats();
     if (const Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr;
-        font != nullptr && shown.MeshesSubmitted == 0 && shown.SpritesDrawn == 0) {
+        font != nullptr && ++_presented > 1 && shown.MeshesSubmitted == 0 &&
+        shown.SpritesDrawn == 0) {
         font->MakePreparedAtlases(1);
     }
 }

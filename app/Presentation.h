@@ -62,6 +62,7 @@ private:
     std::unique_ptr<Engine::IRenderer> _renderer;
     Engine::InputSystem* _input = nullptr;
     Engine::UiSystem* _ui = nullptr;
+    int _presented = 0;
     DebugConsole* _console = nullptr;
     bool _headless = false;
     bool _noDisplay = false;
