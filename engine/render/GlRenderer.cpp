@@ -220,7 +220,7 @@ void GlRenderer::WarmUp() {
     // the usual length, so that the menu's opening frame, the first one drawn, is left alone.
     const bool showsNothing = _items.empty() && _frameNumber > 1;
     const bool usual = _frameNumber > 1 && took <= std::max(8.0, 2.0 * _usualFrameMs);
-    const auto budget = std::chrono::milliseconds(showsNothing ? 20 : 4);
+    const auto budget = std::chrono::milliseconds(showsNothing ? 14 : 4);
     if (_frameNumber > 1 && !showsNothing) {
         const double sample = std::min(took, 100.0);
         _usualFrameMs = _usualFrameMs <= 0.0 ? sample : 0.9 * _usualFrameMs + 0.1 * sample;
