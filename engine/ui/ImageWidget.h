@@ -12,7 +12,7 @@ namespace Engine {
 /// Shows a sprite stretched over its frame, multiplied by its colour; without a sprite it fills
 /// the frame with the colour. A sprite set in code wins over `_spriteAsset` (a sprite asset,
 /// `*.sprite.json`, cut from a `.png`), which wins over `_spriteName`, which names one of the UI
-/// system's sprites ("Disc", "Ring" are built in).
+/// system's sprites ("Disc", "Ring", "Glow" are built in).
 class ImageWidget final : public Graphic {
     ENGINE_OBJECT(ImageWidget, Graphic)
 public:

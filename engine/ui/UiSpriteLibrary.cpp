@@ -45,6 +45,31 @@ std::shared_ptr<const Sprite> MakeShape(IRenderer& renderer, const char* name,
     return sprite;
 }
 
+// A light pool: full at the centre, fading smoothly to nothing at the rim, so that stacked or
+// stretched glows show no edge.
+std::shared_ptr<const Sprite> MakeGlow(IRenderer& renderer) {
+    auto texture = renderer.CreateTexture(kShapeSize, kShapeSize);
+    const float centre = kShapeSize * 0.5f;
+    std::vector<glm::vec4> pixels(static_cast<size_t>(kShapeSize * kShapeSize));
+    for (int y = 0; y < kShapeSize; ++y) {
+        for (int x = 0; x < kShapeSize; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - centre;
+            const float dy = static_cast<float>(y) + 0.5f - centre;
+            const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) / centre, 0.0f, 1.0f);
+            pixels[static_cast<size_t>(y * kShapeSize + x)] = {1.0f, 1.0f, 1.0f,
+                                                               t * t * (3.0f - 2.0f * t)};
+        }
+    }
+    texture->SetPixels(pixels);
+    texture->SetWrap(TextureWrap::Clamp);
+    texture->SetFilter(TextureFilter::Linear);
+    texture->Apply();
+    auto sprite = std::make_shared<Sprite>();
+    sprite->Name = "Glow";
+    sprite->Texture = std::move(texture);
+    return sprite;
+}
+
 }  // namespace
 
 void UiSpriteLibrary::CreateBuiltIns(IRenderer& renderer) {
@@ -53,6 +78,9 @@ void UiSpriteLibrary::CreateBuiltIns(IRenderer& renderer) {
     }
     if (Find("Ring") == nullptr) {
         Add("Ring", MakeShape(renderer, "Ring", 0.9f));
+    }
+    if (Find("Glow") == nullptr) {
+        Add("Glow", MakeGlow(renderer));
     }
 }
 

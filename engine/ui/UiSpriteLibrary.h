@@ -12,8 +12,9 @@ namespace Engine {
 class IRenderer;
 
 /// Sprites that images name in scene files. Holds the built-in shapes, made once per renderer:
-/// "Disc" (a filled circle) and "Ring" (a circle's outline), white with smooth edges, to be
-/// tinted by the image's colour.
+/// "Disc" (a filled circle) and "Ring" (a circle's outline), white with smooth edges, and
+/// "Glow" (white fading smoothly from the centre to nothing at the rim), to be tinted by the
+/// image's colour.
 class UiSpriteLibrary {
 public:
     /// Makes the built-in shapes with `renderer` if they are not there yet.
