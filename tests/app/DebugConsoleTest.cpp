@@ -11,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/render/NullRenderer.h"
+#include "tests/render/StandInRenderer.h"
 
 using Grimhalde::CommandExecutor;
 using Grimhalde::DebugConsole;
@@ -144,27 +145,8 @@ TEST_F(ConsoleTest, ARunTimeProblemOfACommandIsShown) {
 }
 
 /// Counts the screen-space calls.
-class CountingRenderer final : public Engine::IRenderer {
+class CountingRenderer final : public Engine::Testing::StandInRenderer {
 public:
-    bool IsDrawing() const override { return false; }
-    std::shared_ptr<Engine::Mesh> UploadMesh(const Engine::MeshData& data) override {
-        return _inner.UploadMesh(data);
-    }
-    std::shared_ptr<Engine::Texture> CreateTexture(int width, int height) override {
-        return _inner.CreateTexture(width, height);
-    }
-    Engine::LoadResult<Engine::Texture> LoadTexture(const std::string& path) override {
-        return _inner.LoadTexture(path);
-    }
-    Engine::LoadResult<Engine::Font> LoadFont(const std::string& path) override {
-        return _inner.LoadFont(path);
-    }
-    void BeginFrame(const Engine::CameraView&) override {}
-    void SetLighting(const Engine::FrameLighting&) override {}
-    void SubmitMesh(const std::shared_ptr<Engine::Mesh>&, const Engine::Material&,
-                    const glm::mat4&) override {}
-    void DrawSprite(const Engine::Sprite&, const glm::vec2&, const glm::vec2&,
-                    const glm::vec4&) override {}
     void DrawRect(const glm::vec2& position, const glm::vec2& size,
                   const glm::vec4& colour) override {
         Rects.push_back({position, size, colour});
@@ -173,11 +155,6 @@ public:
                   const Engine::TextStyle&) override {
         Texts.emplace_back(text);
     }
-    void EndFrame() override {}
-    Engine::Image ReadPixels() override { return {}; }
-    std::string SaveScreenshot(const std::string&) override { return "not drawing"; }
-    Engine::RenderStats GetStats() const override { return {}; }
-    glm::ivec2 GetTargetSize() const override { return {1280, 720}; }
 
     struct Rect {
         glm::vec2 position, size;
@@ -185,9 +162,6 @@ public:
     };
     std::vector<Rect> Rects;
     std::vector<std::string> Texts;
-
-private:
-    Engine::NullRenderer _inner{glm::ivec2(1280, 720)};
 };
 
 TEST_F(ConsoleTest, DrawsATranslucentPanelAtTheTopOnlyWhileOpen) {

@@ -24,6 +24,7 @@
 #include "game/ui/TextBackdrop.h"
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/game/PlayWorld.h"
+#include "tests/render/StandInRenderer.h"
 
 using namespace ProjectGrimhalde;
 
@@ -32,31 +33,14 @@ namespace {
 constexpr float Frame = 0.02f;
 
 /// Keeps the screen-space calls of a frame: rectangles and sprites as boxes, and the texts.
-class BoxRecorder final : public Engine::IRenderer {
+class BoxRecorder final : public Engine::Testing::StandInRenderer {
 public:
     struct Box {
         glm::vec2 min;
         glm::vec2 max;
     };
 
-    explicit BoxRecorder(glm::ivec2 size) : _inner(size) {}
-    bool IsDrawing() const override { return false; }
-    std::shared_ptr<Engine::Mesh> UploadMesh(const Engine::MeshData& data) override {
-        return _inner.UploadMesh(data);
-    }
-    std::shared_ptr<Engine::Texture> CreateTexture(int width, int height) override {
-        return _inner.CreateTexture(width, height);
-    }
-    Engine::LoadResult<Engine::Texture> LoadTexture(const std::string& path) override {
-        return _inner.LoadTexture(path);
-    }
-    Engine::LoadResult<Engine::Font> LoadFont(const std::string& path) override {
-        return _inner.LoadFont(path);
-    }
-    void BeginFrame(const Engine::CameraView&) override {}
-    void SetLighting(const Engine::FrameLighting&) override {}
-    void SubmitMesh(const std::shared_ptr<Engine::Mesh>&, const Engine::Material&,
-                    const glm::mat4&) override {}
+    explicit BoxRecorder(glm::ivec2 size) : StandInRenderer(size) {}
     void DrawSprite(const Engine::Sprite& sprite, const glm::vec2& position, const glm::vec2& size,
                     const glm::vec4&) override {
         const glm::vec2 min = position - size * sprite.Pivot;
@@ -71,11 +55,6 @@ public:
                   const Engine::TextStyle&) override {
         Texts.emplace_back(text);
     }
-    void EndFrame() override {}
-    Engine::Image ReadPixels() override { return {}; }
-    std::string SaveScreenshot(const std::string&) override { return "not drawing"; }
-    Engine::RenderStats GetStats() const override { return {}; }
-    glm::ivec2 GetTargetSize() const override { return _inner.GetTargetSize(); }
 
     void Clear() {
         Panel.clear();
@@ -104,9 +83,6 @@ public:
     std::vector<Box> Panel;
     std::vector<std::string> Texts;
     bool PanelBeforeText = true;
-
-private:
-    Engine::NullRenderer _inner;
 };
 
 TEST(TextBackdrop, APanelSizedToTheLineIsDrawnUnderItOnlyWhileALineShows) {

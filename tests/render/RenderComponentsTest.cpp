@@ -22,6 +22,7 @@
 #include "engine/render/RuntimeTexture.h"
 #include "engine/render/SpriteAsset.h"
 #include "engine/render/TextureAsset.h"
+#include "tests/render/StandInRenderer.h"
 
 namespace Engine {
 namespace {
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 /// A renderer that says it draws and keeps what it is handed.
-class SubmissionRecorder final : public IRenderer {
+class SubmissionRecorder final : public Testing::StandInRenderer {
 public:
     struct Submitted {
         glm::mat4 Model;
@@ -96,21 +97,10 @@ public:
     std::vector<std::string> Calls;
 
     bool IsDrawing() const override { return Drawing; }
-    std::shared_ptr<Mesh> UploadMesh(const MeshData& data) override {
-        return _inner.UploadMesh(data);
-    }
-    std::shared_ptr<Texture> CreateTexture(int width, int height) override {
-        return _inner.CreateTexture(width, height);
-    }
-    LoadResult<Texture> LoadTexture(const std::string& path) override {
-        return _inner.LoadTexture(path);
-    }
-    LoadResult<Font> LoadFont(const std::string& path) override { return _inner.LoadFont(path); }
     void BeginFrame(const CameraView&) override {
         Meshes.clear();
         Calls.push_back("begin");
     }
-    void SetLighting(const FrameLighting&) override {}
     void SubmitMesh(const std::shared_ptr<Mesh>&, const Material&, const glm::mat4&) override {
         ADD_FAILURE() << "the render system hands over bounds and lights";
     }
@@ -118,20 +108,10 @@ public:
                        const WorldBounds& bounds, const ObjectLights& lights) override {
         Meshes.push_back({model, bounds, lights});
     }
-    void DrawSprite(const Sprite&, const glm::vec2&, const glm::vec2&, const glm::vec4&) override {}
-    void DrawRect(const glm::vec2&, const glm::vec2&, const glm::vec4&) override {}
-    void DrawText(const Font&, std::string_view, const glm::vec2&, const TextStyle&) override {}
     void EndFrame() override {
         ++Frames;
         Calls.push_back("end");
     }
-    Image ReadPixels() override { return {}; }
-    std::string SaveScreenshot(const std::string&) override { return "not drawing"; }
-    RenderStats GetStats() const override { return {}; }
-    glm::ivec2 GetTargetSize() const override { return {1280, 720}; }
-
-private:
-    NullRenderer _inner;
 };
 
 class RecordedRenderTest : public ::testing::Test {

@@ -24,6 +24,7 @@
 #include "engine/render/StaticBatches.h"
 #include "engine/render/TextureAsset.h"
 #include "tests/render/SceneFixture.h"
+#include "tests/render/StandInRenderer.h"
 
 namespace Engine {
 namespace {
@@ -164,7 +165,7 @@ TEST(MergeBatchTest, MembersLandInTheWorldWithTheirRepeatsBaked) {
 }
 
 /// A renderer that says it draws and keeps each mesh it is handed.
-class BatchRecorder final : public IRenderer {
+class BatchRecorder final : public Testing::StandInRenderer {
 public:
     struct Submitted {
         std::shared_ptr<Mesh> MeshRef;
@@ -176,18 +177,7 @@ public:
     std::vector<Submitted> Meshes;
 
     bool IsDrawing() const override { return true; }
-    std::shared_ptr<Mesh> UploadMesh(const MeshData& data) override {
-        return _inner.UploadMesh(data);
-    }
-    std::shared_ptr<Texture> CreateTexture(int width, int height) override {
-        return _inner.CreateTexture(width, height);
-    }
-    LoadResult<Texture> LoadTexture(const std::string& path) override {
-        return _inner.LoadTexture(path);
-    }
-    LoadResult<Font> LoadFont(const std::string& path) override { return _inner.LoadFont(path); }
     void BeginFrame(const CameraView&) override { Meshes.clear(); }
-    void SetLighting(const FrameLighting&) override {}
     void SubmitMesh(const std::shared_ptr<Mesh>&, const Material&, const glm::mat4&) override {
         ADD_FAILURE() << "the render system hands over bounds and lights";
     }
@@ -196,17 +186,6 @@ public:
                        const ObjectLights& lights) override {
         Meshes.push_back({mesh, material, model, bounds, lights});
     }
-    void DrawSprite(const Sprite&, const glm::vec2&, const glm::vec2&, const glm::vec4&) override {}
-    void DrawRect(const glm::vec2&, const glm::vec2&, const glm::vec4&) override {}
-    void DrawText(const Font&, std::string_view, const glm::vec2&, const TextStyle&) override {}
-    void EndFrame() override {}
-    Image ReadPixels() override { return {}; }
-    std::string SaveScreenshot(const std::string&) override { return "not drawing"; }
-    RenderStats GetStats() const override { return {}; }
-    glm::ivec2 GetTargetSize() const override { return {1280, 720}; }
-
-private:
-    NullRenderer _inner;
 };
 
 class BatchedRenderTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/TextLabel.h"
+#include "tests/render/StandInRenderer.h"
 #include "tests/ui/UiTestScene.h"
 
 namespace Engine {
@@ -10,7 +11,7 @@ namespace {
 using Testing::UiTestScene;
 
 /// Keeps every screen-space call, in order.
-class RecordingRenderer final : public IRenderer {
+class RecordingRenderer final : public Testing::StandInRenderer {
 public:
     struct Call {
         std::string kind;
@@ -20,21 +21,7 @@ public:
         std::string text;
     };
 
-    explicit RecordingRenderer(glm::ivec2 size) : _inner(size) {}
-    bool IsDrawing() const override { return false; }
-    std::shared_ptr<Mesh> UploadMesh(const MeshData& data) override {
-        return _inner.UploadMesh(data);
-    }
-    std::shared_ptr<Texture> CreateTexture(int width, int height) override {
-        return _inner.CreateTexture(width, height);
-    }
-    LoadResult<Texture> LoadTexture(const std::string& path) override {
-        return _inner.LoadTexture(path);
-    }
-    LoadResult<Font> LoadFont(const std::string& path) override { return _inner.LoadFont(path); }
-    void BeginFrame(const CameraView&) override {}
-    void SetLighting(const FrameLighting&) override {}
-    void SubmitMesh(const std::shared_ptr<Mesh>&, const Material&, const glm::mat4&) override {}
+    explicit RecordingRenderer(glm::ivec2 size) : StandInRenderer(size) {}
     void DrawSprite(const Sprite& sprite, const glm::vec2& position, const glm::vec2& size,
                     const glm::vec4& colour) override {
         Calls.push_back({"sprite:" + sprite.Name, position, size, colour, {}});
@@ -47,16 +34,8 @@ public:
                   const TextStyle& style) override {
         Calls.push_back({"text", anchor, {style.SizePixels, 0}, style.Colour, std::string(text)});
     }
-    void EndFrame() override {}
-    Image ReadPixels() override { return {}; }
-    std::string SaveScreenshot(const std::string&) override { return "not drawing"; }
-    RenderStats GetStats() const override { return {}; }
-    glm::ivec2 GetTargetSize() const override { return _inner.GetTargetSize(); }
 
     std::vector<Call> Calls;
-
-private:
-    NullRenderer _inner;
 };
 
 TEST(UiDrawTest, HierarchyOrderScaledToTheScreenWithDisabledControlsDimmed) {
