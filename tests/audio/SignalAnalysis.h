@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,11 @@ struct Sound {
 Sound ReadSound(const std::string& path);
 /// Reads one channel (0 left, 1 right) alone into Mono; silence where the file has no such one.
 Sound ReadChannel(const std::string& path, int channel);
+
+/// A level in decibels of full scale, silence floored at -240 dB.
+inline double Db(double level) {
+    return 20.0 * std::log10(std::max(level, 1e-12));
+}
 
 /// Root mean square over [from, to) seconds (clamped to the buffer).
 double Rms(const Sound& s, double from, double to);

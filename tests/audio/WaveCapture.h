@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,5 +47,11 @@ private:
 std::shared_ptr<const Engine::AudioClip> SineClip(
     Engine::AudioDevice& device, const std::vector<std::pair<double, double>>& segments,
     float amplitude);
+
+/// Steady wall-clock seconds: the mixer writes its capture in real time.
+inline double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 }  // namespace AudioTest

@@ -17,17 +17,9 @@
 #include "tests/game/PlayWorld.h"
 
 using namespace ProjectGrimhalde;
+using AudioTest::Db;
 
 namespace {
-
-double Seconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-double Db(double level) {
-    return 20.0 * std::log10(std::max(level, 1e-12));
-}
 
 TEST(DoorSoundsCapture, ALockedPressRattlesThenTheUnlockedDoorCreaksOpen) {
     AudioTest::WaveCapture::Configure();
@@ -50,8 +42,8 @@ TEST(DoorSoundsCapture, ALockedPressRattlesThenTheUnlockedDoorCreaksOpen) {
         ASSERT_NE(door, nullptr);
         LockingMechanism& lock = *door->GetLockingMechanism();
 
-        const double start = Seconds();
-        const auto now = [&] { return Seconds() - start; };
+        const double start = AudioTest::WallSeconds();
+        const auto now = [&] { return AudioTest::WallSeconds() - start; };
         double last = now();
         const auto runUntil = [&](double until) {
             while (now() < until) {

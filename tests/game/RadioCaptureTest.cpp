@@ -19,19 +19,11 @@
 #include "tests/game/ScareWorld.h"
 
 using namespace ProjectGrimhalde;
+using AudioTest::Db;
 using AudioTest::Sound;
 using GrimhaldeTest::ScareWorld;
 
 namespace {
-
-double Seconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-double Db(double level) {
-    return 20.0 * std::log10(std::max(level, 1e-12));
-}
 
 /// Normalised correlation of `a` from `aFrom` with `b` from `bFrom`, over `length` seconds.
 double Correlation(const Sound& a, double aFrom, const Sound& b, double bFrom, double length) {
@@ -81,8 +73,8 @@ TEST(RadioCapture, ThreeSwitchOnsSoundAsMusicSilenceMusicFurtherOnAndTheLaugh) {
         ears.AddComponent<Engine::AudioListener>();
         Engine::GameObject& radioObject = scares.Spawn("prefabs/RadioSet.json", {0, 0, 0});
         RadioReceiver* radio = radioObject.GetComponent<RadioReceiver>();
-        const double start = Seconds();
-        const auto now = [&] { return Seconds() - start; };
+        const double start = AudioTest::WallSeconds();
+        const auto now = [&] { return AudioTest::WallSeconds() - start; };
         // Frames in real time, so the world's clock and the recording run together.
         double last = now();
         const auto runUntil = [&](double until) {
