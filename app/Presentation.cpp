@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <SDL.h>
 #include <spdlog/spdlog.h>
 
 #include "app/DebugConsole.h"
@@ -94,7 +93,9 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
         ui.SetScreenSize(glm::vec2(drawable));
     }
     if (!_headless) {
-        input.StartControllers();
+        _window->StartControllers();
+        input.SetRefreshRateSource(
+            [window = _window.get()] { return window->CurrentRefreshRate(); });
     }
     // Nothing is drawn headless: the font is not even read.
     if (!_headless) {
@@ -103,19 +104,19 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
             spdlog::warn("the interface font was not found; labels stay blank");
         }
     }
-    _window->SetEventCallback([this](const SDL_Event& event) {
+    _window->SetEventCallback([this](const Engine::PlatformEvent& event) {
         if (ConsoleTakes(event)) {
             return;
         }
-        _input->HandleSdlEvent(event);
-        if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
-            OnKey(event.key.keysym.sym);
+        _input->HandleEvent(event);
+        if (event.EventType == Engine::PlatformEvent::Type::KeyDown && !event.Repeat) {
+            OnKey(event.Symbol);
         }
     });
 }
 
-void Presentation::OnKey(int keyCode) {
-    if (keyCode == SDLK_F12) {
+void Presentation::OnKey(Engine::Key key) {
+    if (key == Engine::Key::F12) {
         const std::filesystem::path folder = ScreenshotFolder::ForThisRun();
         std::error_code made;
         std::filesystem::create_directories(folder, made);
@@ -129,7 +130,7 @@ void Presentation::OnKey(int keyCode) {
         if (const std::string error = SaveScreenshot(file); !error.empty()) {
             spdlog::error("screenshot '{}' failed: {}", file, error);
         }
-    } else if (keyCode == SDLK_F11) {
+    } else if (key == Engine::Key::F11) {
         _window->ToggleFullscreen();
     }
 }
@@ -139,71 +140,67 @@ void Presentation::SetConsole(DebugConsole* console) {
         _console->SetOpenChangedCallback({});
     }
     _console = console;
-    if (_headless || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    if (_headless || _window == nullptr) {
         return;
     }
-    // SDL starts with text input on; the game wants it (and an on-screen keyboard, where there
-    // is one) only while the console is open.
+    // Text input starts on; the game wants it (and an on-screen keyboard, where there is one)
+    // only while the console is open.
     if (_console == nullptr || !_console->IsOpen()) {
-        SDL_StopTextInput();
+        _window->SetTextInput(false);
     }
     if (_console != nullptr) {
-        _console->SetOpenChangedCallback([](bool open) {
-            if (open) {
-                SDL_StartTextInput();
-            } else {
-                SDL_StopTextInput();
-            }
-        });
+        _console->SetOpenChangedCallback(
+            [window = _window.get()](bool open) { window->SetTextInput(open); });
     }
 }
 
-bool Presentation::ConsoleTakes(const SDL_Event& event) {
+bool Presentation::ConsoleTakes(const Engine::PlatformEvent& event) {
     if (_console == nullptr) {
         return false;
     }
     using Key = DebugConsole::Key;
-    switch (event.type) {
-        case SDL_KEYDOWN: {
-            const SDL_Keycode key = event.key.keysym.sym;
-            if (key == SDLK_BACKQUOTE || key == SDLK_F1) {
-                if (event.key.repeat == 0) {
+    using Type = Engine::PlatformEvent::Type;
+    switch (event.EventType) {
+        case Type::KeyDown: {
+            const Engine::Key key = event.Symbol;
+            if (key == Engine::Key::BackQuote || key == Engine::Key::F1) {
+                if (!event.Repeat) {
                     _console->PressKey(Key::Toggle);
                 }
                 return true;
             }
-            if (!_console->IsOpen() || key == SDLK_F11 || key == SDLK_F12) {
+            if (!_console->IsOpen() || key == Engine::Key::F11 || key == Engine::Key::F12) {
                 return false;
             }
-            if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+            if (key == Engine::Key::Return || key == Engine::Key::KeypadEnter) {
                 _console->PressKey(Key::Submit);
-            } else if (key == SDLK_BACKSPACE) {
+            } else if (key == Engine::Key::Backspace) {
                 _console->PressKey(Key::Backspace);  // held, it repeats
-            } else if (key == SDLK_ESCAPE) {
+            } else if (key == Engine::Key::Escape) {
                 _console->PressKey(Key::Close);
             }
             // Every other key is typing: WASD must not walk the player meanwhile. Releases still
             // reach the game, so a key held when the console opened does not stay down.
             return true;
         }
-        case SDL_TEXTINPUT:
+        case Type::Text:
             if (_console->IsOpen()) {
-                _console->TypeText(event.text.text);
+                _console->TypeText(event.Text);
                 return true;
             }
             return false;
-        case SDL_MOUSEBUTTONDOWN: {
-            if (!_console->IsOpen() || event.button.which == SDL_TOUCH_MOUSEID) {
+        case Type::MouseButtonDown: {
+            if (!_console->IsOpen() || event.FromTouch) {
                 return false;
             }
             // Window coordinates, y down, against the panel measured in drawable pixels.
-            const float pixelY = static_cast<float>(event.button.y) * _window->GetPixelScale();
+            const float pixelY = static_cast<float>(event.Position.y) * _window->GetPixelScale();
             return pixelY <
                    DebugConsole::PanelHeight(static_cast<float>(_window->GetDrawableSize().y));
         }
-        case SDL_FINGERDOWN:
+        case Type::FingerDown:
             return _console->IsOpen() &&
-                   event.tfinger.y * static_cast<float>(_window->GetDrawableSize().y) <
+                   event.Normalized.y * static_cast<float>(_window->GetDrawableSize().y) <
                        DebugConsole::PanelHeight(static_cast<float>(_window->GetDrawableSize().y));
         default:
             return false;

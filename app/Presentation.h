@@ -6,7 +6,7 @@
 
 #include <glm/vec2.hpp>
 
-union SDL_Event;
+#include "engine/input/PlatformEvent.h"
 
 namespace Engine {
 class AssetDatabase;
@@ -54,9 +54,9 @@ public:
     void SetConsole(DebugConsole* console);
 
 private:
-    void OnKey(int keyCode);
+    void OnKey(Engine::Key key);
     /// True when the console takes `event` away from the game.
-    bool ConsoleTakes(const SDL_Event& event);
+    bool ConsoleTakes(const Engine::PlatformEvent& event);
 
     std::unique_ptr<Engine::Window> _window;
     std::unique_ptr<Engine::IRenderer> _renderer;

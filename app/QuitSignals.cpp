@@ -3,7 +3,7 @@
 #include <csignal>
 #include <initializer_list>
 
-#include <SDL.h>
+#include "engine/platform/Window.h"
 
 namespace Grimhalde {
 namespace {
@@ -29,8 +29,7 @@ void QuitSignals::Install() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, nullptr);
-    // SDL would otherwise put its own SIGINT and SIGTERM handlers in place of these.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Engine::Window::KeepProcessSignalHandlers();
 }
 
 int QuitSignals::Received() {

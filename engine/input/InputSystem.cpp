@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <SDL.h>
 #include <spdlog/spdlog.h>
 #include <glm/common.hpp>
 
@@ -38,89 +37,61 @@ glm::vec2 LimitLength(glm::vec2 v) {
 }  // namespace
 
 InputSystem::InputSystem() = default;
+InputSystem::~InputSystem() = default;
 
-InputSystem::~InputSystem() {
-    for (void* controller : _controllers) {
-        SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
-    }
-}
-
-void InputSystem::StartControllers() {
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 &&
-        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        spdlog::warn("Input: game controllers are not available ({})", SDL_GetError());
-        return;
-    }
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (SDL_IsGameController(i) == SDL_FALSE) {
-            continue;
-        }
-        SDL_GameController* controller = SDL_GameControllerOpen(i);
-        if (controller != nullptr &&
-            std::find(_controllers.begin(), _controllers.end(), controller) == _controllers.end()) {
-            _controllers.push_back(controller);
-            spdlog::info("Input: controller '{}' connected", SDL_GameControllerName(controller));
-        }
-    }
-}
-
-void InputSystem::HandleSdlEvent(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_FINGERDOWN:
-            QueueFinger(event.tfinger.fingerId, TouchPhase::Began, event.tfinger.x,
-                        event.tfinger.y);
+void InputSystem::HandleEvent(const PlatformEvent& event) {
+    using Type = PlatformEvent::Type;
+    switch (event.EventType) {
+        case Type::FingerDown:
+            QueueFinger(event.Finger, TouchPhase::Began, event.Normalized);
             break;
-        case SDL_FINGERMOTION:
-            QueueFinger(event.tfinger.fingerId, TouchPhase::Moved, event.tfinger.x,
-                        event.tfinger.y);
+        case Type::FingerMotion:
+            QueueFinger(event.Finger, TouchPhase::Moved, event.Normalized);
             break;
-        case SDL_FINGERUP:
-            QueueFinger(event.tfinger.fingerId, TouchPhase::Ended, event.tfinger.x,
-                        event.tfinger.y);
+        case Type::FingerUp:
+            QueueFinger(event.Finger, TouchPhase::Ended, event.Normalized);
             break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
-                !_mouseDown) {
+        case Type::MouseButtonDown:
+            if (!event.FromTouch && event.Button == MouseButton::Left && !_mouseDown) {
                 _mouseDown = true;
-                _pending.push_back({kInputMouseTouchId, TouchPhase::Began,
-                                    MouseToPixels(event.button.x, event.button.y)});
+                _pending.push_back(
+                    {kInputMouseTouchId, TouchPhase::Began, MouseToPixels(event.Position)});
             }
             break;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID && _mouseDown) {
-                _pending.push_back({kInputMouseTouchId, TouchPhase::Moved,
-                                    MouseToPixels(event.motion.x, event.motion.y)});
+        case Type::MouseMotion:
+            if (!event.FromTouch && _mouseDown) {
+                _pending.push_back(
+                    {kInputMouseTouchId, TouchPhase::Moved, MouseToPixels(event.Position)});
             }
             break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
-                _mouseDown) {
+        case Type::MouseButtonUp:
+            if (!event.FromTouch && event.Button == MouseButton::Left && _mouseDown) {
                 _mouseDown = false;
-                _pending.push_back({kInputMouseTouchId, TouchPhase::Ended,
-                                    MouseToPixels(event.button.x, event.button.y)});
+                _pending.push_back(
+                    {kInputMouseTouchId, TouchPhase::Ended, MouseToPixels(event.Position)});
             }
             break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (event.key.repeat != 0) {
+        case Type::KeyDown:
+        case Type::KeyUp: {
+            if (event.Repeat) {
                 break;
             }
-            const bool down = event.type == SDL_KEYDOWN;
-            switch (event.key.keysym.scancode) {
-                case SDL_SCANCODE_A:
-                case SDL_SCANCODE_LEFT:
+            const bool down = event.EventType == Type::KeyDown;
+            switch (event.KeyCode) {
+                case Key::A:
+                case Key::Left:
                     _keys[kKeyLeft] = down;
                     break;
-                case SDL_SCANCODE_D:
-                case SDL_SCANCODE_RIGHT:
+                case Key::D:
+                case Key::Right:
                     _keys[kKeyRight] = down;
                     break;
-                case SDL_SCANCODE_S:
-                case SDL_SCANCODE_DOWN:
+                case Key::S:
+                case Key::Down:
                     _keys[kKeyDown] = down;
                     break;
-                case SDL_SCANCODE_W:
-                case SDL_SCANCODE_UP:
+                case Key::W:
+                case Key::Up:
                     _keys[kKeyUp] = down;
                     break;
                 default:
@@ -129,63 +100,41 @@ void InputSystem::HandleSdlEvent(const SDL_Event& event) {
             UpdateKeyAxes();
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
-                StartControllers();
-            }
+        case Type::PadRemoved:
+            _leftStick = _rightStick = _rawLeft = _rawRight = {0.0f, 0.0f};
             break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            for (auto it = _controllers.begin(); it != _controllers.end(); ++it) {
-                auto* controller = static_cast<SDL_GameController*>(*it);
-                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) ==
-                    event.cdevice.which) {
-                    SDL_GameControllerClose(controller);
-                    _controllers.erase(it);
-                    _leftStick = _rightStick = _rawLeft = _rawRight = {0.0f, 0.0f};
+        case Type::PadAxisMotion:
+            // Stick y grows downwards on the platform; ours grows forwards / upwards.
+            switch (event.Axis) {
+                case PadAxis::LeftX:
+                    _rawLeft.x = event.Value;
                     break;
-                }
-            }
-            break;
-        case SDL_CONTROLLERAXISMOTION: {
-            // Stick y grows downwards in SDL; ours grows forwards / upwards.
-            const float value = std::clamp(event.caxis.value / 32767.0f, -1.0f, 1.0f);
-            switch (event.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_LEFTX:
-                    _rawLeft.x = value;
+                case PadAxis::LeftY:
+                    _rawLeft.y = -event.Value;
                     break;
-                case SDL_CONTROLLER_AXIS_LEFTY:
-                    _rawLeft.y = -value;
+                case PadAxis::RightX:
+                    _rawRight.x = event.Value;
                     break;
-                case SDL_CONTROLLER_AXIS_RIGHTX:
-                    _rawRight.x = value;
+                case PadAxis::RightY:
+                    _rawRight.y = -event.Value;
                     break;
-                case SDL_CONTROLLER_AXIS_RIGHTY:
-                    _rawRight.y = -value;
-                    break;
-                default:
+                case PadAxis::Other:
                     break;
             }
             _leftStick = ShapeStick(_rawLeft);
             _rightStick = ShapeStick(_rawRight);
             break;
-        }
-        case SDL_APP_WILLENTERBACKGROUND:
+        case Type::FocusLost:
             InjectFocus(false);
             break;
-        case SDL_APP_DIDENTERFOREGROUND:
+        case Type::FocusGained:
             InjectFocus(true);
             break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                InjectFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
-            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                       event.window.event == SDL_WINDOWEVENT_SHOWN ||
-                       event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                RefreshWindowSize(event.window.windowID);
-            }
+        case Type::WindowSize:
+            SetScreenSize(event.Pixels, event.WindowUnits);
             break;
-        default:
+        case Type::Quit:
+        case Type::Text:
             break;
     }
 }
@@ -212,12 +161,7 @@ RefreshRate InputSystem::CurrentRefreshRate() const {
     if (_refreshOverride) {
         return *_refreshOverride;
     }
-    SDL_DisplayMode mode{};
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetCurrentDisplayMode(0, &mode) == 0 &&
-        mode.refresh_rate > 0) {
-        return {static_cast<std::uint32_t>(mode.refresh_rate), 1};
-    }
-    return {0, 1};
+    return _refreshSource ? _refreshSource() : RefreshRate{0, 1};
 }
 
 Touch InputSystem::GetTouch(int index) const {
@@ -378,29 +322,30 @@ void InputSystem::UpdateKeyAxes() {
                 static_cast<float>(_keys[kKeyUp]) - static_cast<float>(_keys[kKeyDown])};
 }
 
-void InputSystem::QueueFinger(std::int64_t sdlFinger, TouchPhase phase, float x, float y) {
+void InputSystem::QueueFinger(std::int64_t platformFinger, TouchPhase phase,
+                              const glm::vec2& normalized) {
     int id = -1;
     if (phase == TouchPhase::Began) {
-        id = AssignFingerId(sdlFinger);
+        id = AssignFingerId(platformFinger);
     } else {
-        auto it = std::find_if(_sdlFingers.begin(), _sdlFingers.end(),
-                               [&](const auto& entry) { return entry.first == sdlFinger; });
-        if (it == _sdlFingers.end()) {
+        auto it = std::find_if(_platformFingers.begin(), _platformFingers.end(),
+                               [&](const auto& entry) { return entry.first == platformFinger; });
+        if (it == _platformFingers.end()) {
             return;
         }
         id = it->second;
         if (IsEnd(phase)) {
-            _sdlFingers.erase(it);
+            _platformFingers.erase(it);
         }
     }
-    const glm::vec2 pixels(x * static_cast<float>(_screenPixels.x),
-                           (1.0f - y) * static_cast<float>(_screenPixels.y));
+    const glm::vec2 pixels(normalized.x * static_cast<float>(_screenPixels.x),
+                           (1.0f - normalized.y) * static_cast<float>(_screenPixels.y));
     _pending.push_back({id, phase, pixels});
 }
 
-int InputSystem::AssignFingerId(std::int64_t sdlFinger) {
+int InputSystem::AssignFingerId(std::int64_t platformFinger) {
     auto inUse = [&](int id) {
-        for (const auto& entry : _sdlFingers) {
+        for (const auto& entry : _platformFingers) {
             if (entry.second == id) {
                 return true;
             }
@@ -421,28 +366,14 @@ int InputSystem::AssignFingerId(std::int64_t sdlFinger) {
     while (inUse(id)) {
         ++id;
     }
-    _sdlFingers.emplace_back(sdlFinger, id);
+    _platformFingers.emplace_back(platformFinger, id);
     return id;
 }
 
-void InputSystem::RefreshWindowSize(std::uint32_t windowId) {
-    SDL_Window* window = SDL_GetWindowFromID(windowId);
-    if (window == nullptr) {
-        return;
-    }
-    glm::ivec2 units, pixels;
-    SDL_GetWindowSize(window, &units.x, &units.y);
-    SDL_GL_GetDrawableSize(window, &pixels.x, &pixels.y);
-    if (pixels.x <= 0 || pixels.y <= 0) {
-        pixels = units;
-    }
-    SetScreenSize(pixels, units);
-}
-
-glm::vec2 InputSystem::MouseToPixels(int x, int y) const {
+glm::vec2 InputSystem::MouseToPixels(const glm::ivec2& windowUnits) const {
     const glm::vec2 scale = glm::vec2(_screenPixels) / glm::vec2(_screenUnits);
-    return {(static_cast<float>(x) + 0.5f) * scale.x,
-            (static_cast<float>(_screenUnits.y - y) - 0.5f) * scale.y};
+    return {(static_cast<float>(windowUnits.x) + 0.5f) * scale.x,
+            (static_cast<float>(_screenUnits.y - windowUnits.y) - 0.5f) * scale.y};
 }
 
 }  // namespace Engine

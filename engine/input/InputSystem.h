@@ -1,23 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/core/IFrameSystem.h"
+#include "engine/input/PlatformEvent.h"
 #include "engine/input/RefreshRate.h"
 #include "engine/input/Touch.h"
-
-// The raw event type stays opaque here so that SDL's headers do not leak into the game.
-union SDL_Event;
 
 namespace Engine {
 
 /// The frame's touches, the movement and look axes of keys and controllers, and the screen.
 ///
-/// Raw input arrives between frames, from the window's event callback (HandleSdlEvent) or from
+/// Raw input arrives between frames, from the window's event callback (HandleEvent) or from
 /// tests and scripts (InjectTouch); it is queued and applied in the next OnInput, so every
 /// component of a frame sees the same touches. A finger that lands and moves or lifts between
 /// two frames is still seen for one frame as `Began` (where it landed) and for the next as
@@ -26,10 +25,10 @@ namespace Engine {
 /// Focus: the window's focus loss and gain and the app's background and foreground events reach
 /// the world as one application-focus change (World::SetApplicationFocus).
 ///
-/// Sources: SDL finger events (normalised positions, scaled to the screen's pixels); the left
-/// mouse button as one touch (kInputMouseTouchId; mouse events SDL makes up from touches are
-/// ignored, so no finger counts twice); W/A/S/D and the arrow keys and a controller's left stick
-/// for the movement axes; a controller's right stick drags a made-up touch
+/// Sources: finger events (normalised positions, scaled to the screen's pixels); the left
+/// mouse button as one touch (kInputMouseTouchId; mouse events the platform makes up from
+/// touches are ignored, so no finger counts twice); W/A/S/D and the arrow keys and a controller's
+/// left stick for the movement axes; a controller's right stick drags a made-up touch
 /// (kInputLookStickTouchId) across the right half of the screen, so it looks around as a finger
 /// would.
 class InputSystem final : public IFrameSystem {
@@ -39,11 +38,8 @@ public:
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    /// Queues one raw SDL event; the app calls it from Window::SetEventCallback.
-    void HandleSdlEvent(const SDL_Event& event);
-    /// Opens the controllers already plugged in and starts listening for new ones. Needs SDL's
-    /// video or events subsystem to be running (the window does that); safe to call again.
-    void StartControllers();
+    /// Takes one event of the platform; the app calls it from Window::SetEventCallback.
+    void HandleEvent(const PlatformEvent& event);
 
     /// Queues a touch change as if a finger did it: `Began` puts a finger down at `position`
     /// (pixels, y up), `Moved` moves it, `Ended` / `Canceled` lifts it. Changes to an id that is
@@ -59,14 +55,17 @@ public:
     bool HasJoystickOverride() const { return _joystickOverride.has_value(); }
 
     /// Screen size in pixels (drawable) and in window units (what the mouse reports). Set by the
-    /// app when the window opens or changes; SDL window events update it too.
+    /// app when the window opens; the window's size events update it too.
     void SetScreenSize(const glm::ivec2& pixels, const glm::ivec2& windowUnits);
     void SetScreenSize(const glm::ivec2& pixels) { SetScreenSize(pixels, pixels); }
     glm::ivec2 ScreenSize() const { return _screenPixels; }
-    /// The display's refresh rate as SDL reports it (0/1 when it does not know, as under Xvfb),
-    /// unless one was set with SetRefreshRateOverride.
+    /// The display's refresh rate as the source set by the app reports it (0/1 when there is
+    /// none or it does not know, as under Xvfb), unless one was set with SetRefreshRateOverride.
     RefreshRate CurrentRefreshRate() const;
     void SetRefreshRateOverride(std::optional<RefreshRate> rate) { _refreshOverride = rate; }
+    void SetRefreshRateSource(std::function<RefreshRate()> source) {
+        _refreshSource = std::move(source);
+    }
 
     /// The current frame's touches, in the order their fingers landed.
     const std::vector<Touch>& Touches() const { return _touches; }
@@ -99,20 +98,18 @@ private:
         bool changedThisFrame = false;
     };
 
-    void QueueFinger(std::int64_t sdlFinger, TouchPhase phase, float x, float y);
-    int AssignFingerId(std::int64_t sdlFinger);
+    void QueueFinger(std::int64_t platformFinger, TouchPhase phase, const glm::vec2& normalized);
+    int AssignFingerId(std::int64_t platformFinger);
     bool Apply(const Pending& change, double now);
     void UpdateLookStick(double now, float frameSeconds);
     void UpdateKeyAxes();
-    void RefreshWindowSize(std::uint32_t windowId);
-    glm::vec2 MouseToPixels(int x, int y) const;
+    glm::vec2 MouseToPixels(const glm::ivec2& windowUnits) const;
 
     std::vector<Pending> _pending;
     std::vector<bool> _pendingFocus;
     std::vector<TouchRecord> _records;
     std::vector<Touch> _touches;
-    std::vector<std::pair<std::int64_t, int>> _sdlFingers;  // SDL finger id -> our id
-    std::vector<void*> _controllers;                        // SDL_GameController*
+    std::vector<std::pair<std::int64_t, int>> _platformFingers;  // platform's finger id -> ours
     bool _mouseDown = false;
 
     // Keys held: left, right, down, up.
@@ -131,6 +128,7 @@ private:
     glm::ivec2 _screenPixels{1280, 720};
     glm::ivec2 _screenUnits{1280, 720};
     std::optional<RefreshRate> _refreshOverride;
+    std::function<RefreshRate()> _refreshSource;
 };
 
 }  // namespace Engine

@@ -134,6 +134,8 @@ GRIMHALDE_SDL_FORWARD(int, SDL_GetCurrentDisplayMode, (int display, SDL_DisplayM
                       (display, mode), -1)
 GRIMHALDE_SDL_FORWARD(void, SDL_StartTextInput, (void), (), void())
 GRIMHALDE_SDL_FORWARD(void, SDL_StopTextInput, (void), (), void())
+GRIMHALDE_SDL_FORWARD(int, SDL_SetRelativeMouseMode, (SDL_bool enabled), (enabled), -1)
+GRIMHALDE_SDL_FORWARD(int, SDL_GetNumTouchDevices, (void), (), 0)
 GRIMHALDE_SDL_FORWARD(int, SDL_NumJoysticks, (void), (), -1)
 GRIMHALDE_SDL_FORWARD(SDL_bool, SDL_IsGameController, (int index), (index), SDL_FALSE)
 GRIMHALDE_SDL_FORWARD(SDL_GameController*, SDL_GameControllerOpen, (int index), (index), nullptr)

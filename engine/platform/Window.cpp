@@ -1,6 +1,8 @@
 #include "engine/platform/Window.h"
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <utility>
 
 #include <SDL.h>
@@ -62,6 +64,216 @@ void TryOnlyNamedDisplays() {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 #endif
+}
+
+Key KeyAt(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
+    }
+    // SDL counts the digit row from 1 to 9, then 0.
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDL_SCANCODE_1));
+    }
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) {
+        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
+    }
+    switch (code) {
+        case SDL_SCANCODE_0:
+            return Key::Digit0;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::KeypadEnter;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_GRAVE:
+            return Key::BackQuote;
+        case SDL_SCANCODE_AC_BACK:
+            return Key::Back;
+        default:
+            return Key::Unknown;
+    }
+}
+
+Key KeyLabelled(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) {
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    }
+    if (code >= SDLK_0 && code <= SDLK_9) {
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+    }
+    if (code >= SDLK_F1 && code <= SDLK_F12) {
+        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+    }
+    switch (code) {
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_KP_ENTER:
+            return Key::KeypadEnter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_BACKQUOTE:
+            return Key::BackQuote;
+        case SDLK_AC_BACK:
+            return Key::Back;
+        default:
+            return Key::Unknown;
+    }
+}
+
+MouseButton ButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        default:
+            return MouseButton::Other;
+    }
+}
+
+PadAxis AxisOf(Uint8 axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return PadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return PadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return PadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return PadAxis::RightY;
+        default:
+            return PadAxis::Other;
+    }
+}
+
+PlatformEvent Of(PlatformEvent::Type type) {
+    PlatformEvent translated;
+    translated.EventType = type;
+    return translated;
+}
+
+PlatformEvent Finger(PlatformEvent::Type type, const SDL_TouchFingerEvent& finger) {
+    PlatformEvent translated = Of(type);
+    translated.Finger = finger.fingerId;
+    translated.Normalized = {finger.x, finger.y};
+    return translated;
+}
+
+PlatformEvent MouseButtonEvent(PlatformEvent::Type type, const SDL_MouseButtonEvent& button) {
+    PlatformEvent translated = Of(type);
+    translated.Button = ButtonOf(button.button);
+    translated.Position = {button.x, button.y};
+    translated.FromTouch = button.which == SDL_TOUCH_MOUSEID;
+    return translated;
+}
+
+std::optional<PlatformEvent> WindowSizeOf(Uint32 windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (window == nullptr) {
+        return std::nullopt;
+    }
+    PlatformEvent translated = Of(PlatformEvent::Type::WindowSize);
+    SDL_GetWindowSize(window, &translated.WindowUnits.x, &translated.WindowUnits.y);
+    SDL_GL_GetDrawableSize(window, &translated.Pixels.x, &translated.Pixels.y);
+    if (translated.Pixels.x <= 0 || translated.Pixels.y <= 0) {
+        translated.Pixels = translated.WindowUnits;
+    }
+    return translated;
+}
+
+// The engine's view of one SDL event; nothing for those the engine has no use for.
+std::optional<PlatformEvent> Translate(const SDL_Event& event) {
+    using Type = PlatformEvent::Type;
+    switch (event.type) {
+        case SDL_QUIT:
+            return Of(Type::Quit);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            PlatformEvent translated = Of(event.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp);
+            translated.KeyCode = KeyAt(event.key.keysym.scancode);
+            translated.Symbol = KeyLabelled(event.key.keysym.sym);
+            translated.Repeat = event.key.repeat != 0;
+            return translated;
+        }
+        case SDL_TEXTINPUT: {
+            PlatformEvent translated = Of(Type::Text);
+            translated.Text = event.text.text;
+            return translated;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            return MouseButtonEvent(Type::MouseButtonDown, event.button);
+        case SDL_MOUSEBUTTONUP:
+            return MouseButtonEvent(Type::MouseButtonUp, event.button);
+        case SDL_MOUSEMOTION: {
+            PlatformEvent translated = Of(Type::MouseMotion);
+            translated.Position = {event.motion.x, event.motion.y};
+            translated.Motion = {event.motion.xrel, event.motion.yrel};
+            translated.FromTouch = event.motion.which == SDL_TOUCH_MOUSEID;
+            return translated;
+        }
+        case SDL_FINGERDOWN:
+            return Finger(Type::FingerDown, event.tfinger);
+        case SDL_FINGERMOTION:
+            return Finger(Type::FingerMotion, event.tfinger);
+        case SDL_FINGERUP:
+            return Finger(Type::FingerUp, event.tfinger);
+        case SDL_CONTROLLERAXISMOTION: {
+            PlatformEvent translated = Of(Type::PadAxisMotion);
+            translated.Axis = AxisOf(event.caxis.axis);
+            translated.Value = std::clamp(event.caxis.value / 32767.0f, -1.0f, 1.0f);
+            return translated;
+        }
+        case SDL_APP_WILLENTERBACKGROUND:
+            return Of(Type::FocusLost);
+        case SDL_APP_DIDENTERFOREGROUND:
+            return Of(Type::FocusGained);
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    return Of(Type::FocusLost);
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    return Of(Type::FocusGained);
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                    return WindowSizeOf(event.window.windowID);
+                default:
+                    return std::nullopt;
+            }
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -152,7 +364,12 @@ WindowCreateResult Window::Create(const WindowSettings& settings) {
     return result;
 }
 
+void Window::KeepProcessSignalHandlers() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
 Window::~Window() {
+    CloseControllers();
     if (_glContext != nullptr) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_glContext));
     }
@@ -170,13 +387,100 @@ void Window::PollEvents() {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_QUIT) {
+        std::optional<PlatformEvent> translated;
+        if (event.type == SDL_CONTROLLERDEVICEADDED) {
+            if (_controllersStarted) {
+                StartControllers();
+            }
+        } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+            for (auto it = _controllers.begin(); it != _controllers.end(); ++it) {
+                auto* controller = static_cast<SDL_GameController*>(*it);
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) ==
+                    event.cdevice.which) {
+                    SDL_GameControllerClose(controller);
+                    _controllers.erase(it);
+                    translated = Of(PlatformEvent::Type::PadRemoved);
+                    break;
+                }
+            }
+        } else {
+            translated = Translate(event);
+        }
+        if (!translated) {
+            continue;
+        }
+        if (translated->EventType == PlatformEvent::Type::Quit) {
             _quitRequested = true;
         }
         if (_eventCallback) {
-            _eventCallback(event);
+            _eventCallback(*translated);
         }
     }
+}
+
+void Window::StartControllers() {
+    if (_headless) {
+        return;
+    }
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 &&
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        spdlog::warn("Input: game controllers are not available ({})", SDL_GetError());
+        return;
+    }
+    _controllersStarted = true;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i) == SDL_FALSE) {
+            continue;
+        }
+        SDL_GameController* controller = SDL_GameControllerOpen(i);
+        if (controller != nullptr &&
+            std::find(_controllers.begin(), _controllers.end(), controller) == _controllers.end()) {
+            _controllers.push_back(controller);
+            spdlog::info("Input: controller '{}' connected", SDL_GameControllerName(controller));
+        }
+    }
+}
+
+void Window::CloseControllers() {
+    for (void* controller : _controllers) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+    }
+    _controllers.clear();
+}
+
+void Window::SetTextInput(bool on) {
+    if (_headless || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    if (on) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+void Window::SetPointerCaptured(bool captured) {
+    if (_headless || _window == nullptr || captured == _pointerCaptured) {
+        return;
+    }
+    if (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) != 0) {
+        spdlog::warn("{}", SdlError("Could not capture the pointer"));
+        return;
+    }
+    _pointerCaptured = captured;
+}
+
+bool Window::HasTouchScreen() const {
+    return !_headless && SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumTouchDevices() > 0;
+}
+
+RefreshRate Window::CurrentRefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (!_headless && SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
+        SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) {
+        return {static_cast<std::uint32_t>(mode.refresh_rate), 1};
+    }
+    return {0, 1};
 }
 
 void Window::SetEventCallback(EventCallback callback) {

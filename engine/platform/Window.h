@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 
-// The raw event type stays opaque here so that SDL's headers do not leak into the game.
-union SDL_Event;
+#include "engine/input/PlatformEvent.h"
+#include "engine/input/RefreshRate.h"
 
 namespace Engine {
 
@@ -43,26 +45,46 @@ struct WindowCreateResult {
 /// Lives on the main thread; its GL context is current on that thread from creation on.
 class Window {
 public:
-    using EventCallback = std::function<void(const SDL_Event&)>;
+    using EventCallback = std::function<void(const PlatformEvent&)>;
 
     /// Opens the window and its GL context. Never throws and never aborts: when no display can be
     /// opened (or no ES 3.0 context made), the result carries an error message instead. SDL's
     /// offscreen and dummy video drivers count as no display unless SDL_VIDEODRIVER asks for
     /// them by name: a player must not get an invisible window.
     static WindowCreateResult Create(const WindowSettings& settings);
+    /// Keeps the process's own SIGINT and SIGTERM handlers: SDL would otherwise put its own in
+    /// their place when it starts. Call before any window is opened.
+    static void KeepProcessSignalHandlers();
 
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Pumps the event queue and hands every raw event to the callback, in arrival order.
-    /// A quit event (window closed, SIGINT) also sets the quit-requested flag.
+    /// Pumps the event queue and hands every event the engine knows, translated, to the callback,
+    /// in arrival order. A quit event (window closed, SIGINT) also sets the quit-requested flag.
+    /// Controllers plugged in are opened here once StartControllers() has run.
     void PollEvents();
     /// Replaces the callback that PollEvents() calls; an empty function drops events.
     void SetEventCallback(EventCallback callback);
 
     bool IsQuitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
+
+    /// Opens the game controllers already plugged in and those plugged in later. Safe to call
+    /// again; does nothing when headless.
+    void StartControllers();
+
+    /// Typed text arrives (as Text events, with an on-screen keyboard where there is one) only
+    /// while this is on. Does nothing when headless.
+    void SetTextInput(bool on);
+    /// Captures the pointer: it is hidden, held in the window and reports only its motion (for
+    /// looking around with the mouse). Released when off. Does nothing when headless.
+    void SetPointerCaptured(bool captured);
+    bool IsPointerCaptured() const { return _pointerCaptured; }
+    /// True when the system reports a touch screen.
+    bool HasTouchScreen() const;
+    /// The display's refresh rate; 0/1 when it is not known (Xvfb) or headless.
+    RefreshRate CurrentRefreshRate() const;
 
     /// Shows the frame drawn since the last Present(). Does nothing when headless.
     void Present();
@@ -91,10 +113,14 @@ public:
 
 private:
     Window() = default;
+    void CloseControllers();
 
     void* _window = nullptr;     // SDL_Window*
     void* _glContext = nullptr;  // SDL_GLContext
     EventCallback _eventCallback;
+    std::vector<void*> _controllers;  // SDL_GameController*
+    bool _controllersStarted = false;
+    bool _pointerCaptured = false;
     glm::ivec2 _headlessSize{0, 0};
     double _contextSeconds = 0.0;
     bool _headless = false;

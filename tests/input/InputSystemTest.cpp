@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -21,38 +19,44 @@ protected:
     InputSystem& input;
 };
 
-SDL_Event MouseButton(Uint32 type, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.which = 0;
-    event.button.x = x;
-    event.button.y = y;
+using Type = PlatformEvent::Type;
+
+PlatformEvent Event(Type type) {
+    PlatformEvent event;
+    event.EventType = type;
     return event;
 }
 
-SDL_Event MouseMotion(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.which = 0;
-    event.motion.x = x;
-    event.motion.y = y;
+PlatformEvent MouseButtonEvent(Type type, int x, int y) {
+    PlatformEvent event = Event(type);
+    event.Button = MouseButton::Left;
+    event.Position = {x, y};
     return event;
 }
 
-SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
-    SDL_Event event{};
-    event.type = type;
-    event.tfinger.fingerId = finger;
-    event.tfinger.x = x;
-    event.tfinger.y = y;
+PlatformEvent MouseMotion(int x, int y) {
+    PlatformEvent event = Event(Type::MouseMotion);
+    event.Position = {x, y};
     return event;
 }
 
-SDL_Event Key(Uint32 type, SDL_Scancode code) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.keysym.scancode = code;
+PlatformEvent Finger(Type type, std::int64_t finger, float x, float y) {
+    PlatformEvent event = Event(type);
+    event.Finger = finger;
+    event.Normalized = {x, y};
+    return event;
+}
+
+PlatformEvent KeyEvent(Type type, Key key) {
+    PlatformEvent event = Event(type);
+    event.KeyCode = key;
+    return event;
+}
+
+PlatformEvent PadAxisEvent(PadAxis axis, float value) {
+    PlatformEvent event = Event(Type::PadAxisMotion);
+    event.Axis = axis;
+    event.Value = value;
     return event;
 }
 
@@ -124,8 +128,8 @@ TEST_F(InputSystemTest, ALandingAndAMoveBetweenTwoFramesAreBothSeen) {
 }
 
 TEST_F(InputSystemTest, TouchesKeepLandingOrderAndFingersGetLowestFreeIds) {
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 77, 0.8f, 0.25f));
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 12, 0.2f, 0.5f));
+    input.HandleEvent(Finger(Type::FingerDown, 77, 0.8f, 0.25f));
+    input.HandleEvent(Finger(Type::FingerDown, 12, 0.2f, 0.5f));
     world.Step(0.02f);
     ASSERT_EQ(input.TouchCount(), 2);
     EXPECT_EQ(input.GetTouch(0).FingerId, 0);
@@ -133,10 +137,10 @@ TEST_F(InputSystemTest, TouchesKeepLandingOrderAndFingersGetLowestFreeIds) {
     EXPECT_EQ(input.GetTouch(1).FingerId, 1);
     EXPECT_EQ(input.GetTouch(1).Position, glm::vec2(200, 250));
 
-    input.HandleSdlEvent(Finger(SDL_FINGERUP, 77, 0.8f, 0.25f));
+    input.HandleEvent(Finger(Type::FingerUp, 77, 0.8f, 0.25f));
     world.Step(0.02f);
     world.Step(0.02f);
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+    input.HandleEvent(Finger(Type::FingerDown, 5, 0.5f, 0.5f));
     world.Step(0.02f);
     ASSERT_EQ(input.TouchCount(), 2);
     EXPECT_EQ(input.GetTouch(0).FingerId, 1);
@@ -145,53 +149,53 @@ TEST_F(InputSystemTest, TouchesKeepLandingOrderAndFingersGetLowestFreeIds) {
 
 TEST_F(InputSystemTest, LeftMouseButtonIsOneTouchAndTouchMadeMouseEventsAreIgnored) {
     input.SetScreenSize({2000, 1000}, {1000, 500});  // two pixels per window unit
-    input.HandleSdlEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 400));
-    SDL_Event fromTouch = MouseButton(SDL_MOUSEBUTTONDOWN, 5, 5);
-    fromTouch.button.which = SDL_TOUCH_MOUSEID;
-    input.HandleSdlEvent(fromTouch);
+    input.HandleEvent(MouseButtonEvent(Type::MouseButtonDown, 100, 400));
+    PlatformEvent fromTouch = MouseButtonEvent(Type::MouseButtonDown, 5, 5);
+    fromTouch.FromTouch = true;
+    input.HandleEvent(fromTouch);
     world.Step(0.02f);
     ASSERT_EQ(input.TouchCount(), 1);
     EXPECT_EQ(input.GetTouch(0).FingerId, kInputMouseTouchId);
     EXPECT_EQ(input.GetTouch(0).Position, glm::vec2(201, 199));
 
-    input.HandleSdlEvent(MouseMotion(110, 390));
+    input.HandleEvent(MouseMotion(110, 390));
     world.Step(0.02f);
     EXPECT_EQ(input.GetTouch(0).DeltaPosition, glm::vec2(20, 20));
-    input.HandleSdlEvent(MouseButton(SDL_MOUSEBUTTONUP, 110, 390));
+    input.HandleEvent(MouseButtonEvent(Type::MouseButtonUp, 110, 390));
     world.Step(0.02f);
     EXPECT_EQ(input.GetTouch(0).Phase, TouchPhase::Ended);
-    input.HandleSdlEvent(MouseMotion(300, 300));  // no button: no touch
+    input.HandleEvent(MouseMotion(300, 300));  // no button: no touch
     world.Step(0.02f);
     EXPECT_EQ(input.TouchCount(), 0);
 }
 
 TEST_F(InputSystemTest, KeysDriveMovementAxesAndTheOverrideWins) {
     struct Case {
-        std::vector<SDL_Scancode> held;
+        std::vector<Key> held;
         glm::vec2 expected;
     };
     const float d = 0.70710677f;
     const Case cases[] = {
         {{}, {0, 0}},
-        {{SDL_SCANCODE_W}, {0, 1}},
-        {{SDL_SCANCODE_DOWN}, {0, -1}},
-        {{SDL_SCANCODE_A}, {-1, 0}},
-        {{SDL_SCANCODE_RIGHT}, {1, 0}},
-        {{SDL_SCANCODE_W, SDL_SCANCODE_D}, {d, d}},
-        {{SDL_SCANCODE_A, SDL_SCANCODE_D}, {0, 0}},
+        {{Key::W}, {0, 1}},
+        {{Key::Down}, {0, -1}},
+        {{Key::A}, {-1, 0}},
+        {{Key::Right}, {1, 0}},
+        {{Key::W, Key::D}, {d, d}},
+        {{Key::A, Key::D}, {0, 0}},
     };
     for (const Case& c : cases) {
-        for (SDL_Scancode code : c.held) {
-            input.HandleSdlEvent(Key(SDL_KEYDOWN, code));
+        for (Key code : c.held) {
+            input.HandleEvent(KeyEvent(Type::KeyDown, code));
         }
         const glm::vec2 axes = Input::MovementAxes();
         EXPECT_NEAR(axes.x, c.expected.x, 1e-5f);
         EXPECT_NEAR(axes.y, c.expected.y, 1e-5f);
-        for (SDL_Scancode code : c.held) {
-            input.HandleSdlEvent(Key(SDL_KEYUP, code));
+        for (Key code : c.held) {
+            input.HandleEvent(KeyEvent(Type::KeyUp, code));
         }
     }
-    input.HandleSdlEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_W));
+    input.HandleEvent(KeyEvent(Type::KeyDown, Key::W));
     input.SetJoystickOverride(0.5f, -2.0f);
     EXPECT_EQ(Input::MovementAxes(), glm::vec2(0.5f, -1.0f));
     input.ClearJoystickOverride();
@@ -199,17 +203,11 @@ TEST_F(InputSystemTest, KeysDriveMovementAxesAndTheOverrideWins) {
 }
 
 TEST_F(InputSystemTest, ControllerSticksMoveAndDragALookTouchOnTheRightHalf) {
-    SDL_Event axis{};
-    axis.type = SDL_CONTROLLERAXISMOTION;
-    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
-    axis.caxis.value = -32767;  // pushed forwards
-    input.HandleSdlEvent(axis);
+    input.HandleEvent(PadAxisEvent(PadAxis::LeftY, -1.0f));  // pushed forwards
     EXPECT_NEAR(input.MovementAxes().y, 1.0f, 1e-4f);
 
-    axis.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTX;
-    axis.caxis.value = 32767;
     input.SetLookStickSpeed(1000.0f);
-    input.HandleSdlEvent(axis);
+    input.HandleEvent(PadAxisEvent(PadAxis::RightX, 1.0f));
     world.Step(0.1f);
     world.Step(0.1f);
     const Touch* look = input.FindTouch(kInputLookStickTouchId);
@@ -218,8 +216,7 @@ TEST_F(InputSystemTest, ControllerSticksMoveAndDragALookTouchOnTheRightHalf) {
     EXPECT_NEAR(look->DeltaPosition.x, 100.0f, 0.5f);
     EXPECT_NEAR(look->DeltaTime, 0.1f, 1e-5f);
 
-    axis.caxis.value = 0;
-    input.HandleSdlEvent(axis);
+    input.HandleEvent(PadAxisEvent(PadAxis::RightX, 0.0f));
     world.Step(0.1f);
     EXPECT_EQ(input.FindTouch(kInputLookStickTouchId)->Phase, TouchPhase::Ended);
 }
@@ -233,28 +230,15 @@ protected:
     void OnApplicationFocus(bool hasFocus) override { told.push_back(hasFocus); }
 };
 
-SDL_Event WindowEvent(Uint8 what) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = what;
-    return event;
-}
-
-SDL_Event AppEvent(Uint32 type) {
-    SDL_Event event{};
-    event.type = type;
-    return event;
-}
-
 TEST_F(InputSystemTest, WindowFocusAndBackgroundingReachComponentsAsOneFocusChange) {
     auto& watcher = world.CreateObject("Watcher").AddComponent<FocusWatcher>();
-    input.HandleSdlEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-    input.HandleSdlEvent(AppEvent(SDL_APP_WILLENTERBACKGROUND));
+    input.HandleEvent(Event(Type::FocusLost));
+    input.HandleEvent(Event(Type::FocusLost));
     EXPECT_TRUE(watcher.told.empty()) << "raw events wait for the frame's input phase";
     world.Step(0.02f);
     EXPECT_EQ(watcher.told, std::vector<bool>{false});
-    input.HandleSdlEvent(AppEvent(SDL_APP_DIDENTERFOREGROUND));
-    input.HandleSdlEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    input.HandleEvent(Event(Type::FocusGained));
+    input.HandleEvent(Event(Type::FocusGained));
     world.Step(0.02f);
     EXPECT_EQ(watcher.told, (std::vector<bool>{false, true}));
     input.InjectFocus(false);
@@ -265,10 +249,19 @@ TEST_F(InputSystemTest, WindowFocusAndBackgroundingReachComponentsAsOneFocusChan
 TEST_F(InputSystemTest, ScreenSizeAndRefreshRate) {
     EXPECT_EQ(Screen::Width(), 1000);
     EXPECT_EQ(Screen::Height(), 500);
-    // Without a video subsystem nothing is known.
+    // Without a source (no window) nothing is known; an override wins over the source.
     EXPECT_EQ(Screen::CurrentRefreshRate().Numerator, 0u);
+    input.SetRefreshRateSource([] { return RefreshRate{144, 1}; });
+    EXPECT_EQ(Screen::CurrentRefreshRate().Numerator, 144u);
     input.SetRefreshRateOverride(RefreshRate{60000, 1001});
     EXPECT_NEAR(Screen::CurrentRefreshRate().Value(), 59.94, 1e-3);
+
+    PlatformEvent resized = Event(Type::WindowSize);
+    resized.Pixels = {1600, 900};
+    resized.WindowUnits = {800, 450};
+    input.HandleEvent(resized);
+    EXPECT_EQ(Screen::Width(), 1600);
+    EXPECT_EQ(Screen::Height(), 900);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -53,24 +54,92 @@ TEST(WindowDisplay, OpensOrSaysWhyAndDispatchesEvents) {
     EXPECT_GE(window.Value->GetDrawableSize().x, 64);
     EXPECT_GE(window.Value->GetPixelScale(), 1.0f);
 
-    int userEvents = 0;
-    window.Value->SetEventCallback([&](const SDL_Event& event) {
-        if (event.type == SDL_USEREVENT) {
-            ++userEvents;
-        }
-    });
+    // The window hands on its library's events in the engine's own terms, in arrival order, and
+    // drops those the engine has no use for.
+    std::vector<PlatformEvent> seen;
+    window.Value->SetEventCallback([&](const PlatformEvent& event) { seen.push_back(event); });
     SDL_Event event{};
     event.type = SDL_USEREVENT;
     SDL_PushEvent(&event);
+    event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_Q;  // where a French keyboard prints A
+    event.key.keysym.sym = SDLK_a;
+    event.key.repeat = 1;
+    SDL_PushEvent(&event);
+    event = {};
+    event.type = SDL_KEYUP;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    event.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&event);
+    event = {};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_RIGHT;
+    event.button.which = SDL_TOUCH_MOUSEID;
+    event.button.x = 12;
+    event.button.y = 34;
+    SDL_PushEvent(&event);
+    event = {};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = 20;
+    event.motion.y = 30;
+    event.motion.xrel = -7;
+    event.motion.yrel = 5;
+    SDL_PushEvent(&event);
+    event = {};
+    event.type = SDL_FINGERMOTION;
+    event.tfinger.fingerId = 99;
+    event.tfinger.x = 0.25f;
+    event.tfinger.y = 0.75f;
+    SDL_PushEvent(&event);
+    event = {};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTY;
+    event.caxis.value = -32768;
+    SDL_PushEvent(&event);
+    event = {};
+    event.type = SDL_APP_WILLENTERBACKGROUND;
     SDL_PushEvent(&event);
     window.Value->PollEvents();
-    EXPECT_EQ(userEvents, 2);
+    using Type = PlatformEvent::Type;
+    std::vector<PlatformEvent> ours;
+    for (const PlatformEvent& e : seen) {
+        // A hidden window may get its own size, focus and pointer news meanwhile.
+        const bool ownNews = e.EventType == Type::WindowSize || e.EventType == Type::FocusGained ||
+                             (e.EventType == Type::MouseMotion && e.Motion != glm::ivec2(-7, 5));
+        if (!ownNews) {
+            ours.push_back(e);
+        }
+    }
+    ASSERT_EQ(ours.size(), 7u);
+    EXPECT_EQ(ours[0].EventType, Type::KeyDown);
+    EXPECT_EQ(ours[0].KeyCode, Key::Q);
+    EXPECT_EQ(ours[0].Symbol, Key::A);
+    EXPECT_TRUE(ours[0].Repeat);
+    EXPECT_EQ(ours[1].EventType, Type::KeyUp);
+    EXPECT_EQ(ours[1].KeyCode, Key::Back);
+    EXPECT_EQ(ours[2].EventType, Type::MouseButtonDown);
+    EXPECT_EQ(ours[2].Button, MouseButton::Right);
+    EXPECT_TRUE(ours[2].FromTouch);
+    EXPECT_EQ(ours[2].Position, glm::ivec2(12, 34));
+    EXPECT_EQ(ours[3].Position, glm::ivec2(20, 30));
+    EXPECT_FALSE(ours[3].FromTouch);
+    EXPECT_EQ(ours[4].EventType, Type::FingerMotion);
+    EXPECT_EQ(ours[4].Finger, 99);
+    EXPECT_EQ(ours[4].Normalized, glm::vec2(0.25f, 0.75f));
+    EXPECT_EQ(ours[5].EventType, Type::PadAxisMotion);
+    EXPECT_EQ(ours[5].Axis, PadAxis::RightY);
+    EXPECT_FLOAT_EQ(ours[5].Value, -1.0f) << "limited to -1..1";
+    EXPECT_EQ(ours[6].EventType, Type::FocusLost);
     EXPECT_FALSE(window.Value->IsQuitRequested());
 
+    event = {};
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
     window.Value->PollEvents();
     EXPECT_TRUE(window.Value->IsQuitRequested());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().EventType, Type::Quit);
     window.Value->Present();
 }
 

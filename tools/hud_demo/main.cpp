@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
     auto& ui = world.AddSystem<Engine::UiSystem>(world, &input);
     input.SetScreenSize(window.Value->GetDrawableSize(), window.Value->GetWindowSize());
     window.Value->SetEventCallback(
-        [&input](const SDL_Event& event) { input.HandleSdlEvent(event); });
-    input.StartControllers();
+        [&input](const Engine::PlatformEvent& event) { input.HandleEvent(event); });
+    window.Value->StartControllers();
+    input.SetRefreshRateSource([&window] { return window.Value->CurrentRefreshRate(); });
     if (!ui.LoadDefaultFont(*renderer, GRIMHALDE_ASSETS_DIR "/fonts/DejaVuSans.ttf")) {
         return 1;
     }
