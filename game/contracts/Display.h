@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ui/UIElement.h"
+#include "game/contracts/UIElement.h"
 
 namespace ProjectGrimhalde {
 

@@ -1,4 +1,4 @@
-#include "game/ui/UIElement.h"
+#include "game/contracts/UIElement.h"
 
 #include "engine/core/GameObject.h"
 

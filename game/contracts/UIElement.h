@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "game/interaction/IEnableable.h"
+#include "game/contracts/IEnableable.h"
 
 namespace ProjectGrimhalde {
 

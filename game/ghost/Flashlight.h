@@ -4,8 +4,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/RaycastHit.h"
-#include "game/interaction/IEnableable.h"
-#include "game/interaction/IPickupable.h"
+#include "game/contracts/IEnableable.h"
+#include "game/contracts/IPickupable.h"
 
 namespace Engine {
 class AnimationPlayer;

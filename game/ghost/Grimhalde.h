@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "game/contracts/IGhostPresence.h"
 #include "game/flow/GameEvent.h"
 #include "game/ghost/GrimhaldeState.h"
 #include "game/player/Character.h"
@@ -25,7 +26,7 @@ class PhysicsInteraction;
 /// The ghost. Mostly absent (hidden, without collision, silent, still); the scheduler makes her
 /// appear behind or beside the player, the torch makes her scream and vanish, and touching the
 /// player catches him.
-class Grimhalde final : public Character {
+class Grimhalde final : public Character, public IGhostPresence {
     ENGINE_OBJECT(Grimhalde, Character)
 public:
     static void Reflect(Engine::TypeBuilder<Grimhalde>& type);
@@ -36,6 +37,10 @@ public:
     Engine::Event<> Appeared;
     /// Raised by every Disappear(), also when she was already gone.
     Engine::Event<> Disappeared;
+
+    Engine::Event<>& AppearedEvent() override { return Appeared; }
+    Engine::Event<>& DisappearedEvent() override { return Disappeared; }
+    Engine::Transform& PresenceTransform() const override { return GetTransform(); }
 
     void Appear();
     void Disappear();

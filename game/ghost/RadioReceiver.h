@@ -3,10 +3,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "game/contracts/IEnableable.h"
+#include "game/contracts/IInteractable.h"
 #include "game/flow/GameEvent.h"
 #include "game/ghost/RadioPlaybackBehavior.h"
-#include "game/interaction/IEnableable.h"
-#include "game/interaction/IInteractable.h"
 
 namespace ProjectGrimhalde {
 

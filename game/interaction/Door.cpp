@@ -8,8 +8,8 @@
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/contracts/InventoryItemNames.h"
 #include "game/flow/SavableData.h"
-#include "game/interaction/InventoryItemNames.h"
 #include "game/interaction/LockingMechanism.h"
 #include "game/interaction/SavedProgress.h"
 

@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
-#include "game/interaction/IInteractable.h"
-#include "game/interaction/IOpenable.h"
+#include "game/contracts/IInteractable.h"
+#include "game/contracts/IOpenable.h"
 #include "game/interaction/LockingMechanism.h"
 
 namespace Engine {

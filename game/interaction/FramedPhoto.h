@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "game/interaction/IInteractable.h"
+#include "game/contracts/IInteractable.h"
 
 namespace Engine {
 class Collider;

@@ -5,9 +5,9 @@
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/contracts/InventoryItemNames.h"
 #include "game/flow/SavableData.h"
 #include "game/interaction/InventoryDisplay.h"
-#include "game/interaction/InventoryItemNames.h"
 #include "game/interaction/PuzzlePieceStates.h"
 #include "game/interaction/SavedProgress.h"
 

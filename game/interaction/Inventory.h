@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "game/interaction/IInventoryItem.h"
+#include "game/contracts/IInventoryItem.h"
 
 namespace ProjectGrimhalde {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/FieldCodecs.h"
 #include "engine/ui/TextLabel.h"
-#include "game/interaction/IInventoryItem.h"
-#include "game/interaction/InventoryItemNames.h"
+#include "game/contracts/IInventoryItem.h"
+#include "game/contracts/InventoryItemNames.h"
 
 namespace ProjectGrimhalde {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "game/ui/Display.h"
+#include "game/contracts/Display.h"
 
 namespace Engine {
 class TextLabel;

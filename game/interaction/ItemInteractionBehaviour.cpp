@@ -7,17 +7,17 @@
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/contracts/IMonologue.h"
+#include "game/contracts/InventoryItemNames.h"
 #include "game/flow/SavableData.h"
 #include "game/interaction/Door.h"
 #include "game/interaction/Inventory.h"
-#include "game/interaction/InventoryItemNames.h"
 #include "game/interaction/Key.h"
 #include "game/interaction/LockingMechanism.h"
 #include "game/interaction/PuzzleDoor.h"
 #include "game/interaction/PuzzlePiece.h"
 #include "game/interaction/Raycaster.h"
 #include "game/interaction/SavedProgress.h"
-#include "game/ui/PlayerMonologue.h"
 
 namespace ProjectGrimhalde {
 
@@ -121,7 +121,7 @@ void ItemInteractionBehaviour::InsertCarriedPieces(Engine::Component& interacted
     auto& door = static_cast<PuzzleDoor&>(interacted);
     Inventory& inventory = *_inventory;
     if (!inventory.IsCointains(InventoryItemNames::PuzzlePiece)) {
-        if (PlayerMonologue* monologue = _monologue.Get()) {
+        if (IMonologue* monologue = _monologue.Get()) {
             monologue->HandleNeedPuzzles();
         }
         return;
@@ -147,7 +147,7 @@ void ItemInteractionBehaviour::UseTrapdoorKey(Engine::Component& interacted) {
     }
     Inventory& inventory = *_inventory;
     if (!inventory.IsCointains(InventoryItemNames::TrapdoorKey)) {
-        if (PlayerMonologue* monologue = _monologue.Get()) {
+        if (IMonologue* monologue = _monologue.Get()) {
             monologue->HandleNeedKey();
         }
         return;
@@ -159,7 +159,7 @@ void ItemInteractionBehaviour::UseTrapdoorKey(Engine::Component& interacted) {
 
 void ItemInteractionBehaviour::PressDoor(Engine::Component& interacted) {
     auto& door = static_cast<Door&>(interacted);
-    PlayerMonologue* monologue = _monologue.Get();
+    IMonologue* monologue = _monologue.Get();
     // A door without a lock counts as locked, as the door itself treats it.
     const LockingMechanism* lock = door.GetLockingMechanism();
     if ((lock == nullptr || lock->IsLocked()) && monologue != nullptr) {

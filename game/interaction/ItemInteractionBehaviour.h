@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/RaycastHit.h"
-#include "game/interaction/IInteractable.h"
+#include "game/contracts/IInteractable.h"
 
 namespace Engine {
 class Button;
@@ -12,7 +12,7 @@ class Button;
 namespace ProjectGrimhalde {
 
 class Inventory;
-class PlayerMonologue;
+class IMonologue;
 class Raycaster;
 
 /// The player's side of every interaction. Shows the HUD's interaction button while the view
@@ -52,7 +52,7 @@ private:
 
     Engine::Handle<Engine::Button> _interactionButton;
     Engine::Handle<Inventory> _inventory;
-    Engine::Handle<PlayerMonologue> _monologue;
+    Engine::Handle<IMonologue> _monologue;
     Engine::Handle<Raycaster> _raycaster;
     Engine::Handle<IInteractable> _currentDetectedItem;
 };

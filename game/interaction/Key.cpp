@@ -7,10 +7,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/contracts/IMonologue.h"
+#include "game/contracts/InventoryItemNames.h"
 #include "game/flow/SavableData.h"
-#include "game/interaction/InventoryItemNames.h"
 #include "game/interaction/SavedProgress.h"
-#include "game/ui/PlayerMonologue.h"
 
 namespace ProjectGrimhalde {
 
@@ -61,7 +61,7 @@ void Key::Pickup(const std::function<void(Engine::Component&)>& /*onPickup*/) {
             SaveProgress();
         }
     } else if (Name() == InventoryItemNames::GrimhaldeRoomKey) {
-        if (PlayerMonologue* monologue = GetWorld().FindFirstComponent<PlayerMonologue>()) {
+        if (IMonologue* monologue = GetWorld().FindFirstComponent<IMonologue>()) {
             monologue->HandleGrimhaldeRoomKeyPickup();
         }
         if (progress != nullptr) {

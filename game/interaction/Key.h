@@ -5,9 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
-#include "game/interaction/IInteractable.h"
-#include "game/interaction/IInventoryItem.h"
-#include "game/interaction/IPickupable.h"
+#include "game/contracts/IInteractable.h"
+#include "game/contracts/IInventoryItem.h"
+#include "game/contracts/IPickupable.h"
 
 namespace Engine {
 class AnimationPlayer;

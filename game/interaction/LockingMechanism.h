@@ -3,8 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
-#include "game/interaction/IInteractable.h"
-#include "game/interaction/ILockable.h"
+#include "game/contracts/IInteractable.h"
+#include "game/contracts/ILockable.h"
 
 namespace Engine {
 class AudioSource;

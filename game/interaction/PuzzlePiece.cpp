@@ -6,8 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/contracts/InventoryItemNames.h"
 #include "game/flow/SavableData.h"
-#include "game/interaction/InventoryItemNames.h"
 #include "game/interaction/PuzzlePieceStates.h"
 #include "game/interaction/SavedProgress.h"
 

@@ -8,8 +8,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "game/interaction/IInteractable.h"
-#include "game/interaction/IInventoryItem.h"
+#include "game/contracts/IInteractable.h"
+#include "game/contracts/IInventoryItem.h"
 
 namespace Engine {
 class AudioClipAsset;

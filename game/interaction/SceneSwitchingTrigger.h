@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/contracts/IInteractable.h"
 #include "game/flow/GameScene.h"
-#include "game/interaction/IInteractable.h"
 
 namespace ProjectGrimhalde {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Handle.h"
+#include "game/contracts/IPlayerPresence.h"
 #include "game/flow/GameEvent.h"
 #include "game/player/Character.h"
 
@@ -12,7 +13,7 @@ class ViewingPhotoBehavior;
 /// The player's root, one per play scene; others find the player through it. Marks the progress
 /// as existing shortly after every play-scene start, and hands the photo's ending over to the
 /// viewing behaviour.
-class Player final : public Character {
+class Player final : public Character, public IPlayerPresence {
     ENGINE_OBJECT(Player, Character)
 public:
     static void Reflect(Engine::TypeBuilder<Player>& type);
@@ -22,6 +23,8 @@ public:
 
     /// Marks the progress as existing and saves it.
     void FixGameProgress();
+
+    Engine::Transform& PresenceTransform() const override { return GetTransform(); }
 
     /// Scene wiring for tests and tools.
     void Setup(ViewingPhotoBehavior* viewingPhotoBehavior,

@@ -4,7 +4,7 @@
 
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/World.h"
-#include "game/ghost/Grimhalde.h"
+#include "game/contracts/IGhostPresence.h"
 #include "game/ui/PlayerMonologue.h"
 
 namespace ProjectGrimhalde {
@@ -14,13 +14,13 @@ void GrimhaldeWarning::Reflect(Engine::TypeBuilder<GrimhaldeWarning>& type) {
 }
 
 void GrimhaldeWarning::Start() {
-    Grimhalde* grimhalde = GetWorld().FindFirstComponent<Grimhalde>();
+    IGhostPresence* grimhalde = GetWorld().FindFirstComponent<IGhostPresence>();
     if (grimhalde == nullptr) {
         spdlog::warn("GrimhaldeWarning on '{}' finds no Grimhalde in the scene; no warning",
                      Name());
         return;
     }
-    grimhalde->Appeared.Subscribe(this, &GrimhaldeWarning::OnGrimhaldeAppeared);
+    grimhalde->AppearedEvent().Subscribe(this, &GrimhaldeWarning::OnGrimhaldeAppeared);
 }
 
 void GrimhaldeWarning::OnGrimhaldeAppeared() {

@@ -5,7 +5,6 @@
 
 namespace ProjectGrimhalde {
 
-class Grimhalde;
 class PlayerMonologue;
 
 /// The clue that the light drives the ghost off: the first time she appears in a scene visit the

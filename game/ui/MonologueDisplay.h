@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Handle.h"
-#include "game/ui/Display.h"
+#include "game/contracts/Display.h"
 
 namespace Engine {
 class TextLabel;

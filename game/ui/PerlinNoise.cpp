@@ -12,8 +12,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutFrame.h"
-#include "game/ghost/Grimhalde.h"
-#include "game/player/Player.h"
+#include "game/contracts/IGhostPresence.h"
+#include "game/contracts/IPlayerPresence.h"
 #include "game/ui/NoisePicture.h"
 
 namespace ProjectGrimhalde {
@@ -36,10 +36,10 @@ void PerlinNoise::Awake() {
     _rectTransform = GetGameObject().GetComponent<Engine::LayoutFrame>();
     NoisePicture::WarmUp();
     const Engine::World& world = GetWorld();
-    if (const Player* player = world.FindFirstComponent<Player>()) {
-        _playerTransform = &player->GetTransform();
+    if (const IPlayerPresence* player = world.FindFirstComponent<IPlayerPresence>()) {
+        _playerTransform = &player->PresenceTransform();
     }
-    _grimhalde = world.FindFirstComponent<Grimhalde>();
+    _grimhalde = world.FindFirstComponent<IGhostPresence>();
     if (_image == nullptr || _playerTransform == nullptr || _grimhalde == nullptr) {
         spdlog::error(
             "PerlinNoise on '{}' needs an image on its object and a Player and a Grimhalde in the "
@@ -47,8 +47,8 @@ void PerlinNoise::Awake() {
             Name());
         return;
     }
-    _grimhalde->Appeared.Subscribe(this, &PerlinNoise::OnGrimhaldeAppeared);
-    _grimhalde->Disappeared.Subscribe(this, &PerlinNoise::OnGrimhaldeDisappeared);
+    _grimhalde->AppearedEvent().Subscribe(this, &PerlinNoise::OnGrimhaldeAppeared);
+    _grimhalde->DisappearedEvent().Subscribe(this, &PerlinNoise::OnGrimhaldeDisappeared);
 }
 
 void PerlinNoise::Start() {
@@ -98,7 +98,7 @@ std::shared_ptr<const Engine::Sprite> PerlinNoise::GenerateSprite() {
 
 float PerlinNoise::GetDistanceToGrimhalde() const {
     const glm::vec3 player = UnitOrZero(_playerTransform->Position());
-    const glm::vec3 ghost = UnitOrZero(_grimhalde->GetTransform().Position());
+    const glm::vec3 ghost = UnitOrZero(_grimhalde->PresenceTransform().Position());
     return glm::length(player - ghost);
 }
 

@@ -20,7 +20,7 @@ struct Sprite;
 
 namespace ProjectGrimhalde {
 
-class Grimhalde;
+class IGhostPresence;
 
 /// The ghost overlay of a play scene: flickering grey noise, a new picture ten times a second,
 /// on while the ghost is present and strongest when player and ghost lie in the same direction.
@@ -62,7 +62,7 @@ private:
     glm::vec4 _rect{0.0f};
     Engine::Handle<Engine::ImageWidget> _image;
     Engine::Handle<Engine::Transform> _playerTransform;
-    Engine::Handle<Grimhalde> _grimhalde;
+    Engine::Handle<IGhostPresence> _grimhalde;
     bool _grimhaldeNearby = false;
     float _minOffset = 0.0f;
     float _maxOffset = 1.0f;

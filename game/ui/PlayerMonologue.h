@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/contracts/IMonologue.h"
 #include "game/flow/GameEvent.h"
 
 namespace ProjectGrimhalde {
@@ -14,17 +15,17 @@ class MonologueDisplay;
 /// What the player says, one handler per situation: each shows its authored line on the HUD
 /// for 3 s (5 s for the photo and the ghost's room key). The photo's line comes by itself,
 /// 1.5 s after FramedPhotoTaken. The ghost warning stays as long as its data says.
-class PlayerMonologue final : public Engine::Component {
+class PlayerMonologue final : public Engine::Component, public IMonologue {
     ENGINE_OBJECT(PlayerMonologue, Engine::Component)
 public:
     static void Reflect(Engine::TypeBuilder<PlayerMonologue>& type);
 
-    void HandleNeedPuzzles();
-    void HandleNeedKey();
-    void HandleDoorClosed();
-    void HandleTryingGrimhaldeRoomDoorOpening();
+    void HandleNeedPuzzles() override;
+    void HandleNeedKey() override;
+    void HandleDoorClosed() override;
+    void HandleTryingGrimhaldeRoomDoorOpening() override;
     void HandeViewingPhoto();
-    void HandleGrimhaldeRoomKeyPickup();
+    void HandleGrimhaldeRoomKeyPickup() override;
     /// The ghost has come for the first time in this scene: what drives her off.
     void HandleGrimhaldeBehind();
 

@@ -1,11 +1,12 @@
 #include "game/ui/UITypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/contracts/Display.h"
+#include "game/contracts/UIElement.h"
 #include "game/ui/AimMark.h"
 #include "game/ui/ButtonClickSound.h"
 #include "game/ui/ControlsTutorialGUI.h"
 #include "game/ui/DeathScreen.h"
-#include "game/ui/Display.h"
 #include "game/ui/FPSCounter.h"
 #include "game/ui/FinalScreen.h"
 #include "game/ui/GrimhaldeWarning.h"
@@ -19,7 +20,6 @@
 #include "game/ui/TextBackdrop.h"
 #include "game/ui/TutorialHandCursor.h"
 #include "game/ui/UIController.h"
-#include "game/ui/UIElement.h"
 #include "game/ui/UIScreen.h"
 
 namespace ProjectGrimhalde {

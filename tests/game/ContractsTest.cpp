@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
-#include "game/interaction/IEnableable.h"
-#include "game/interaction/IInteractable.h"
-#include "game/interaction/IInventoryItem.h"
-#include "game/interaction/IOpenable.h"
-#include "game/interaction/IPickupable.h"
-#include "game/interaction/InventoryItemNames.h"
+#include "game/contracts/IEnableable.h"
+#include "game/contracts/IInteractable.h"
+#include "game/contracts/IInventoryItem.h"
+#include "game/contracts/IOpenable.h"
+#include "game/contracts/IPickupable.h"
+#include "game/contracts/InventoryItemNames.h"
 
 using namespace ProjectGrimhalde;
 

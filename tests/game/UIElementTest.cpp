@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/interaction/IEnableable.h"
-#include "game/ui/Display.h"
+#include "game/contracts/Display.h"
+#include "game/contracts/IEnableable.h"
 #include "game/ui/UIScreen.h"
 
 using namespace ProjectGrimhalde;
