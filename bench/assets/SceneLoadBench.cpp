@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/JsonFastParser.h"
 #include "engine/assets/SceneDocument.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/SceneWriter.h"
@@ -151,17 +150,6 @@ void BM_ParseScene2000Objects(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseScene2000Objects)->Unit(benchmark::kMillisecond);
-
-// The loader's own reader of well-formed files, into the same document, and freeing it.
-void BM_FastParseScene2000Objects(benchmark::State& state) {
-    const std::string text = MakeScene();
-    for (auto _ : state) {
-        std::optional<nlohmann::json> document = Engine::JsonFastParser::TryParse(text);
-        benchmark::DoNotOptimize(document->size());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-}
-BENCHMARK(BM_FastParseScene2000Objects)->Unit(benchmark::kMillisecond);
 
 // The document scene loads walk: flat arrays over the file text, and freeing it.
 void BM_SceneDocumentScene2000Objects(benchmark::State& state) {

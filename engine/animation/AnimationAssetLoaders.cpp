@@ -1,12 +1,14 @@
 #include "engine/animation/AnimationAssetLoaders.h"
 
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/AnimationClipParser.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/JsonTextCheck.h"
 
 namespace Engine {
 
@@ -30,7 +32,13 @@ void RegisterAnimationLoaders(AssetDatabase& database) {
                 error = file.string() + ": cannot open the controller file";
                 return nullptr;
             }
-            const nlohmann::json json = nlohmann::json::parse(stream, nullptr, false);
+            std::stringstream text;
+            text << stream.rdbuf();
+            if (const std::optional<JsonTextProblem> problem = FindJsonTextProblem(text.str())) {
+                error = file.string() + ": not valid JSON (" + problem->message + ")";
+                return nullptr;
+            }
+            const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
             if (json.is_discarded()) {
                 error = file.string() + ": not valid JSON";
                 return nullptr;

@@ -2,9 +2,12 @@
 
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonTextCheck.h"
 
 namespace Engine {
 namespace {
@@ -231,7 +234,12 @@ AnimationClipResult LoadAnimationClipFile(const std::string& path) {
     if (!file) {
         return {nullptr, fmt::format("{}: cannot open the clip file", path)};
     }
-    nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (const std::optional<JsonTextProblem> problem = FindJsonTextProblem(text.str())) {
+        return {nullptr, fmt::format("{}: not valid JSON ({})", path, problem->message)};
+    }
+    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
     if (json.is_discarded()) {
         return {nullptr, fmt::format("{}: not valid JSON", path)};
     }

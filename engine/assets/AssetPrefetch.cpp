@@ -7,6 +7,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ProblemLog.h"
+#include "engine/core/JsonTextCheck.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -93,6 +94,9 @@ bool IsConfigFile(const std::filesystem::path& file) {
     std::ifstream stream(file);
     std::stringstream text;
     text << stream.rdbuf();
+    if (FindJsonTextProblem(text.str())) {
+        return false;  // its loader reports it
+    }
     const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
     return document.is_object() && document.contains("type") && document["type"].is_string();
 }
@@ -107,6 +111,11 @@ void AssetPrefetch::ReadDocument(const std::string& path) {
     std::ifstream stream(file);
     std::stringstream text;
     text << stream.rdbuf();
+    // Collect walks the tree by recursion: a file nested too deep is left to the scene load,
+    // which refuses it with its reason.
+    if (FindJsonTextProblem(text.str())) {
+        return;
+    }
     const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
     if (document.is_discarded()) {
         return;

@@ -5,32 +5,44 @@
 
 #include <fmt/format.h>
 
-#include "engine/assets/JsonFastParser.h"
+#include "engine/core/JsonTextCheck.h"
 
 namespace Engine::JsonDocument {
 
+namespace {
+
+// Lines and columns count from 1; `end` is the offset of the character meant.
+void LineAndColumn(std::string_view text, size_t end, int& line, int& column) {
+    line = 1;
+    column = 1;
+    for (size_t i = 0; i < std::min(end, text.size()); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+}
+
+}  // namespace
+
 std::optional<nlohmann::json> Parse(std::string_view text, const std::string& file,
                                     ProblemLog& problems) {
-    // Well-formed files take the quick way; the rest are parsed again by the library so that
-    // errors read exactly as it words them.
-    if (std::optional<nlohmann::json> document = JsonFastParser::TryParse(text)) {
-        return document;
+    int line = 1;
+    int column = 1;
+    // Before the library sees it: a NUL byte would end its reading silently, and a tree nested
+    // too deep could not be walked without running out of stack.
+    if (const std::optional<JsonTextProblem> problem = FindJsonTextProblem(text)) {
+        LineAndColumn(text, problem->offset, line, column);
+        problems.Report({file, line, column, {}, {}, "bad JSON: " + problem->message});
+        return std::nullopt;
     }
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& error) {
-        // The byte offset points just past the offending character; count lines up to it.
-        const size_t end = std::min(error.byte > 0 ? error.byte - 1 : 0, text.size());
-        int line = 1;
-        int column = 1;
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
+        // The byte offset points just past the offending character.
+        LineAndColumn(text, error.byte > 0 ? error.byte - 1 : 0, line, column);
         // Drop the library's "[json.exception...] parse error at line x, column y: " prefix.
         std::string message = error.what();
         if (const size_t colon = message.find(": "); colon != std::string::npos) {

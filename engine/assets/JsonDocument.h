@@ -15,7 +15,8 @@ namespace Engine {
 /// column instead of an exception.
 namespace JsonDocument {
 
-/// Parses `text`; on a syntax error reports it under `file` and returns nothing.
+/// Parses `text`; on a syntax error, a NUL byte or nesting deeper than `JsonMaxDepth` reports
+/// it under `file` and returns nothing.
 std::optional<nlohmann::json> Parse(std::string_view text, const std::string& file,
                                     ProblemLog& problems);
 

@@ -4,14 +4,14 @@
 #include <charconv>
 
 #include "engine/assets/JsonDocument.h"
-#include "engine/assets/JsonFastParser.h"
 #include "engine/assets/Utf8.h"
+#include "engine/core/JsonTextCheck.h"
 
 namespace Engine {
 namespace {
 
-// Deeper documents are left to the library, as the quick reader leaves them.
-constexpr int maxDepth = 512;
+// Deeper documents are refused before they are read (JsonDocument::Parse says why).
+constexpr int maxDepth = JsonMaxDepth;
 
 bool Digit(char c) {
     return c >= '0' && c <= '9';
@@ -23,8 +23,8 @@ bool HexDigit(char c) {
 
 }  // namespace
 
-// Checks the text as the quick reader does and records the tree; what it does not accept goes
-// the library's way, which words the error.
+// Checks the text as strictly as the JSON library does and records the tree; what it does not
+// accept goes the library's way, which words the error.
 class SceneDocument::Parser {
 public:
     explicit Parser(SceneDocument& document)
@@ -311,15 +311,16 @@ private:
         Node& out = _document._nodes[node];
         out.end = Offset();
         if (escaped) {
-            // Rare in scene files: decoded once by the quick reader, which knows the escapes.
-            const std::optional<nlohmann::json> decoded =
-                JsonFastParser::TryParse(std::string_view(_base + out.begin, out.end - out.begin));
-            if (!decoded || !decoded->is_string()) {
+            // Rare in scene files: the library decodes the escapes, once.
+            const std::string_view span(_base + out.begin, out.end - out.begin);
+            const nlohmann::json decoded =
+                nlohmann::json::parse(span.begin(), span.end(), nullptr, false);
+            if (!decoded.is_string()) {
                 return false;
             }
             out.flag = true;
             out.first = static_cast<uint32_t>(_document._decoded.size());
-            _document._decoded.push_back(decoded->get<std::string>());
+            _document._decoded.push_back(decoded.get<std::string>());
         }
         return true;
     }
@@ -411,8 +412,9 @@ std::shared_ptr<const SceneDocument> SceneDocument::Parse(std::string text, cons
     if (document->ParseText()) {
         return document;
     }
-    // The library reports the syntax error, or reads what the quick way leaves to it (a byte
-    // order mark); its reading is then written out plainly and read again.
+    // The library reports the syntax error (or a NUL byte, or nesting too deep to be read), or
+    // reads what the quick way leaves to it (a byte order mark); its reading is then written out
+    // plainly and read again.
     std::optional<nlohmann::json> value = JsonDocument::Parse(document->_text, file, problems);
     if (!value) {
         return nullptr;
@@ -477,35 +479,12 @@ bool SceneDocument::Value::Float(float& out) const {
     if (GetKind() != Kind::Number) {
         return false;
     }
-    const Node& node = _document->_nodes[_node];
-    const char* first = _document->_text.data() + node.begin;
-    const char* last = _document->_text.data() + node.end;
-    // The library reads integers as 64-bit integers (unsigned when not negative), the rest as
-    // doubles, and a float is cast from that.
-    if (std::find_if(first, last, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) ==
-        last) {
-        if (*first == '-') {
-            int64_t integer = 0;
-            const auto [end, error] = std::from_chars(first, last, integer);
-            if (error == std::errc() && end == last) {
-                out = static_cast<float>(integer);
-                return true;
-            }
-        } else {
-            uint64_t integer = 0;
-            const auto [end, error] = std::from_chars(first, last, integer);
-            if (error == std::errc() && end == last) {
-                out = static_cast<float>(integer);
-                return true;
-            }
-        }
-    }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last) {
+    // A float is cast from the library's reading: a 64-bit integer or a double.
+    const nlohmann::json number = NumberToJson();
+    if (!number.is_number()) {
         return false;
     }
-    out = static_cast<float>(value);
+    out = number.get<float>();
     return true;
 }
 
@@ -548,7 +527,6 @@ nlohmann::json SceneDocument::Value::ToJson() const {
         return nullptr;
     }
     const Node& node = _document->_nodes[_node];
-    // Plain values directly, the way the quick reader would make them.
     switch (node.kind) {
         case Kind::Null:
             return nullptr;
@@ -556,19 +534,57 @@ nlohmann::json SceneDocument::Value::ToJson() const {
             return node.flag;
         case Kind::String:
             return std::string(_document->StringOf(_node));
-        default:
-            break;
+        case Kind::Number:
+            return NumberToJson();
+        case Kind::Array: {
+            // Nesting is bounded by the reader, so this recursion is too.
+            nlohmann::json array = nlohmann::json::array();
+            array.get_ref<nlohmann::json::array_t&>().reserve(node.count);
+            for (size_t i = 0; i < node.count; ++i) {
+                array.push_back(At(i).ToJson());
+            }
+            return array;
+        }
+        case Kind::Object: {
+            nlohmann::json object = nlohmann::json::object();
+            for (size_t i = 0; i < node.count; ++i) {
+                object[std::string(KeyAt(i))] = At(i).ToJson();
+            }
+            return object;
+        }
     }
-    const std::string_view span(_document->_text.data() + node.begin, node.end - node.begin);
-    if (std::optional<nlohmann::json> value = JsonFastParser::TryParse(span)) {
-        return std::move(*value);
-    }
-    // Numbers out of the quick reader's range; the library reads them its own way.
-    try {
-        return nlohmann::json::parse(span.begin(), span.end());
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    return nullptr;
 }
 
+nlohmann::json SceneDocument::Value::NumberToJson() const {
+    const Node& node = _document->_nodes[_node];
+    const char* first = _document->_text.data() + node.begin;
+    const char* last = _document->_text.data() + node.end;
+    // Typed as the library types them: integers as 64-bit integers (unsigned when not
+    // negative), the rest, and integers too long for 64 bits, as doubles.
+    if (std::find_if(first, last, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) ==
+        last) {
+        if (*first == '-') {
+            int64_t integer = 0;
+            const auto [end, error] = std::from_chars(first, last, integer);
+            if (error == std::errc() && end == last) {
+                return integer;
+            }
+        } else {
+            uint64_t integer = 0;
+            const auto [end, error] = std::from_chars(first, last, integer);
+            if (error == std::errc() && end == last) {
+                return integer;
+            }
+        }
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc() && end == last) {
+        return value;
+    }
+    // Out of the quick reading's range (an underflow to zero); the library reads it its own way.
+    const std::string_view span(first, static_cast<size_t>(last - first));
+    return nlohmann::json::parse(span.begin(), span.end(), nullptr, false);
+}
 }  // namespace Engine

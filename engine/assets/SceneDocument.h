@@ -17,8 +17,8 @@ namespace Engine {
 ///
 /// The whole tree lives in a few flat arrays, and strings point into the file text, so reading
 /// and dropping a large scene costs a handful of allocations instead of one per value. Only the
-/// values handed on to field codecs become library values (`Value::ToJson`), parsed from their
-/// own span of text, so they read exactly as the library would read them. Object members are
+/// values handed on to field codecs become library values (`Value::ToJson`), typed exactly as
+/// the library would read them. Object members are
 /// kept sorted by key with the last of repeated keys winning, the order and the choice the
 /// library's own objects make.
 class SceneDocument {
@@ -44,8 +44,7 @@ public:
         std::string_view String() const;
         /// The value of a boolean; false for other kinds.
         bool Bool() const;
-        /// A number as the library's reading of it turns into a float; false for other kinds
-        /// and for numbers the quick reading does not cover (then go by `ToJson`).
+        /// A number as the library's reading of it turns into a float; false for other kinds.
         bool Float(float& out) const;
 
         /// Members of an object or elements of an array; 0 for other kinds.
@@ -63,6 +62,7 @@ public:
     private:
         friend class SceneDocument;
         Value(const SceneDocument* document, uint32_t node) : _document(document), _node(node) {}
+        nlohmann::json NumberToJson() const;
 
         const SceneDocument* _document = nullptr;
         uint32_t _node = 0;

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonTextCheck.h"
 #include "engine/render/RenderColour.h"
 #include "engine/render/RenderEnums.h"
 
@@ -72,6 +73,11 @@ bool ReadOptional(const nlohmann::json& part, const char* key, V& value, PartRea
 LoadResult<MeshAsset> ParseMeshAsset(const std::string& jsonText, const std::string& fileName,
                                      std::string assetPath) {
     LoadResult<MeshAsset> result;
+    if (const std::optional<JsonTextProblem> problem = FindJsonTextProblem(jsonText)) {
+        result.Error = fmt::format("Mesh '{}' is not valid JSON ({}); fix the file", fileName,
+                                   problem->message);
+        return result;
+    }
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(jsonText);

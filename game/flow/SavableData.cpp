@@ -105,6 +105,17 @@ bool FitsFloat(const nlohmann::json& value) {
     return value.is_number() && std::isfinite(static_cast<float>(value.get<double>()));
 }
 
+// How a wrong value is named in the error: scalars as written, a list or an object by its kind
+// only (writing one out recurses as deep as it nests, and a damaged file can nest thousands deep).
+std::string Shown(const nlohmann::json& value) {
+    if (value.is_structured()) {
+        return std::string(value.is_array() ? "an array" : "an object") + " of " +
+               std::to_string(value.size()) + (value.size() == 1 ? " item" : " items");
+    }
+    std::string text = value.dump();
+    return text.size() > 80 ? text.substr(0, 77) + "..." : text;
+}
+
 }  // namespace
 
 bool JsonRecord<SavableData>::Read(const std::string& text, SavableData& data, std::string& error) {
@@ -155,10 +166,7 @@ bool JsonRecord<SavableData>::Read(const std::string& text, SavableData& data, s
             }
         }
         if (!ok) {
-            error = std::string("the value of \"") + key + "\" " + why + " (" + found->dump() + ")";
-            if (error.size() > 200) {
-                error = error.substr(0, 197) + "...";
-            }
+            error = std::string("the value of \"") + key + "\" " + why + " (" + Shown(*found) + ")";
         }
     });
     if (!ok) {

@@ -1,7 +1,9 @@
 #include <cctype>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetPrefetch.h"
 #include "engine/assets/AssetValidator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -117,6 +119,70 @@ TEST_F(FileProblemsTest, BadJsonNamesLineAndColumn) {
     EXPECT_NE(problems[0].ToString().find("scenes/Bad.json:3:18: bad JSON"), std::string::npos)
         << problems[0].ToString();
     EXPECT_TRUE(scene.Objects().empty());
+}
+
+// Files nested tens of thousands deep, or with a NUL byte, are refused with the reason before
+// any reader walks them (walking one by recursion would run out of stack), whether they come as
+// a scene, as a prefab of a scene, or as a configuration asset, and also by the validator and
+// the prefetch that read every file up front.
+TEST_F(FileProblemsTest, DeepFilesAndNulBytesAreRefusedBeforeAnyReaderWalksThem) {
+    const size_t depth = 65000;
+    // `before`, then `open` `depth` times, `middle`, `close` `depth` times, then `after`.
+    const auto nest = [depth](std::string_view before, std::string_view open,
+                              std::string_view middle, char close, std::string_view after) {
+        std::string text(before);
+        for (size_t i = 0; i < depth; ++i) {
+            text.append(open);
+        }
+        text.append(middle);
+        text.append(depth, close);
+        text.append(after);
+        return text;
+    };
+    struct Case {
+        std::string text;
+        std::string reason;
+    };
+    const std::string deep = "nested more than 512 levels deep";
+    std::string nul = R"({"objects": []})";
+    nul.push_back('\0');
+    nul.append(R"({"objects": [{"name": "Hidden"}]})");
+    const std::vector<Case> cases = {
+        {nest("", "[", "", ']', ""), deep},
+        {nest(R"({"objects": [)", R"({"a":)", "1", '}', "]}"), deep},
+        {nest(R"({"type": "TestConfig", "objects": [)", "[", "", ']', "]}"), deep},
+        {nul, "a NUL byte at offset 15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        temp.Write("scenes/Deep.json", c.text);
+        temp.Write("prefabs/Deep.json", c.text);
+        temp.Write("config/Deep.json", c.text);
+        temp.Write("scenes/UsesDeep.json", R"({"objects": [{"prefab": "prefabs/Deep.json"}]})");
+        Engine::AssetDatabase fresh({temp.Path(), FixtureRoot()});
+        Engine::SceneLoader reader(fresh);
+        for (const std::string scene : {"scenes/Deep.json", "scenes/UsesDeep.json"}) {
+            std::vector<AssetProblem> problems;
+            Engine::Scene& built = reader.CreateScene(world, scene, &problems);
+            ASSERT_FALSE(problems.empty()) << scene;
+            EXPECT_NE(problems[0].message.find(c.reason), std::string::npos)
+                << problems[0].ToString();
+            EXPECT_TRUE(built.Objects().empty()) << scene;
+        }
+        Engine::ProblemLog log;
+        EXPECT_EQ(fresh.Load("config/Deep.json", log), nullptr);
+        ASSERT_FALSE(log.Empty());
+        EXPECT_NE(log.Problems()[0].message.find(c.reason), std::string::npos)
+            << log.Problems()[0].ToString();
+        size_t refused = 0;
+        for (const AssetProblem& problem : Engine::ValidateAll({temp.Path(), FixtureRoot()})) {
+            refused += problem.message.find(c.reason) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_GE(refused, 3u);
+        Engine::AssetPrefetch prefetch(world, fresh, {"scenes/Deep.json", "scenes/UsesDeep.json"});
+        while (prefetch.Advance()) {
+        }
+    }
 }
 
 TEST_F(FileProblemsTest, ReportsEveryProblemAndBuildsTheRest) {

@@ -111,6 +111,28 @@ TEST(SaveFileTest, DamagedTextIsRefusedAndLeavesTheRecordAlone) {
     }
 }
 
+// A wrong value nested tens of thousands deep (within the size limit) is named in the error by
+// its kind, not written out: writing it out would recurse as deep as it nests.
+TEST(SaveFileTest, TheErrorOfADeepOrLongWrongValueStaysShort) {
+    const size_t depth = 30000;
+    std::string deep = R"({"HasProgress":)";
+    deep.append(depth, '[').append(depth, ']').append("}");
+    std::string wide = R"({"CurrentPlayerScene":[)";
+    for (int i = 0; i < 10000; ++i) {
+        wide.append(i == 0 ? "1" : ",1");
+    }
+    wide.append("]}");
+    std::string longText = R"({"HasProgress":")";
+    longText.append(20000, 'x').append("\"}");
+    for (const std::string& text : {deep, wide, longText}) {
+        SavableData data;
+        std::string error;
+        EXPECT_FALSE(Record::Read(text, data, error));
+        EXPECT_LT(error.size(), 160u) << error;
+        EXPECT_NE(error.find("has the wrong kind"), std::string::npos) << error;
+    }
+}
+
 TEST(SaveFileTest, RandomBytesNeverCrashTheReader) {
     GrimhaldeTest::TemporaryFolder folder;
     JsonDataService service;
