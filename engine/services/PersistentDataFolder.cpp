@@ -89,8 +89,8 @@ bool PersistentDataFolder::UseGiven(const std::string& path,
                 if (!IsOwnEntry(*it, ownEntries)) {
                     error = "'" + path + "' is not the game's own folder: it holds '" +
                             it->path().filename().string() +
-                            "', and deleting the progress would delete every file in it; give "
-                            "an empty or a new folder";
+                            "'; the game keeps its files in a folder of its own, so give an "
+                            "empty or a new folder";
                     return false;
                 }
             }

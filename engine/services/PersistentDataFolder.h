@@ -6,8 +6,8 @@
 namespace Engine {
 
 /// The per-user, per-application folder that holds the game's own files (the save file) and
-/// nothing else: deleting progress deletes every file directly inside it, so logs and other
-/// files must live elsewhere or in a sub-folder.
+/// nothing else. Deleting progress deletes only the save and its temporary file; logs and other
+/// files of the game live in sub-folders.
 class PersistentDataFolder {
 public:
     /// The platform's preference folder for organisation "Quillmere", application "Grimhalde"
@@ -20,7 +20,7 @@ public:
     /// folder.
     static bool Use(const std::string& path, std::string& error);
 
-    /// Like Use, for a folder the player names (deleting progress empties the folder, so it
+    /// Like Use, for a folder the player names (the game writes and moves files there, so it
     /// must not be someone else's). Accepted when it is missing, empty, already marked as the
     /// game's (MarkerPath), or holds nothing but the game's own entries: `ownEntries` are
     /// names directly inside the folder, a trailing '*' matching any ending and a trailing '/'

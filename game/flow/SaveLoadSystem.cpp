@@ -101,9 +101,11 @@ Engine::Routine SaveLoadSystem::Delete() {
         spdlog::error("deleting progress: there is no persistent-data folder");
         co_return;
     }
-    for (const std::string& file : Engine::FileStorage::ListFiles(folder)) {
-        if (_jsonDataService.IsProtected(file)) {
-            continue;  // a damaged save kept for the player outlives the progress
+    // Only the progress itself: the folder can hold files that are not the game's (a folder
+    // given with --data-dir, or one the player put there), and they are not ours to delete.
+    for (const std::string& file : {SavePath(), SavePath() + ".tmp"}) {
+        if (_jsonDataService.IsProtected(file) || !Engine::FileStorage::Exists(file)) {
+            continue;  // a damaged save left in place outlives the progress
         }
         std::string error;
         if (!Engine::FileStorage::Delete(file, error)) {

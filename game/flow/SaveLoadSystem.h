@@ -37,8 +37,9 @@ public:
     void Save();
     /// Reads the save file into a new record; defaults when there is none or it is damaged.
     void Load();
-    /// New default record at once, and every file directly inside the persistent-data folder
-    /// deleted (sub-folders are not entered), except damaged saves kept for the player.
+    /// New default record at once, and the save file and its temporary file deleted; every
+    /// other file of the folder (damaged saves kept for the player, the options, files that
+    /// are not the game's) stays.
     void DeleteData();
 
     /// The folder path followed by "/save.json".

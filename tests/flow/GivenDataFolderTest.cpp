@@ -105,6 +105,7 @@ TEST(GivenDataFolderTest, TheMarkerOutlivesDeletingTheProgress) {
     std::ofstream(folder + "/later.txt") << "the player's, put there after the game's first use";
     saves.DeleteData();
     EXPECT_FALSE(fs::exists(folder + "/save.json"));
+    EXPECT_TRUE(fs::exists(folder + "/later.txt")) << "only the game's own files are deleted";
     EXPECT_TRUE(fs::exists(folder + "/" + PersistentDataFolder::MarkerFile));
     world.Shutdown();
     EXPECT_TRUE(PersistentDataFolder::UseGiven(

@@ -111,18 +111,20 @@ TEST_F(SaveLoad, QuittingSavesAndQuittingOnTheDeathScreenDiscardsTheProgress) {
     }
 }
 
-TEST_F(SaveLoad, DeleteDataResetsAtOnceAndEmptiesOnlyTheFolderItself) {
+TEST_F(SaveLoad, DeleteDataResetsAtOnceAndDeletesOnlyTheGamesOwnProgressFiles) {
     StartGame();
     Saves().SavableData().HasProgress = true;
     Saves().SavableData().JewerlyBoxPositionIndex = 1;
     Saves().Save();
-    std::ofstream(_folder.File("other.txt")) << "x";
+    std::ofstream(SaveFile() + ".tmp") << "{";
+    std::ofstream(_folder.File("notes.txt")) << "the player's own";
     fs::create_directory(_folder.File("Keep"));
     std::ofstream(_folder.File("Keep/inside.txt")) << "y";
     Saves().DeleteData();
     EXPECT_EQ(Saves().SavableData(), SavableData{}) << "at once, not a frame later";
     EXPECT_FALSE(fs::exists(SaveFile()));
-    EXPECT_FALSE(fs::exists(_folder.File("other.txt")));
+    EXPECT_FALSE(fs::exists(SaveFile() + ".tmp"));
+    EXPECT_EQ(ReadFile(_folder.File("notes.txt")), "the player's own") << "not the game's file";
     EXPECT_TRUE(fs::exists(_folder.File("Keep/inside.txt"))) << "sub-folders are not entered";
     Engine::LogCapture log;
     Saves().DeleteData();
