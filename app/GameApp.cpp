@@ -154,7 +154,13 @@ bool GameApp::SetUpAssets() {
             return false;
         }
     }
-    return true;
+    // A setting that can reach nothing is a mistake, not a wish: the run would go on without it
+    // (an address meant to keep a test on this machine, say).
+    const std::vector<std::string> errors = _assets->CheckOverrides();
+    for (const std::string& error : errors) {
+        spdlog::error("{}", error);
+    }
+    return errors.empty();
 }
 
 int GameApp::ValidateAssets() {

@@ -8,6 +8,7 @@
 #include "engine/assets/ConfigAssetReader.h"
 #include "engine/assets/JsonDocument.h"
 #include "engine/assets/SceneDocument.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace Engine {
 
@@ -174,12 +175,15 @@ std::shared_ptr<Asset> AssetDatabase::LoadConfig(const std::string& path,
                                                  const std::filesystem::path& file,
                                                  ProblemLog& problems, std::string& failure) {
     const std::optional<nlohmann::json> document = JsonDocument::Read(file, path, problems);
-    if (!document) {
-        failure = "bad JSON";
-        return nullptr;
-    }
     ConfigAssetReader reader(*this, path, problems);
-    return reader.Read(*document, failure);
+    std::shared_ptr<Asset> asset = document ? reader.Read(*document, failure) : nullptr;
+    if (asset == nullptr) {
+        if (!document) {
+            failure = "bad JSON";
+        }
+        asset = reader.ReadDefaults(document ? &*document : nullptr);
+    }
+    return asset;
 }
 
 std::string AssetDatabase::FailureReason(std::string_view assetPath) const {
@@ -211,6 +215,55 @@ bool AssetDatabase::SetOverride(std::string_view target, std::string_view value)
     }
     _overrides.push_back(std::move(entry));
     return true;
+}
+
+std::vector<std::string> AssetDatabase::CheckOverrides() const {
+    std::vector<std::string> errors;
+    for (const Override& entry : _overrides) {
+        const std::string target = entry.asset + "." + entry.field;
+        const TypeInfo* type = TypeRegistry::Find(entry.asset);
+        if (type == nullptr || type->GetKind() != TypeInfo::Kind::Asset) {
+            type = nullptr;
+            // A configuration file named after the asset, of the type it names.
+            for (const std::filesystem::path& root : _roots) {
+                std::error_code code;
+                for (std::filesystem::recursive_directory_iterator it(root, code), end;
+                     type == nullptr && it != end; it.increment(code)) {
+                    if (it->path().filename() != entry.asset + ".json") {
+                        continue;
+                    }
+                    const std::string path =
+                        NormalizePath(std::filesystem::relative(it->path(), root).string());
+                    if (HasOwnLoaderFor(path)) {
+                        continue;
+                    }
+                    ProblemLog ignored;
+                    const std::optional<nlohmann::json> document =
+                        JsonDocument::Read(it->path(), path, ignored);
+                    if (document && document->is_object() && document->contains("type") &&
+                        (*document)["type"].is_string()) {
+                        type = TypeRegistry::Find((*document)["type"].get<std::string>());
+                    }
+                    if (type != nullptr && type->GetKind() != TypeInfo::Kind::Asset) {
+                        type = nullptr;
+                    }
+                }
+                if (type != nullptr) {
+                    break;
+                }
+            }
+        }
+        if (type == nullptr) {
+            errors.push_back(
+                fmt::format("--set {}: '{}' is neither a configuration asset type "
+                            "nor the name of a configuration asset file",
+                            target, entry.asset));
+        } else if (type->FindField(entry.field) == nullptr) {
+            errors.push_back(
+                fmt::format("--set {}: {} has no field '{}'", target, type->Name(), entry.field));
+        }
+    }
+    return errors;
 }
 
 std::vector<std::string> AssetDatabase::UnusedOverrides() const {

@@ -79,6 +79,10 @@ public:
     /// both match. VALUE is JSON text; text that is not JSON counts as a string. Returns false
     /// when `target` is not of the form ASSET.FIELD. Overrides do not touch assets already loaded.
     bool SetOverride(std::string_view target, std::string_view value);
+    /// What is wrong with the overrides, one line each: an ASSET that is neither a configuration
+    /// asset type nor the stem of a configuration file in the roots, or a FIELD its type does
+    /// not have. Empty when every override can apply.
+    std::vector<std::string> CheckOverrides() const;
     /// The overrides that have matched no loaded asset so far, as "ASSET.FIELD".
     std::vector<std::string> UnusedOverrides() const;
 

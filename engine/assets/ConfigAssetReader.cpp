@@ -78,6 +78,39 @@ std::shared_ptr<Asset> ConfigAssetReader::Read(const nlohmann::json& document,
             }
         }
     }
+    Finish(*asset, *type);
+    return asset;
+}
+
+std::shared_ptr<Asset> ConfigAssetReader::ReadDefaults(const nlohmann::json* document) {
+    // The type the file names if that much of it can be read, else the class the file is
+    // named after ("config/ConnectivityCheckConfig.json").
+    const TypeInfo* type = nullptr;
+    if (document != nullptr && document->is_object()) {
+        if (const auto typeIt = document->find("type");
+            typeIt != document->end() && typeIt->is_string()) {
+            type = TypeRegistry::Find(typeIt->get<std::string>());
+        }
+    }
+    if (type == nullptr || type->GetKind() != TypeInfo::Kind::Asset) {
+        type = TypeRegistry::Find(std::filesystem::path(_path).stem().string());
+    }
+    if (type == nullptr || type->GetKind() != TypeInfo::Kind::Asset) {
+        return nullptr;
+    }
+    std::shared_ptr<Asset> asset = type->CreateAsset();
+    if (asset == nullptr) {
+        return nullptr;
+    }
+    Report({}, fmt::format("the file cannot be used; {}'s defaults are used instead, with the "
+                           "--set overrides for it",
+                           type->Name()));
+    Finish(*asset, *type);
+    return asset;
+}
+
+void ConfigAssetReader::Finish(Asset& asset, const TypeInfo& type) {
+    const std::string& typeName = type.Name();
     const std::string stem = std::filesystem::path(_path).stem().string();
     for (AssetDatabase::Override& entry : _assets._overrides) {
         if (entry.asset != stem && entry.asset != typeName) {
@@ -85,18 +118,17 @@ std::shared_ptr<Asset> ConfigAssetReader::Read(const nlohmann::json& document,
         }
         entry.used = true;
         _field = entry.field;
-        const FieldInfo* field = type->FindField(entry.field);
+        const FieldInfo* field = type.FindField(entry.field);
         if (field == nullptr) {
             Report(entry.field, fmt::format("override {}.{}: unknown field of {}", entry.asset,
                                             entry.field, typeName));
             continue;
         }
-        field->read(*asset, entry.value, *this);
+        field->read(asset, entry.value, *this);
     }
     _field.clear();
-    asset->SetAssetPath(_path);
-    asset->OnLoaded();
-    return asset;
+    asset.SetAssetPath(_path);
+    asset.OnLoaded();
 }
 
 }  // namespace Engine

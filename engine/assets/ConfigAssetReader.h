@@ -21,6 +21,11 @@ public:
     /// The asset, or nullptr with `failure` set when the document names no usable type. Field
     /// problems are reported and leave those fields at their defaults.
     std::shared_ptr<Asset> Read(const nlohmann::json& document, std::string& failure);
+    /// For a file that cannot be used (`document` is its reading, or nullptr when it is not
+    /// JSON): the defaults of the type it names, or of the class it is named after, with the
+    /// overrides applied, so that a damaged file never undoes what `--set` asked for. The
+    /// replacement is reported; nullptr when no type can be told.
+    std::shared_ptr<Asset> ReadDefaults(const nlohmann::json* document);
 
     void Error(const std::string& message) override;
     void DeferObjectReference(const nlohmann::json& reference,
@@ -29,6 +34,8 @@ public:
 
 private:
     void Report(std::string field, std::string message);
+    /// The overrides for the asset, its path, then `OnLoaded()`.
+    void Finish(Asset& asset, const TypeInfo& type);
 
     AssetDatabase& _assets;
     std::string _path;

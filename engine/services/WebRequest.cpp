@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -47,6 +48,33 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
         }
     }
     return true;
+}
+
+std::atomic<bool>& MachineOnly() {
+    static std::atomic<bool> on{false};
+    return on;
+}
+
+/// The host of an http(s) address, lower-cased, without user, port or IPv6 brackets.
+std::string HostOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) {
+        return {};
+    }
+    const size_t start = scheme + 3;
+    std::string authority = url.substr(start, url.find_first_of("/?#\\", start) - start);
+    if (const size_t at = authority.rfind('@'); at != std::string::npos) {
+        authority = authority.substr(at + 1);
+    }
+    std::string host;
+    if (!authority.empty() && authority[0] == '[') {
+        host = authority.substr(1, authority.find(']') - 1);
+    } else {
+        host = authority.substr(0, authority.find(':'));
+    }
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return host;
 }
 
 /// The HTTP library, opened on first need off the main thread and closed again once no request
@@ -192,6 +220,10 @@ std::thread& Preparation() {
 WebRequestResult Perform(const std::shared_ptr<const HttpLibrary>& library, const std::string& url,
                          float timeoutSeconds, std::atomic<bool>& cancelled) {
     WebRequestResult result;
+    if (MachineOnly() && !WebRequest::IsOnThisMachine(url)) {
+        result.Error = "'" + url + "' is not on this machine, and this run keeps to it";
+        return result;
+    }
     if (library == nullptr) {
         // A file:// or other local address answering says nothing about the internet.
         result.Error = "'" + url + "' is not an http or https address";
@@ -211,7 +243,12 @@ WebRequestResult Perform(const std::shared_ptr<const HttpLibrary>& library, cons
     const long timeoutMs = static_cast<long>(std::lround(timeoutSeconds * 1000.0f));
     http.SetOption(curl, CURLOPT_URL, url.c_str());
     http.SetOption(curl, CURLOPT_HTTPGET, 1L);
-    http.SetOption(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    // A run kept to this machine follows no redirect (it could lead anywhere) and no proxy
+    // of the environment.
+    http.SetOption(curl, CURLOPT_FOLLOWLOCATION, MachineOnly() ? 0L : 1L);
+    if (MachineOnly()) {
+        http.SetOption(curl, CURLOPT_PROXY, "");
+    }
     http.SetOption(curl, CURLOPT_MAXREDIRS, 5L);
     // Redirects too stay on the web.
     http.SetOption(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -265,6 +302,23 @@ std::unique_ptr<WebRequest> WebRequest::Get(std::string url, float timeoutSecond
 
 bool WebRequest::IsWebAddress(const std::string& url) {
     return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
+}
+
+void WebRequest::KeepToThisMachine(bool on) {
+    MachineOnly() = on;
+}
+
+bool WebRequest::IsOnThisMachine(const std::string& url) {
+    const std::string host = HostOf(url);
+    if (host == "localhost" || host == "::1") {
+        return true;
+    }
+    // 127.0.0.0/8, written as four decimal parts.
+    unsigned parts[4] = {};
+    char tail = 0;
+    return std::sscanf(host.c_str(), "%u.%u.%u.%u%c", &parts[0], &parts[1], &parts[2], &parts[3],
+                       &tail) == 4 &&
+           parts[0] == 127 && parts[1] < 256 && parts[2] < 256 && parts[3] < 256;
 }
 
 float WebRequest::UsableTimeout(float timeoutSeconds) {

@@ -60,6 +60,12 @@ public:
     /// Call it before the process exits: the TLS library's exit handler must not run while the
     /// library is still starting.
     static void AwaitPreparation();
+    /// From now on, requests to any host but this machine's (localhost, 127.x.x.x, ::1) end at
+    /// once with an error, redirects are not followed and no proxy is used: for tests and tools,
+    /// which must never reach outside the machine whatever a damaged file says.
+    static void KeepToThisMachine(bool on);
+    /// True for an address whose host is this machine.
+    static bool IsOnThisMachine(const std::string& url);
     /// The time-out a request given `timeoutSeconds` uses.
     static float UsableTimeout(float timeoutSeconds);
 

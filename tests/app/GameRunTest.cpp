@@ -285,6 +285,10 @@ TEST_F(GameRun, WrongFlagsAndMalformedScriptsEndWithStatusTwo) {
         {"--headless --window 12x5000", "WIDTHxHEIGHT"},
         {"--headless --window wide", "WIDTHxHEIGHT"},
         {"--set NoDotHere", "ASSET.FIELD=VALUE"},
+        {"--headless --set ConectivityCheckConfig._address=http://127.0.0.1:9/",
+         "'ConectivityCheckConfig' is neither a configuration asset type"},
+        {"--headless --set ConnectivityCheckConfig._adress=http://127.0.0.1:9/",
+         "ConnectivityCheckConfig has no field '_adress'"},
         {"--headless --data-dir " + Quote(Data()) + " --script " +
              Quote(Script("frames 2\n# fine\ntouch sideways 0 1 1\nquit\n")),
          "line 3"},

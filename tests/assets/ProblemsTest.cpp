@@ -185,6 +185,71 @@ TEST_F(FileProblemsTest, DeepFilesAndNulBytesAreRefusedBeforeAnyReaderWalksThem)
     }
 }
 
+// A configuration file damaged in any way becomes its class's defaults, with the overrides
+// still applied on top: a damaged file must not undo a setting such as a test's own address.
+TEST_F(FileProblemsTest, ADamagedConfigurationFileGivesItsDefaultsWithTheOverridesOnTop) {
+    std::string nul = R"({"type": "TestConfig", "fields": {"_count": 9}})";
+    nul.insert(10, 1, '\0');
+    const std::vector<std::string> damaged = {
+        "",
+        "{\"type\": ",
+        "[1, 2]",
+        "null",
+        R"({"fields": {"_count": 9}})",
+        R"({"type": "NoSuchConfig", "fields": {"_count": 9}})",
+        R"({"type": 7})",
+        nul,
+        std::string(20000, '[') + std::string(20000, ']'),
+    };
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text.substr(0, 60));
+        temp.Write("config/TestConfig.json", text);
+        temp.Write("config/Renamed.json", text);
+        Engine::AssetDatabase fresh({temp.Path()});
+        ASSERT_TRUE(fresh.SetOverride("TestConfig._label", "\"from the command line\""));
+        Engine::ProblemLog log;
+        const auto config =
+            std::dynamic_pointer_cast<TestConfig>(fresh.Load("config/TestConfig.json", log));
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->_label, "from the command line");
+        EXPECT_EQ(config->_count, 3) << "the defaults, not a part of the damaged file";
+        EXPECT_EQ(config->loadedCalls, 1);
+        ASSERT_FALSE(log.Empty());
+        EXPECT_EQ(log.Problems().back().file, "config/TestConfig.json");
+        EXPECT_NE(log.Problems().back().message.find("TestConfig's defaults are used"),
+                  std::string::npos)
+            << log.Problems().back().ToString();
+        EXPECT_TRUE(fresh.UnusedOverrides().empty());
+        // Named after no class, a damaged file still cannot be told from any other.
+        EXPECT_EQ(fresh.Load("config/Renamed.json", log), nullptr);
+    }
+}
+
+// An override must name an asset (a configuration class or a configuration file) and one of
+// its fields; anything else is refused before any loading.
+TEST_F(FileProblemsTest, OverridesThatCanReachNothingAreNamed) {
+    for (const char* target : {"TestConfig._count", "DoorConfig._label"}) {
+        Engine::AssetDatabase fresh({FixtureRoot()});
+        ASSERT_TRUE(fresh.SetOverride(target, "1"));
+        EXPECT_TRUE(fresh.CheckOverrides().empty()) << target;
+    }
+    struct Case {
+        const char* target;
+        const char* error;
+    };
+    for (const Case& c : {Case{"TestConfg._count", "'TestConfg' is neither a configuration"},
+                          Case{"TestConfig._cuont", "TestConfig has no field '_cuont'"},
+                          Case{"DoorConfig._cuont", "TestConfig has no field '_cuont'"},
+                          Case{"Door._count", "'Door' is neither a configuration"},
+                          Case{"TestLamp._on", "'TestLamp' is neither a configuration"}}) {
+        Engine::AssetDatabase fresh({FixtureRoot()});
+        ASSERT_TRUE(fresh.SetOverride(c.target, "1"));
+        const std::vector<std::string> errors = fresh.CheckOverrides();
+        ASSERT_EQ(errors.size(), 1u) << c.target;
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    }
+}
+
 TEST_F(FileProblemsTest, ReportsEveryProblemAndBuildsTheRest) {
     temp.Write("scenes/Many.json", R"({"objects": [
         {"name": "A", "layer": true, "components": [{"type": "Nope"}, {"type": "TestLamp", "fields": {"_on": 1}}]},

@@ -212,6 +212,41 @@ TEST(WebRequestTest, TheResultArrivesOnTheMainThreadForEachKindOfServer) {
     }
 }
 
+// Kept to this machine (as the hazard runner is), a request to anywhere else ends at once with
+// the reason, without a transfer, while this machine's servers still answer.
+TEST(WebRequestTest, ARunKeptToThisMachineNeverReachesOutside) {
+    for (const char* url : {"http://127.0.0.1/", "http://127.3.2.1:9/x", "https://LOCALHOST/",
+                            "http://[::1]:80/", "http://user@127.0.0.1/"}) {
+        EXPECT_TRUE(WebRequest::IsOnThisMachine(url)) << url;
+    }
+    for (const char* url : {"https://example.com/", "http://127.0.0.1.example.com/",
+                            "http://192.0.2.1/", "http://127.0.0.1@example.com/",
+                            "http://2130706433/", "http://128.0.0.1/", "not a url"}) {
+        EXPECT_FALSE(WebRequest::IsOnThisMachine(url)) << url;
+    }
+    LoopbackHttpServer answering;
+    MainThreadQueue::Main().Clear();
+    WebRequest::KeepToThisMachine(true);
+    for (const auto& [url, succeeds] : std::vector<std::pair<std::string, bool>>{
+             {answering.Url(), true}, {"http://192.0.2.1/", false}}) {
+        auto request = WebRequest::Get(url, 30.0f);
+        const auto start = std::chrono::steady_clock::now();
+        request->Send();
+        while (!request->IsDone() &&
+               std::chrono::steady_clock::now() < start + std::chrono::seconds(20)) {
+            MainThreadQueue::Main().Drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(request->IsDone()) << url;
+        EXPECT_EQ(request->Result().Error.empty(), succeeds) << request->Result().Error;
+        if (!succeeds) {
+            EXPECT_NE(request->Result().Error.find("is not on this machine"), std::string::npos)
+                << request->Result().Error;
+        }
+    }
+    WebRequest::KeepToThisMachine(false);
+}
+
 TEST(WebRequestTest, AnUnsetOrBrokenTimeOutMeansFiveSecondsAndDestroyingCancels) {
     EXPECT_EQ(WebRequest::Get("http://127.0.0.1/", 0.0f)->TimeoutSeconds(), 5.0f);
     EXPECT_EQ(WebRequest::Get("http://127.0.0.1/", -1.0f)->TimeoutSeconds(), 5.0f);

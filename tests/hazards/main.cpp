@@ -16,6 +16,7 @@
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
+#include "engine/services/WebRequest.h"
 #include "tests/hazards/GameRunHazards.h"
 #include "tests/hazards/HazardRun.h"
 #include "tests/hazards/SaveHazards.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     // The cases' problems are expected and logged by the thousand; the totals are the finding.
     spdlog::set_level(spdlog::level::off);
+    // Whatever a damaged scene or configuration file asks for, no case reaches outside.
+    Engine::WebRequest::KeepToThisMachine(true);
 
     bool failed = false;
     const auto run = [&](const std::string& name, const auto& body) {
