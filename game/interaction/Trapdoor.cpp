@@ -16,7 +16,14 @@ namespace ProjectGrimhalde {
 
 namespace {
 constexpr glm::vec3 OpenedAngles{-61.2f, 0.0f, 0.0f};
+
+/// The key has gone into the lock: used, or picked up and no longer carried (the lock is the only
+/// way out of the inventory, and a run can end between the inventory's save and the key's).
+bool KeyWentIntoTheLock(const SavableData& progress) {
+    return progress.IsTrapdoorKeyUsed ||
+           (progress.IsTrapdoorKeyPickuped && !progress.HasTrapdoorKey);
 }
+}  // namespace
 
 void Trapdoor::Reflect(Engine::TypeBuilder<Trapdoor>& type) {
     type.Field("_animator", &Trapdoor::_animator)
@@ -26,7 +33,15 @@ void Trapdoor::Reflect(Engine::TypeBuilder<Trapdoor>& type) {
 }
 
 void Trapdoor::Start() {
-    const SavableData* progress = SavedProgress("Trapdoor");
+    SavableData* progress = SavedProgress("Trapdoor");
+    // The hatch opens when the key's clip ends, and nothing saves that at once: a run caught or
+    // killed before then left the key spent and the hatch shut for good. The key's own save
+    // already tells that the hatch was on its way open.
+    if (progress != nullptr && !progress->IsCellarTrapdoorOpened && KeyWentIntoTheLock(*progress)) {
+        spdlog::info(
+            "Trapdoor: the key went into the lock before the hatch opened; it starts open");
+        progress->IsCellarTrapdoorOpened = true;
+    }
     if (progress != nullptr && progress->IsCellarTrapdoorOpened) {
         if (Engine::Animator* opening = _animator.Get()) {
             opening->SetEnabled(false);

@@ -9,7 +9,8 @@ class Key;
 
 /// The cellar trapdoor: a door that opens by itself when the trapdoor key's using clip ends,
 /// through its own animator's "Opening" trigger. The opening is recorded in the progress but not
-/// saved at that moment; a trapdoor saved open starts in its open pose with its animator off.
+/// saved at that moment; a trapdoor saved open, or whose key the progress shows spent, starts in
+/// its open pose with its animator off.
 class Trapdoor final : public Door {
     ENGINE_OBJECT(Trapdoor, Door)
 public:

@@ -387,6 +387,14 @@ void ExpectRestoredOnRestart(GameFolder& run, const std::string& tag, const Json
     if (bearToCome) {
         expected["IsBearAppearedInCellar"] = true;
     }
+    // A key that went into the trapdoor's lock opens the hatch as the mansion starts, also when
+    // the run ended before the key's clip did.
+    const bool keySpent =
+        file["IsTrapdoorKeyUsed"].get<bool>() ||
+        (file["IsTrapdoorKeyPickuped"].get<bool>() && !file["HasTrapdoorKey"].get<bool>());
+    if (!cellar && keySpent) {
+        expected["IsCellarTrapdoorOpened"] = true;
+    }
     EXPECT_EQ(now["save"], expected) << "the record read back is the record saved";
     const Json& game = now["game"];
     EXPECT_EQ(game["bear"]["shown"].get<bool>(), bearToCome) << "no saved scare comes back";
@@ -445,6 +453,7 @@ int Progress(const Json& record, const std::string& field) {
 const char* const kForwardFields[] = {"HasProgress",
                                       "ControlsTutrialCompleted",
                                       "IsCellarVisited",
+                                      "IsCellarTrapdoorOpened",
                                       "IsPuzzleDoorOpened",
                                       "IsRadioInteractionCompleted",
                                       "IsTrapdoorKeyPickuped",

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -215,18 +216,56 @@ TEST_F(Doors, TheKeysClipEndingOpensTheTrapdoor) {
     EXPECT_TRUE(_items.Progress().IsCellarTrapdoorOpened);
 }
 
-TEST_F(Doors, ATrapdoorSavedOpenStartsOpenWithItsAnimatorOff) {
-    _items.Load(DoorsScene, [](SavableData& progress) { progress.IsCellarTrapdoorOpened = true; });
+struct TrapdoorStartCase {
+    const char* Name;
+    bool SavedOpen;
+    bool KeyPickedUp;
+    bool KeyCarried;
+    bool KeyUsed;
+    bool StartsOpen;
+};
+
+void PrintTo(const TrapdoorStartCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class TrapdoorStart : public Doors, public testing::WithParamInterface<TrapdoorStartCase> {};
+
+// A run caught or killed between the key's use and the end of its clip saved a spent key and a
+// shut hatch; the hatch must not stay shut for good.
+TEST_P(TrapdoorStart, OpenWhenSavedOpenOrWhenTheKeyWentIntoTheLock) {
+    const TrapdoorStartCase& c = GetParam();
+    _items.Load(DoorsScene, [&](SavableData& progress) {
+        progress.IsCellarTrapdoorOpened = c.SavedOpen;
+        progress.IsTrapdoorKeyPickuped = c.KeyPickedUp;
+        progress.HasTrapdoorKey = c.KeyCarried;
+        progress.IsTrapdoorKeyUsed = c.KeyUsed;
+    });
     auto& trapdoor = _items.Get<Trapdoor>("Trapdoor");
     _items.Run(0.5f);
-    EXPECT_FALSE(AnimatorOf(trapdoor).Enabled());
-    EXPECT_GT(std::abs(glm::dot(trapdoor.GetTransform().LocalRotation(),
-                                Engine::Math::EulerToQuat({-61.2f, 0.0f, 0.0f}))),
-              0.9999f);
+    EXPECT_EQ(_items.Progress().IsCellarTrapdoorOpened, c.StartsOpen);
+    EXPECT_EQ(AnimatorOf(trapdoor).Enabled(), !c.StartsOpen);
+    const float openness = std::abs(glm::dot(trapdoor.GetTransform().LocalRotation(),
+                                             Engine::Math::EulerToQuat({-61.2f, 0.0f, 0.0f})));
+    EXPECT_EQ(openness > 0.9999f, c.StartsOpen) << openness;
     _items.Get<Key>("TrapdoorKey").Use();
     _items.Run(2.0f);
-    EXPECT_FALSE(trapdoor.GetGameObject().GetComponent<Engine::AudioSource>()->IsPlaying())
-        << "nothing is subscribed to the key";
+    EXPECT_NE(trapdoor.GetGameObject().GetComponent<Engine::AudioSource>()->IsPlaying(),
+              c.StartsOpen)
+        << "an open trapdoor waits for no key; a shut one opens when the clip ends";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, TrapdoorStart,
+    testing::Values(TrapdoorStartCase{"NewGameShut", false, false, false, false, false},
+                    TrapdoorStartCase{"KeyCarriedShut", false, true, true, false, false},
+                    TrapdoorStartCase{"SavedOpen", true, true, false, true, true},
+                    TrapdoorStartCase{"KeyUsedBeforeTheClipEndedOpens", false, true, false, true,
+                                      true},
+                    TrapdoorStartCase{"KeyLeftTheInventoryBeforeItsUseWasSavedOpens", false, true,
+                                      false, false, true}),
+    [](const testing::TestParamInfo<TrapdoorStartCase>& info) {
+        return std::string(info.param.Name);
+    });
 
 }  // namespace
