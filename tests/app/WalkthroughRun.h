@@ -91,25 +91,25 @@ public:
     /// Starts `script` and kills the game with SIGKILL after `delay` of real time; true when
     /// the kill came before the game had ended by itself.
     bool PlayAndKill(const std::string& script, std::chrono::microseconds delay) {
-        const std::string path = WriteScript(script);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const std::string log = Log();
-            std::freopen(log.c_str(), "w", stdout);
-            std::freopen(log.c_str(), "a", stderr);
-            ::chdir(_run.c_str());
-            const std::string data = Data();
-            const std::string url = "ConnectivityCheckConfig._address=" + _url;
-            ::execl(GRIMHALDE_EXECUTABLE, GRIMHALDE_EXECUTABLE, "--headless", "--fixed-dt", "0.02",
-                    "--no-pacing", "--data-dir", data.c_str(), "--script", path.c_str(), "--set",
-                    url.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
+        const pid_t child = Start(script, {});
         std::this_thread::sleep_for(delay);
-        const bool killed = ::kill(child, SIGKILL) == 0;
+        return Kill(child);
+    }
+
+    /// Starts `script` and kills the game with SIGKILL as soon as it has written the dump `step`;
+    /// true when the kill came before the game had ended by itself. A script that freezes the
+    /// game (`timescale 0`) before that dump is killed at exactly that moment of play.
+    bool PlayAndKillAtDump(const std::string& script, const std::string& step,
+                           const std::vector<std::string>& flags = {}) {
+        const pid_t child = Start(script, flags);
         int status = 0;
-        ::waitpid(child, &status, 0);
-        return killed && WIFSIGNALED(status);
+        while (!HasDump(step)) {
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return Kill(child);
     }
 
     std::string Output() const { return ReadText(Log()); }
@@ -136,6 +136,45 @@ private:
         const std::string path = _run + "/script-" + std::to_string(++_scripts) + ".txt";
         std::ofstream(path) << script;
         return path;
+    }
+    /// The game on `script` in a child process, its output in the log.
+    pid_t Start(const std::string& script, const std::vector<std::string>& flags) {
+        const std::string path = WriteScript(script);
+        const std::string log = Log();
+        const std::string data = Data();
+        const std::string url = "ConnectivityCheckConfig._address=" + _url;
+        std::vector<std::string> args = {GRIMHALDE_EXECUTABLE,
+                                         "--headless",
+                                         "--fixed-dt",
+                                         "0.02",
+                                         "--no-pacing",
+                                         "--data-dir",
+                                         data,
+                                         "--script",
+                                         path,
+                                         "--set",
+                                         url};
+        args.insert(args.end(), flags.begin(), flags.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::freopen(log.c_str(), "w", stdout);
+            std::freopen(log.c_str(), "a", stderr);
+            ::chdir(_run.c_str());
+            ::execv(GRIMHALDE_EXECUTABLE, argv.data());
+            ::_exit(127);
+        }
+        return child;
+    }
+    static bool Kill(pid_t child) {
+        const bool killed = ::kill(child, SIGKILL) == 0;
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return killed && WIFSIGNALED(status);
     }
     std::string Command(const std::string& script, const std::string& flags) {
         return "cd " + Quote(_run) + " && " + Quote(GRIMHALDE_EXECUTABLE) +
