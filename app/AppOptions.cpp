@@ -29,8 +29,12 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppOptions
     app.add_option("--data-dir", options.DataDir,
                    "Folder for the game's own files (the save): a new or empty folder, or one the "
                    "game used before; default: the per-user folder");
-    app.add_option("--script", options.ScriptFile, "Run the commands of this file, one a line")
-        ->check(CLI::ExistingFile);
+    app.add_option("--script", options.ScriptFile,
+                   "Run the commands of this file, one a line; '-' reads them from standard "
+                   "input as they arrive")
+        ->check([](const std::string& value) {
+            return value == kScriptFromStandardInput ? std::string() : CLI::ExistingFile(value);
+        });
     float fixedDt = 0.0f;
     auto* fixedOption =
         app.add_option("--fixed-dt", fixedDt,
@@ -68,6 +72,11 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppOptions
                        ? std::string()
                        : "expected WIDTHxHEIGHT, each 16 to 16384, got '" + value + "'";
         });
+    unsigned seed = 0;
+    auto* seedOption = app.add_option("--seed", seed,
+                                      "Seed the game's random draws with N, so that they repeat "
+                                      "from run to run (with --fixed-dt the whole run does)")
+                           ->check(CLI::NonNegativeNumber);
     app.add_flag("--keep-going", options.KeepGoing,
                  "A failed script command is only logged; the exit status stays 0 (else 3)");
     app.add_flag("--validate-assets", options.ValidateAssets,
@@ -84,6 +93,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppOptions
     }
     if (*fixedOption) {
         options.FixedDt = fixedDt;
+    }
+    if (*seedOption) {
+        options.Seed = seed;
     }
     if (*framesOption) {
         options.MaxFrames = maxFrames;

@@ -6,11 +6,14 @@
 
 namespace Grimhalde {
 
+/// The --script name that reads the commands from standard input as they arrive.
+inline constexpr const char* kScriptFromStandardInput = "-";
+
 /// What the command line asked for.
 struct AppOptions {
     bool Headless = false;
     std::string DataDir;     // empty: the platform's preference folder
-    std::string ScriptFile;  // empty: no script
+    std::string ScriptFile;  // empty: no script; "-": standard input
     std::optional<float> FixedDt;
     bool NoPacing = false;  // with FixedDt: frames back to back, not paced to real time
     std::optional<long long> MaxFrames;
@@ -21,7 +24,8 @@ struct AppOptions {
     bool ShowFrameRate = false;
     int WindowWidth = 0;  // --window WIDTHxHEIGHT; 0: the default size
     int WindowHeight = 0;
-    bool KeepGoing = false;  // a failed script command does not change the exit status
+    bool KeepGoing = false;        // a failed script command does not change the exit status
+    std::optional<unsigned> Seed;  // the random draws' seed; none: a new one each run
 };
 
 /// Reads "WIDTHxHEIGHT" (each 16 to 16384); false when the text is anything else.

@@ -159,7 +159,9 @@ bool CommandExecutor::Begin(const ScriptCommand& command) {
         }
         case Kind::Dump: {
             std::string error;
-            if (!WriteStateDump(_world, command.Name, error)) {
+            const bool written = command.Name == "-" ? WriteStateDumpLine(_world, error)
+                                                     : WriteStateDump(_world, command.Name, error);
+            if (!written) {
                 Problem(command, error);
             }
             break;

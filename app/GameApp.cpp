@@ -5,6 +5,8 @@
 #include <iostream>
 #include <thread>
 
+#include <unistd.h>
+
 #include <spdlog/spdlog.h>
 
 #include "app/CommandExecutor.h"
@@ -20,6 +22,7 @@
 #include "engine/assets/AssetValidator.h"
 #include "engine/assets/SceneList.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/services/Advertising.h"
@@ -102,10 +105,18 @@ int GameApp::Run() {
         return status;
     }
     ProjectGrimhalde::FPSCounter::SetReadOutShown(_options.ShowFrameRate);
+    if (_options.Seed) {
+        Engine::Random::Seed(*_options.Seed);
+        spdlog::info("random draws seeded with {}", *_options.Seed);
+    }
     if (!SetUpWorld(true)) {
         return 1;
     }
-    if (!commands.empty() || !_options.ScriptFile.empty()) {
+    if (_options.ScriptFile == kScriptFromStandardInput) {
+        // Without pacing, no frame passes while the driver works out its next line.
+        _script = std::make_unique<ScriptRunner>(std::make_unique<ScriptStream>(STDIN_FILENO),
+                                                 _options.NoPacing, *_executor);
+    } else if (!commands.empty() || !_options.ScriptFile.empty()) {
         _script = std::make_unique<ScriptRunner>(std::move(commands), *_executor);
     }
     Loop();
@@ -175,7 +186,7 @@ int GameApp::ValidateAssets() {
 }
 
 bool GameApp::ReadScript(std::vector<ScriptCommand>& commands) {
-    if (_options.ScriptFile.empty()) {
+    if (_options.ScriptFile.empty() || _options.ScriptFile == kScriptFromStandardInput) {
         return true;
     }
     const Engine::FileStorage::ReadResult file =

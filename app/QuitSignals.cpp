@@ -29,6 +29,8 @@ void QuitSignals::Install() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, nullptr);
+    // A reader of `dump -` that went away makes the write fail instead of ending the game.
+    sigaction(SIGPIPE, &ignore, nullptr);
     Engine::Window::KeepProcessSignalHandlers();
 }
 

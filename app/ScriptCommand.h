@@ -19,7 +19,7 @@ struct ScriptCommand {
         Watch,       // Name: keeps the view on the object while it can be seen, Seconds at most
         TimeScale,   // Value
         Screenshot,  // Name = file
-        Dump,        // Name = file
+        Dump,        // Name = file; "-": one line to standard output
         Focus,       // HasFocus: the application lost or regained focus
         Ad,          // Name = "complete", "skip" or "close": answers the local test advertisement
         Fps,         // Value = 1 (on) or 0 (off): the frame-rate read-out

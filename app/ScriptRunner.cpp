@@ -1,12 +1,26 @@
 #include "app/ScriptRunner.h"
 
+#include "app/QuitSignals.h"
 #include "engine/core/Clock.h"
 
 namespace Grimhalde {
 
 void ScriptRunner::BeforeFrame() {
-    while (!_executor.Busy() && _next < _commands.size() && !Engine::Application::QuitRequested()) {
-        if (!_executor.Begin(_commands[_next++])) {
+    while (!_executor.Busy() && !Engine::Application::QuitRequested()) {
+        std::optional<ScriptCommand> command;
+        if (_next < _commands.size()) {
+            command = _commands[_next++];
+        } else if (_stream != nullptr) {
+            // In lockstep the frame waits for the writer, a signal to quit breaking the wait.
+            command = _stream->Next();
+            while (!command && _lockstep && !_stream->Ended() && QuitSignals::Received() == 0) {
+                command = _stream->Next(0.1);
+            }
+        }
+        if (!command) {
+            return;
+        }
+        if (!_executor.Begin(*command)) {
             ++_failed;
         }
     }

@@ -1,5 +1,6 @@
 #include "app/StateDump.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -199,6 +200,8 @@ nlohmann::ordered_json BuildStateDump(Engine::World& world) {
         dump["activeScene"] = nullptr;
     }
     dump["timeScale"] = world.GetClock().timeScale;
+    dump["gameTime"] = world.GetClock().time;
+    dump["frame"] = world.GetClock().frameCount;
     dump["adsStatus"] = Engine::EnumName(VendraAdsSDKData::InitializationStatus());
     SaveLoadSystem* saves = SaveLoadSystem::Instance();
     if (saves != nullptr && saves->HasRecord()) {
@@ -223,6 +226,17 @@ nlohmann::ordered_json BuildStateDump(Engine::World& world) {
 bool WriteStateDump(Engine::World& world, const std::string& file, std::string& error) {
     return Engine::FileStorage::WriteAllTextAtomically(file, BuildStateDump(world).dump(2) + "\n",
                                                        error);
+}
+
+bool WriteStateDumpLine(Engine::World& world, std::string& error) {
+    const std::string line = BuildStateDump(world).dump() + "\n";
+    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
+        std::fflush(stdout) != 0) {
+        error = "the dump could not be written to standard output";
+        std::clearerr(stdout);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace Grimhalde
