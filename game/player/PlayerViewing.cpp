@@ -44,24 +44,26 @@ void PlayerViewing::Update() {
     const int half = Engine::Screen::Width() / 2;
     Engine::Touch steering;
     steering.DeltaPosition = glm::vec2(0.0f);
-    steering.DeltaTime = 0.0f;
     for (const Engine::Touch& touch : input->Touches()) {
         if (touch.Position.x > static_cast<float>(half)) {
             steering = touch;
             break;
         }
     }
-    const float k = _settings->SliderValue();
-    const float t = Engine::Time::DeltaTime();
-    const float dx = steering.DeltaPosition.x;
-    const float dy = steering.DeltaPosition.y;
-    const float dt = steering.DeltaTime;
+    // The turn follows the share of the screen's width the finger travelled, whatever the frame
+    // time, the touch's own timing or the screen's size; a paused game (time scale 0) does not
+    // look around.
+    const float width = static_cast<float>(std::max(1, Engine::Screen::Width()));
+    const float degreesPerPixel = Engine::Time::TimeScale() > 0.0f
+                                      ? _settings->SliderValue() * kDegreesPerScreenWidth / width
+                                      : 0.0f;
+    const glm::vec2 turn = steering.DeltaPosition * degreesPerPixel;
 
-    _currentRotX = std::clamp(_currentRotX - dy * dt * k * t, _downBound, _upBound);
+    _currentRotX = std::clamp(_currentRotX - turn.y, _downBound, _upBound);
     // Written on every touched frame, also without a steering touch: the roll snaps to 0.
     const glm::vec3 cameraAngles = _cameraTransform->LocalEulerAngles();
     _cameraTransform->SetLocalEulerAngles({_currentRotX, cameraAngles.y, 0.0f});
-    _playerTransform->Rotate({0.0f, dx * dt * k * t, 0.0f}, Engine::Space::Self);
+    _playerTransform->Rotate({0.0f, turn.x, 0.0f}, Engine::Space::Self);
 }
 
 void PlayerViewing::HandleGameEvent(GameEvent gameEvent) {

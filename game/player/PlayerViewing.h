@@ -12,10 +12,16 @@ class ViewingSensivitySettings;
 /// Looks around with a finger dragged on the right half of the screen: horizontal drags turn
 /// the player's root about its vertical axis, vertical drags tilt the camera (a child of the
 /// root) within -45 (up) and 80 (down) degrees. Touches on the left half (the joystick's) never
-/// steer. Stops for good when the player is caught or takes the photo.
+/// steer. A drag turns by the share of the screen's width it covers, times the sensitivity:
+/// the same swipe turns alike at any frame rate and on any screen. Stops for good when the
+/// player is caught or takes the photo.
 class PlayerViewing final : public Engine::Component {
     ENGINE_OBJECT(PlayerViewing, Engine::Component)
 public:
+    /// Degrees turned by a drag across the whole width at sensitivity 1: at the slider's default
+    /// of 400, a swipe over two thirds of the right half (a third of the width) turns 180.
+    static constexpr float kDegreesPerScreenWidth = 180.0f / (400.0f / 3.0f);
+
     static void Reflect(Engine::TypeBuilder<PlayerViewing>& type);
 
     /// The accumulated pitch in degrees (positive looks down); starts at 0 whatever the camera's

@@ -105,14 +105,72 @@ INSTANTIATE_TEST_SUITE_P(Looking, HalfWidth,
                              return std::string(info.param.Name);
                          });
 
-TEST(PlayerViewing, DragsScaleWithTouchTimeFrameTimeAndSensitivityAndPointTheRightWay) {
-    GameTestWorld test;
-    LookRig rig(test, 3600.0f);
-    rig.Drag(0, {1500.0f, 500.0f}, {10.0f, 10.0f}, 1);
-    // One frame of 1/60 s, a touch delta time of 1/60 s: 10 * (1/60) * 3600 * (1/60) = 10 degrees.
-    EXPECT_NEAR(rig.Yaw(), 10.0f, 0.05f) << "dragging right turns right";
-    EXPECT_NEAR(rig.viewing->CurrentRotX(), -10.0f, 0.05f) << "dragging up looks up";
-    EXPECT_NEAR(rig.Pitch(), -10.0f, 0.05f);
+struct SwipeCase {
+    const char* Name;
+    glm::ivec2 Screen;
+    int FramesPerSecond;
+};
+
+class SameSwipe : public testing::TestWithParam<SwipeCase> {};
+
+// A finger that covers a sixth of the width to the right and a twentieth upwards in a quarter of
+// a second turns the view 90 degrees right and 27 up at the default sensitivity, however many
+// frames the swipe is cut into and however wide the screen is.
+TEST_P(SameSwipe, TurnsTheSameAngleAtAnyFrameRateAndOnAnyScreen) {
+    const SwipeCase& c = GetParam();
+    GameTestWorld test(c.Screen);
+    LookRig rig(test, 400.0f);
+    const float frame = 1.0f / static_cast<float>(c.FramesPerSecond);
+    const int frames = c.FramesPerSecond / 4;
+    const glm::vec2 screen(c.Screen);
+    const glm::vec2 swipe(screen.x / 6.0f, screen.x / 20.0f);
+    glm::vec2 at(screen.x * 0.6f, screen.y * 0.4f);
+    test.input.InjectTouch(0, Engine::TouchPhase::Began, at);
+    test.Step(frame);
+    for (int i = 0; i < frames; ++i) {
+        at += swipe / static_cast<float>(frames);
+        test.input.InjectTouch(0, Engine::TouchPhase::Moved, at);
+        test.Step(frame);
+    }
+    test.input.InjectTouch(0, Engine::TouchPhase::Ended, at);
+    test.Step(frame);
+    EXPECT_NEAR(rig.Yaw(), 90.0f, 0.05f) << "dragging right turns right";
+    EXPECT_NEAR(rig.viewing->CurrentRotX(), -27.0f, 0.05f) << "dragging up looks up";
+    EXPECT_NEAR(rig.Pitch(), -27.0f, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looking, SameSwipe,
+                         testing::Values(SwipeCase{"Landscape720At15", {1280, 720}, 15},
+                                         SwipeCase{"Landscape720At30", {1280, 720}, 30},
+                                         SwipeCase{"Landscape720At60", {1280, 720}, 60},
+                                         SwipeCase{"Wide1080At15", {2400, 1080}, 15},
+                                         SwipeCase{"Wide1080At30", {2400, 1080}, 30},
+                                         SwipeCase{"Wide1080At60", {2400, 1080}, 60},
+                                         SwipeCase{"Portrait540At15", {540, 1200}, 15},
+                                         SwipeCase{"Portrait540At30", {540, 1200}, 30},
+                                         SwipeCase{"Portrait540At60", {540, 1200}, 60}),
+                         [](const testing::TestParamInfo<SwipeCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST(PlayerViewing, AtTheDefaultSensitivityAThirdOfTheWidthTurnsTheViewRound) {
+    GameTestWorld test({1280, 720});
+    LookRig rig(test, 400.0f);
+    // Two thirds of the right half, from its left edge onwards, in one fast frame.
+    rig.Drag(0, {660.0f, 360.0f}, {1280.0f / 3.0f, 0.0f}, 1);
+    EXPECT_NEAR(glm::dot(rig.root->Forward(), glm::vec3(0.0f, 0.0f, 1.0f)), -1.0f, 1e-4f);
+}
+
+TEST(PlayerViewing, TheTurnGrowsWithTheSensitivity) {
+    GameTestWorld test({1280, 720});
+    LookRig rig(test, 100.0f);
+    rig.Drag(0, {700.0f, 360.0f}, {64.0f, 0.0f}, 2);  // a tenth of the width
+    EXPECT_NEAR(rig.Yaw(), 13.5f, 0.01f);
+    test.input.InjectTouch(0, Engine::TouchPhase::Ended, {828.0f, 360.0f});
+    test.Step();
+    rig.slider->SetValue(250.0f);
+    rig.Drag(1, {700.0f, 360.0f}, {64.0f, 0.0f}, 1);
+    EXPECT_NEAR(rig.Yaw(), 13.5f + 16.875f, 0.01f);
 }
 
 TEST(PlayerViewing, PitchStopsAtFortyFiveUpAndEightyDown) {
