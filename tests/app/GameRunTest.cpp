@@ -167,9 +167,11 @@ TEST_F(GameRun, TheStateDumpHasExactlyItsKeys) {
     for (const auto& item : state.items()) {
         keys.push_back(item.key());
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"activeScene", "timeScale", "adsStatus", "save",
-                                              "game", "scenes"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"activeScene", "timeScale", "gameTime", "frame",
+                                              "adsStatus", "save", "game", "scenes"}));
     EXPECT_EQ(state["timeScale"], 0.5);
+    EXPECT_EQ(state["frame"], 21);
+    EXPECT_NEAR(state["gameTime"].get<double>(), 20 * 0.02 + 0.01, 1e-4) << "scaled time";
     EXPECT_EQ(state["save"].dump(), kDefaultFile);
     ASSERT_TRUE(state["scenes"].is_array());
     const std::string scenes = state["scenes"].dump();
