@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,7 +41,11 @@ AudioBackend::AudioBackend(const AudioDeviceSettings& settings) : _clock(setting
         _deviceName = "silent";
         return;
     }
-    OpenOutput(settings);
+    if (settings.Loopback) {
+        OpenLoopback(settings);
+    } else {
+        OpenOutput(settings);
+    }
     if (IsSilent()) {
         return;
     }
@@ -63,7 +68,43 @@ void AudioBackend::OpenOutput(const AudioDeviceSettings& settings) {
         _deviceName = "silent";
         return;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    Adopt(device, nullptr);
+}
+
+void AudioBackend::OpenLoopback(const AudioDeviceSettings& settings) {
+    const ALCint rate = settings.LoopbackRate;
+    ALCdevice* device = rate > 0 ? alcLoopbackOpenDeviceSOFT(nullptr) : nullptr;
+    if (device != nullptr && alcIsRenderFormatSupportedSOFT(device, rate, ALC_STEREO_SOFT,
+                                                            ALC_FLOAT_SOFT) == ALC_FALSE) {
+        alcCloseDevice(device);
+        device = nullptr;
+    }
+    if (device == nullptr) {
+        spdlog::info("Audio: no loopback mixer could be opened; running silent");
+        _deviceName = "silent";
+        return;
+    }
+    // What is measured is what was mixed: no head-related filter, no limiter bending the levels.
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 rate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 0};
+    Adopt(device, attributes);
+    if (!IsSilent()) {
+        _loopbackRate = rate;
+    }
+}
+
+void AudioBackend::Adopt(void* opened, const int* attributes) {
+    ALCdevice* device = AsDevice(opened);
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
         if (context != nullptr) {
             alcDestroyContext(context);
@@ -81,6 +122,15 @@ void AudioBackend::OpenOutput(const AudioDeviceSettings& settings) {
     // MaxDistance, which is what a level designer expects from the two numbers.
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     spdlog::info("Audio: output on '{}'", _deviceName);
+}
+
+void AudioBackend::RenderLoopback(std::span<float> interleaved) {
+    if (!IsLoopback() || interleaved.size() < 2) {
+        return;
+    }
+    MakeCurrent();
+    alcRenderSamplesSOFT(AsDevice(_device), interleaved.data(),
+                         static_cast<ALCsizei>(interleaved.size() / 2));
 }
 
 AudioBackend::~AudioBackend() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ public:
     AudioBackend& operator=(const AudioBackend&) = delete;
 
     bool IsSilent() const { return _context == nullptr; }
+    /// True when the mixer makes sound only through RenderLoopback.
+    bool IsLoopback() const { return _loopbackRate > 0 && !IsSilent(); }
+    /// Frames per second of RenderLoopback's mix; 0 unless IsLoopback.
+    int LoopbackRate() const { return IsLoopback() ? _loopbackRate : 0; }
+    /// Loopback only: mixes the next interleaved.size() / 2 stereo frames of what plays.
+    void RenderLoopback(std::span<float> interleaved);
     const std::string& DeviceName() const { return _deviceName; }
     /// Seconds on the device's clock (see AudioDeviceSettings::Clock).
     double Now() const { return _clock(); }
@@ -71,12 +78,17 @@ private:
     };
 
     void OpenOutput(const AudioDeviceSettings& settings);
+    void OpenLoopback(const AudioDeviceSettings& settings);
+    /// Takes an opened device on with a context of these attributes (0-terminated), or closes
+    /// it again and stays silent when it refuses one.
+    void Adopt(void* device, const int* attributes);
     bool IsSlotBusy(const OneShotSlot& slot) const;
     void ReleaseSlot(OneShotSlot& slot);
 
     void* _device = nullptr;   // ALCdevice*
     void* _context = nullptr;  // ALCcontext*
     std::string _deviceName;
+    int _loopbackRate = 0;
     std::function<double()> _clock;
     std::vector<OneShotSlot> _slots;
     std::uint64_t _lastOwnerId = 0;

@@ -42,4 +42,21 @@ void AudioDevice::SetMasterVolume(float volume) {
     AudioBackend::CheckAl("setting the master volume");
 }
 
+bool AudioDevice::IsLoopback() const {
+    return _backend->IsLoopback();
+}
+
+int AudioDevice::LoopbackRate() const {
+    return _backend->LoopbackRate();
+}
+
+void AudioDevice::RenderLoopback(int frames, std::vector<float>& mix) {
+    if (!_backend->IsLoopback() || frames <= 0) {
+        return;
+    }
+    const size_t start = mix.size();
+    mix.resize(start + 2 * static_cast<size_t>(frames));
+    _backend->RenderLoopback(std::span<float>(mix).subspan(start));
+}
+
 }  // namespace Engine

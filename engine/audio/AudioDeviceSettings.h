@@ -16,6 +16,12 @@ struct AudioDeviceSettings {
     std::function<double()> Clock;
     /// Number of extra voices shared by all one-shots; the oldest is taken over when all are busy.
     int OneShotVoices = 16;
+    /// Open no output: the mixer makes sound only when asked (AudioDevice::RenderLoopback), so
+    /// a test hears exactly the samples of the frames it stepped, however long they took.
+    /// DeviceName is ignored; without the mixer library the device is silent, as ever.
+    bool Loopback = false;
+    /// Frames per second of a loopback mix, which is always stereo, in floats.
+    int LoopbackRate = 44100;
 };
 
 }  // namespace Engine

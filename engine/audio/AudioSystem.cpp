@@ -1,11 +1,14 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerSpace.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -77,10 +80,21 @@ void AudioSystem::PlaceListener() {
     }
 }
 
+std::vector<float> AudioSystem::TakeLoopbackMix() {
+    return std::exchange(_loopbackMix, {});
+}
+
 void AudioSystem::OnRender() {
     PlaceListener();
     for (AudioSource* source : _sources) {
         source->FollowTransform();
+    }
+    if (_device->IsLoopback()) {
+        // Counted from the total, so rounding never lets the mix drift from the frames' time.
+        _loopbackSeconds += Time::UnscaledDeltaTime();
+        const auto owed = std::llround(_loopbackSeconds * _device->LoopbackRate());
+        _device->RenderLoopback(static_cast<int>(owed - _loopbackFrames), _loopbackMix);
+        _loopbackFrames = owed;
     }
 }
 

@@ -18,6 +18,10 @@ class World;
 /// in the log, where no device opens) and, after the late updates, puts the ears where the
 /// enabled AudioListener is and moves every 3D AudioSource to its transform.
 ///
+/// On a loopback device (AudioDeviceSettings::Loopback) each frame, once the ears and sources
+/// are placed, mixes as many samples as the frame was long in real time; TakeLoopbackMix hands
+/// them over. A test then hears its frames exactly as stepped, whatever the wall clock did.
+///
 /// A world without one still works: its sources play on a shared silent device whose clock is
 /// the stepped world's real time, so IsPlaying and Time behave as if heard.
 class AudioSystem final : public IFrameSystem {
@@ -42,6 +46,12 @@ public:
     /// Sources enabled in this world right now.
     size_t ActiveSourceCount() const { return _sources.size(); }
 
+    /// Loopback only: the mix of the frames stepped since the last call, stereo interleaved at
+    /// Device().LoopbackRate(). A frame's samples are made after its updates, so what happened
+    /// in or before a frame is heard from that frame's start: a call made between frames, t real
+    /// seconds of frames in, sounds from t seconds into the mix.
+    std::vector<float> TakeLoopbackMix();
+
     void OnRender() override;
 
 private:
@@ -59,6 +69,10 @@ private:
     std::unique_ptr<AudioDevice> _device;
     std::vector<AudioSource*> _sources;
     std::vector<AudioListener*> _listeners;  // in the order they were enabled
+    // Loopback: real seconds stepped, and frames of mix made for them so far.
+    double _loopbackSeconds = 0.0;
+    long long _loopbackFrames = 0;
+    std::vector<float> _loopbackMix;
 };
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <spdlog/spdlog.h>
 
 namespace {
@@ -54,6 +55,13 @@ GRIMHALDE_AL_FORWARD(ALCboolean, alcMakeContextCurrent, (ALCcontext * context), 
                      ALC_FALSE)
 GRIMHALDE_AL_FORWARD(const ALCchar*, alcGetString, (ALCdevice * device, ALCenum parameter),
                      (device, parameter), "")
+GRIMHALDE_AL_FORWARD(ALCdevice*, alcLoopbackOpenDeviceSOFT, (const ALCchar* name), (name), nullptr)
+GRIMHALDE_AL_FORWARD(ALCboolean, alcIsRenderFormatSupportedSOFT,
+                     (ALCdevice * device, ALCsizei frequency, ALCenum channels, ALCenum type),
+                     (device, frequency, channels, type), ALC_FALSE)
+GRIMHALDE_AL_FORWARD(void, alcRenderSamplesSOFT,
+                     (ALCdevice * device, ALCvoid* buffer, ALCsizei frames),
+                     (device, buffer, frames), void())
 GRIMHALDE_AL_FORWARD(ALenum, alGetError, (void), (), AL_INVALID_OPERATION)
 GRIMHALDE_AL_FORWARD(void, alDistanceModel, (ALenum model), (model), void())
 GRIMHALDE_AL_FORWARD(void, alGenBuffers, (ALsizei count, ALuint* buffers), (count, buffers), void())

@@ -1,4 +1,4 @@
-// Clips load from WAV and OGG through libsndfile, on a real mixer (the wave writer) so the
+// Clips load from WAV and OGG through libsndfile, on a real mixer (a loopback device) so the
 // buffer upload runs too; bad files come back as messages naming them.
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -14,16 +14,15 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioVoice.h"
-#include "tests/audio/WaveCapture.h"
+#include "tests/audio/LoopbackSession.h"
+#include "tests/audio/ScratchDir.h"
 
 namespace {
 
 using Engine::AudioClip;
 
-std::filesystem::path TempDir() {
-    const auto dir = std::filesystem::path(AudioTest::WaveCapture::Configure()).parent_path();
-    std::filesystem::create_directories(dir);
-    return dir;
+const std::filesystem::path& TempDir() {
+    return AudioTest::ScratchDir();
 }
 
 void WriteSound(const std::string& path, int format, int channels, int rate, int frames) {
@@ -55,7 +54,7 @@ TEST_P(AudioClipLoadTest, ReportsNameLengthChannelsAndRate) {
     const ClipCase c = GetParam();
     const std::string path = (TempDir() / c.File).string();
     WriteSound(path, c.Format, c.Channels, c.Rate, c.Frames);
-    AudioTest::WaveSession session;
+    AudioTest::LoopbackSession session;
     ASSERT_TRUE(session.Opened());
     {
         const Engine::AudioClipResult result = AudioClip::Load(session.Device(), path);
@@ -66,7 +65,6 @@ TEST_P(AudioClipLoadTest, ReportsNameLengthChannelsAndRate) {
         EXPECT_NEAR(result.Clip->Length(), double(c.Frames) / c.Rate, 1e-6);
         EXPECT_NE(result.Clip->BufferId(), 0u);
     }
-    session.Finish();
 
     // A silent device keeps no samples but reads the same description.
     Engine::AudioDeviceSettings silentSettings;
@@ -93,14 +91,13 @@ TEST(AudioClipLoadTest, ACutShortFileIsAsLongAsWhatItHoldsOnEveryDevice) {
     ASSERT_TRUE(quiet.Ok()) << quiet.Error;
     EXPECT_EQ(quiet.Clip->FrameCount(), 9000);
 
-    AudioTest::WaveSession session;
+    AudioTest::LoopbackSession session;
     ASSERT_TRUE(session.Opened());
     {
         const Engine::AudioClipResult sounding = AudioClip::Load(session.Device(), path);
         ASSERT_TRUE(sounding.Ok()) << sounding.Error;
         EXPECT_EQ(sounding.Clip->FrameCount(), quiet.Clip->FrameCount());
     }
-    session.Finish();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,7 +144,7 @@ TEST(AudioClipLifetimeTest, ReplacedAndDroppedClipsAreFreedWithoutMixerErrors) {
     spdlog::set_default_logger(logger);
     std::weak_ptr<const AudioClip> first, second;
     {
-        AudioTest::WaveSession session;
+        AudioTest::LoopbackSession session;
         ASSERT_TRUE(session.Opened());
         {
             Engine::AudioVoice voice(session.Device());
@@ -163,7 +160,6 @@ TEST(AudioClipLifetimeTest, ReplacedAndDroppedClipsAreFreedWithoutMixerErrors) {
             voice.Play();
         }
         EXPECT_TRUE(second.expired());
-        session.Finish();
     }
     spdlog::set_default_logger(previous);
     EXPECT_TRUE(sink->last_formatted().empty()) << sink->last_formatted().front();

@@ -22,7 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "tests/audio/WaveCapture.h"
+#include "tests/audio/ScratchDir.h"
 
 namespace {
 
@@ -219,7 +219,6 @@ TEST_F(SilentWorldTest, TheLastEnabledListenerIsHeardAndLeftSourcesAreForgotten)
 }
 
 TEST(AudioSystemTest, WithoutADeviceTheWorldRunsSilentlyWithOneInfoLine) {
-    AudioTest::WaveCapture::Configure();
     LogCapture log;
     World world;
     AudioDeviceSettings settings;
@@ -254,8 +253,7 @@ TEST(AudioSystemTest, AWorldWithoutOneStillPlaysOnTheSharedSilentDevice) {
 }
 
 TEST(AudioClipLoaderTest, LoadsWavAndOggIntoAssetsAndNamesTheFileOnFailure) {
-    const auto dir = std::filesystem::path(AudioTest::WaveCapture::Configure()).parent_path();
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path& dir = AudioTest::ScratchDir();
     AudioDeviceSettings settings;
     settings.ForceSilent = true;
     AudioDevice device(settings);

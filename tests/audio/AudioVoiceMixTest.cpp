@@ -1,6 +1,5 @@
-// What the mixer really produced, read back from OpenAL Soft's wave-file writer. Times in the
-// recording are placed by the wall clock and calibrated on the first onset; each window leaves
-// a margin for the mixer's update period.
+// What the mixer really produced, mixed on a loopback device: a call made after Wait(t) is heard
+// from t seconds into the mix, so the windows need no calibration, only a margin for gain glides.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,24 +7,23 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioVoice.h"
+#include "tests/audio/LoopbackSession.h"
 #include "tests/audio/MixWindows.h"
 #include "tests/audio/SignalAnalysis.h"
-#include "tests/audio/WaveCapture.h"
 
 namespace {
 
 using AudioTest::Between;
+using AudioTest::LoopbackSession;
 using AudioTest::Margin;
-using AudioTest::Offset;
 using AudioTest::Rms;
 using AudioTest::Silent;
 using AudioTest::Sound;
-using AudioTest::WaveSession;
 using AudioTest::Window;
 using Engine::AudioVoice;
 
 TEST(AudioVoiceMixTest, PlayIsHeardAndStopSilences) {
-    WaveSession session;
+    LoopbackSession session;
     ASSERT_TRUE(session.Opened());
     double play = 0, stop = 0, end = 0;
     bool playing = false, stopped = true;
@@ -41,21 +39,20 @@ TEST(AudioVoiceMixTest, PlayIsHeardAndStopSilences) {
         stopped = !voice.IsPlaying();
         end = session.Wait(0.35);
     }
-    const Sound mix = session.Finish();
+    const Sound mix = session.Mix();
     ASSERT_FALSE(mix.Mono.empty());
-    const double offset = Offset(mix, play);
     EXPECT_TRUE(playing);
     EXPECT_TRUE(stopped);
-    EXPECT_LT(Rms(mix, 0.0, play + offset - Margin), Silent) << "sound before Play";
-    const Window heard = Between(offset, play, stop);
+    EXPECT_LT(Rms(mix, 0.0, play - Margin), Silent) << "sound before Play";
+    const Window heard = Between(play, stop);
     EXPECT_GT(Rms(mix, heard.From, heard.To), 0.1);
     EXPECT_NEAR(AudioTest::ZeroCrossingFrequency(mix, heard.From, heard.To), 440.0, 4.0);
-    const Window after = Between(offset, stop, end);
+    const Window after = Between(stop, end);
     EXPECT_LT(Rms(mix, after.From, after.To), Silent) << "sound after Stop";
 }
 
 TEST(AudioVoiceMixTest, VolumeZeroRunsOnSilentlyAndResumesWhereItGot) {
-    WaveSession session;
+    LoopbackSession session;
     ASSERT_TRUE(session.Opened());
     double play = 0, mute = 0, unmute = 0, end = 0, positionAtUnmute = 0;
     bool playingWhileMuted = false;
@@ -74,19 +71,18 @@ TEST(AudioVoiceMixTest, VolumeZeroRunsOnSilentlyAndResumesWhereItGot) {
         voice.SetVolume(1.0f);
         end = session.Wait(0.35);
     }
-    const Sound mix = session.Finish();
+    const Sound mix = session.Mix();
     ASSERT_FALSE(mix.Mono.empty());
-    const double offset = Offset(mix, play);
-    const Window before = Between(offset, play, mute);
-    const Window muted = Between(offset, mute, unmute);
-    const Window again = Between(offset, unmute, end);
+    const Window before = Between(play, mute);
+    const Window muted = Between(mute, unmute);
+    const Window again = Between(unmute, end);
     EXPECT_GT(Rms(mix, before.From, before.To), 0.1);
     EXPECT_NEAR(AudioTest::ZeroCrossingFrequency(mix, before.From, before.To), 440.0, 4.0);
     EXPECT_LT(Rms(mix, muted.From, muted.To), Silent);
     EXPECT_TRUE(playingWhileMuted);
     RecordProperty("position_at_unmute", std::to_string(positionAtUnmute));
-    RecordProperty("wall_time_at_unmute", std::to_string(unmute - play));
-    EXPECT_NEAR(positionAtUnmute, unmute - play, 0.06);
+    RecordProperty("mixed_time_at_unmute", std::to_string(unmute - play));
+    EXPECT_NEAR(positionAtUnmute, unmute - play, 1e-3);
     EXPECT_GT(Rms(mix, again.From, again.To), 0.1);
     EXPECT_NEAR(AudioTest::ZeroCrossingFrequency(mix, again.From, again.To), 660.0, 6.0);
 }
@@ -95,7 +91,7 @@ class AudioVoicePitchTest : public ::testing::TestWithParam<float> {};
 
 TEST_P(AudioVoicePitchTest, PitchScalesTheHeardFrequency) {
     const float pitch = GetParam();
-    WaveSession session;
+    LoopbackSession session;
     ASSERT_TRUE(session.Opened());
     double play = 0, stop = 0, position = 0;
     {
@@ -109,19 +105,19 @@ TEST_P(AudioVoicePitchTest, PitchScalesTheHeardFrequency) {
         voice.Stop();
         session.Wait(0.05);
     }
-    const Sound mix = session.Finish();
+    const Sound mix = session.Mix();
     ASSERT_FALSE(mix.Mono.empty());
-    const Window heard = Between(Offset(mix, play), play, stop);
+    const Window heard = Between(play, stop);
     const double hz = AudioTest::ZeroCrossingFrequency(mix, heard.From, heard.To);
     RecordProperty("heard_hz", std::to_string(hz));
     EXPECT_NEAR(hz, 440.0 * pitch, 440.0 * pitch * 0.01);
-    EXPECT_NEAR(position, (stop - play) * pitch, 0.06);
+    EXPECT_NEAR(position, (stop - play) * pitch, 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pitches, AudioVoicePitchTest, ::testing::Values(1.0f, 0.8f, 1.5f));
 
 TEST(AudioVoiceMixTest, OneShotScaleTwoIsTwiceAsLoudAsOne) {
-    WaveSession session;
+    LoopbackSession session;
     ASSERT_TRUE(session.Opened());
     double first = 0, second = 0, end = 0;
     int active = 0;
@@ -135,22 +131,21 @@ TEST(AudioVoiceMixTest, OneShotScaleTwoIsTwiceAsLoudAsOne) {
         voice.PlayOneShot(blip, 2.0f);
         end = session.Wait(0.45);
     }
-    const Sound mix = session.Finish();
+    const Sound mix = session.Mix();
     ASSERT_FALSE(mix.Mono.empty());
-    const double offset = Offset(mix, first);
     EXPECT_EQ(active, 1);
     // Each blip lasts 0.3 s; measure inside it.
-    const double once = Rms(mix, first + offset + Margin, first + offset + 0.3 - Margin);
-    const double twice = Rms(mix, second + offset + Margin, second + offset + 0.3 - Margin);
+    const double once = Rms(mix, first + Margin, first + 0.3 - Margin);
+    const double twice = Rms(mix, second + Margin, second + 0.3 - Margin);
     EXPECT_GT(once, 0.02);
     RecordProperty("loudness_ratio", std::to_string(twice / once));
-    EXPECT_NEAR(twice / once, 2.0, 0.15);
-    EXPECT_LT(Rms(mix, first + offset + 0.3 + Margin, second + offset - Margin), Silent);
-    EXPECT_LT(Rms(mix, second + offset + 0.3 + Margin, end + offset - Margin), Silent);
+    EXPECT_NEAR(twice / once, 2.0, 0.01);
+    EXPECT_LT(Rms(mix, first + 0.3 + Margin, second - Margin), Silent);
+    EXPECT_LT(Rms(mix, second + 0.3 + Margin, end - Margin), Silent);
 }
 
 TEST(AudioVoiceMixTest, OneShotsMixOverTheClipAndFollowTheVoice) {
-    WaveSession session;
+    LoopbackSession session;
     ASSERT_TRUE(session.Opened());
     double play = 0, bend = 0, mute = 0, end = 0;
     {
@@ -166,12 +161,11 @@ TEST(AudioVoiceMixTest, OneShotsMixOverTheClipAndFollowTheVoice) {
         voice.SetVolume(0.0f);
         end = session.Wait(0.35);
     }
-    const Sound mix = session.Finish();
+    const Sound mix = session.Mix();
     ASSERT_FALSE(mix.Mono.empty());
-    const double offset = Offset(mix, play);
-    const Window both = Between(offset, play, bend);
-    const Window bent = Between(offset, bend, mute);
-    const Window muted = Between(offset, mute, end);
+    const Window both = Between(play, bend);
+    const Window bent = Between(bend, mute);
+    const Window muted = Between(mute, end);
     struct Tone {
         const Window& Where;
         double Freq;
@@ -193,15 +187,15 @@ TEST(AudioVoiceMixTest, OneShotsMixOverTheClipAndFollowTheVoice) {
 }
 
 TEST(AudioVoiceMixTest, PauseHoldsEverythingAndStopAllEndsIt) {
-    WaveSession session;
+    LoopbackSession session;
     ASSERT_TRUE(session.Opened());
-    double play = 0, pause = 0, resume = 0, stopAll = 0, end = 0;
+    double pause = 0, resume = 0, stopAll = 0, end = 0;
     double heldAt = 0, heldLater = 0;
     int shotsAfterStop = -1;
     {
         AudioVoice voice(session.Device());
         voice.SetClip(AudioTest::SineClip(session.Device(), {{3.0, 440.0}}, 0.3f));
-        play = session.Wait(0.1);
+        session.Wait(0.1);
         voice.Play();
         voice.PlayOneShot(AudioTest::SineClip(session.Device(), {{3.0, 660.0}}, 0.3f));
         pause = session.Wait(0.35);
@@ -215,12 +209,11 @@ TEST(AudioVoiceMixTest, PauseHoldsEverythingAndStopAllEndsIt) {
         shotsAfterStop = voice.ActiveOneShots();
         end = session.Wait(0.35);
     }
-    const Sound mix = session.Finish();
+    const Sound mix = session.Mix();
     ASSERT_FALSE(mix.Mono.empty());
-    const double offset = Offset(mix, play);
-    const Window paused = Between(offset, pause, resume);
-    const Window resumed = Between(offset, resume, stopAll);
-    const Window stopped = Between(offset, stopAll, end);
+    const Window paused = Between(pause, resume);
+    const Window resumed = Between(resume, stopAll);
+    const Window stopped = Between(stopAll, end);
     EXPECT_LT(Rms(mix, paused.From, paused.To), Silent);
     EXPECT_DOUBLE_EQ(heldAt, heldLater);
     EXPECT_GT(AudioTest::ToneLevel(mix, 440.0, resumed.From, resumed.To), 1e-3);
@@ -230,7 +223,7 @@ TEST(AudioVoiceMixTest, PauseHoldsEverythingAndStopAllEndsIt) {
 }
 
 TEST(AudioVoiceMixTest, DistanceAttenuatesBetweenMinAndMax) {
-    WaveSession session;
+    LoopbackSession session;
     ASSERT_TRUE(session.Opened());
     // Inverse distance, clamped: min 1, max 50, so gain = 1 / clamp(d, 1, 50).
     struct Step {
@@ -260,24 +253,23 @@ TEST(AudioVoiceMixTest, DistanceAttenuatesBetweenMinAndMax) {
         session.Device().SetListenerPose({0, 0, -98}, {0, 0, -1}, {0, 1, 0});
         end = session.Wait(0.35);
     }
-    const Sound mix = session.Finish();
+    const Sound mix = session.Mix();
     ASSERT_FALSE(mix.Mono.empty());
-    const double offset = Offset(mix, marks[0]);
     marks.push_back(walked);
     std::vector<double> levels;
     for (size_t i = 0; i < steps.size(); ++i) {
-        const Window w = Between(offset, marks[i], marks[i + 1]);
+        const Window w = Between(marks[i], marks[i + 1]);
         levels.push_back(Rms(mix, w.From, w.To));
     }
     ASSERT_GT(levels[0], 0.05);
     for (size_t i = 1; i < steps.size(); ++i) {
         RecordProperty("gain_at_" + std::to_string(steps[i].Distance),
                        std::to_string(levels[i] / levels[0]));
-        EXPECT_NEAR(levels[i] / levels[0], steps[i].Gain, steps[i].Gain * 0.15)
+        EXPECT_NEAR(levels[i] / levels[0], steps[i].Gain, steps[i].Gain * 0.02)
             << "at distance " << steps[i].Distance;
     }
-    const Window near = Between(offset, walked, end);
-    EXPECT_NEAR(Rms(mix, near.From, near.To) / levels[0], 0.5, 0.075);
+    const Window near = Between(walked, end);
+    EXPECT_NEAR(Rms(mix, near.From, near.To) / levels[0], 0.5, 0.01);
 }
 
 }  // namespace

@@ -48,44 +48,70 @@ void Fft(std::vector<std::complex<double>>& a) {
 
 namespace {
 
+// Folds each frame's channels of `interleaved` into one sample with `fold`.
+template <class Fold>
+Sound Folded(std::span<const float> interleaved, int channels, int rate, Fold fold) {
+    Sound sound;
+    sound.SampleRate = rate;
+    sound.Channels = channels;
+    if (channels <= 0) {
+        return sound;
+    }
+    const auto width = static_cast<size_t>(channels);
+    sound.Mono.resize(interleaved.size() / width);
+    for (size_t f = 0; f < sound.Mono.size(); ++f) {
+        sound.Mono[f] = fold(&interleaved[f * width], channels);
+    }
+    return sound;
+}
+
+float Average(const float* frame, int channels) {
+    float sum = 0.0f;
+    for (int c = 0; c < channels; ++c) {
+        sum += frame[c];
+    }
+    return sum / static_cast<float>(channels);
+}
+
+auto Pick(int channel) {
+    return [channel](const float* frame, int channels) {
+        return channel >= 0 && channel < channels ? frame[channel] : 0.0f;
+    };
+}
+
 // Reads the file and folds each frame's channels into one sample with `fold`.
 template <class Fold>
 Sound ReadFolded(const std::string& path, Fold fold) {
-    Sound sound;
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) {
-        return sound;
+        return {};
     }
     std::vector<float> interleaved(static_cast<size_t>(info.frames * info.channels));
     const sf_count_t frames = sf_readf_float(file, interleaved.data(), info.frames);
     sf_close(file);
-    sound.SampleRate = info.samplerate;
-    sound.Channels = info.channels;
+    interleaved.resize(static_cast<size_t>(std::max<sf_count_t>(frames, 0) * info.channels));
+    Sound sound = Folded(interleaved, info.channels, info.samplerate, fold);
     sound.Format = info.format;
-    sound.Mono.resize(static_cast<size_t>(std::max<sf_count_t>(frames, 0)));
-    for (size_t f = 0; f < sound.Mono.size(); ++f) {
-        sound.Mono[f] = fold(&interleaved[f * static_cast<size_t>(info.channels)], info.channels);
-    }
     return sound;
 }
 
 }  // namespace
 
 Sound ReadSound(const std::string& path) {
-    return ReadFolded(path, [](const float* frame, int channels) {
-        float sum = 0.0f;
-        for (int c = 0; c < channels; ++c) {
-            sum += frame[c];
-        }
-        return sum / static_cast<float>(channels);
-    });
+    return ReadFolded(path, Average);
 }
 
 Sound ReadChannel(const std::string& path, int channel) {
-    return ReadFolded(path, [channel](const float* frame, int channels) {
-        return channel >= 0 && channel < channels ? frame[channel] : 0.0f;
-    });
+    return ReadFolded(path, Pick(channel));
+}
+
+Sound FromInterleaved(std::span<const float> interleaved, int channels, int rate) {
+    return Folded(interleaved, channels, rate, Average);
+}
+
+Sound ChannelOf(std::span<const float> interleaved, int channels, int rate, int channel) {
+    return Folded(interleaved, channels, rate, Pick(channel));
 }
 
 double Rms(const Sound& s, double from, double to) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct Sound {
 Sound ReadSound(const std::string& path);
 /// Reads one channel (0 left, 1 right) alone into Mono; silence where the file has no such one.
 Sound ReadChannel(const std::string& path, int channel);
+/// The same for samples in memory, `channels` to a frame (a loopback mix, say).
+Sound FromInterleaved(std::span<const float> interleaved, int channels, int rate);
+Sound ChannelOf(std::span<const float> interleaved, int channels, int rate, int channel);
 
 /// A level in decibels of full scale, silence floored at -240 dB.
 inline double Db(double level) {

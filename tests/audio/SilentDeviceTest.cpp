@@ -11,7 +11,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioVoice.h"
-#include "tests/audio/WaveCapture.h"
 
 namespace {
 
@@ -142,7 +141,6 @@ TEST_F(SilentDeviceTest, OneShotsAndSettingsAreHarmless) {
 }
 
 TEST(SilentFallbackTest, AnUnopenableDeviceLogsOneInfoLineAndRunsSilent) {
-    AudioTest::WaveCapture::Configure();
     auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
     auto previous = spdlog::default_logger();
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));

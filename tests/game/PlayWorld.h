@@ -89,8 +89,10 @@ inline void RegisterTextureLoader(Engine::AssetDatabase& assets,
 struct PlayWorldOptions {
     /// Draws the world when given (it must outlive the PlayWorld); headless otherwise.
     Engine::IRenderer* Renderer = nullptr;
-    /// Opens the sound device; otherwise sources play on the shared silent device.
+    /// Opens the sound device with AudioSettings; otherwise sources play on the shared silent
+    /// device. Tests that measure what is heard ask for a loopback device.
     bool Audio = false;
+    Engine::AudioDeviceSettings AudioSettings;
     /// Routes touches to the widgets. Headless measurements of the simulation leave it out:
     /// the movement joystick then follows the input's script override and looking reads the
     /// touches directly, as it always does.
@@ -111,7 +113,7 @@ public:
         physics = &world.AddSystem<Engine::PhysicsSystem>();
         Engine::AudioDevice* device = &Engine::AudioSystem::SilentDevice();
         if (options.Audio) {
-            device = &world.AddSystem<Engine::AudioSystem>().Device();
+            device = &world.AddSystem<Engine::AudioSystem>(options.AudioSettings).Device();
         }
         RegisterGameLoaders(assets, *device);
         RegisterTextureLoader(assets, options.Renderer);

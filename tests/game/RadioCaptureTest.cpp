@@ -1,21 +1,20 @@
-// The radio's three switch-ons as the mixer really plays them, recorded through OpenAL Soft's
-// wave writer and measured: music, silence, the music again further on, then the slowed laugh.
+// The radio's three switch-ons as the mixer really plays them, mixed on a loopback device frame
+// by frame and measured: music, silence, the music again further on, then the slowed laugh.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "game/ghost/RadioPlaybackBehavior.h"
 #include "game/ghost/RadioReceiver.h"
 #include "tests/audio/SignalAnalysis.h"
-#include "tests/audio/WaveCapture.h"
 #include "tests/game/ScareWorld.h"
 
 using namespace ProjectGrimhalde;
@@ -40,7 +39,7 @@ double Correlation(const Sound& a, double aFrom, const Sound& b, double bFrom, d
 }
 
 /// The best correlation of the recording at `at` with the clip anywhere within `slack` seconds
-/// of `clipAt` (the recording's clock and the mixer's are a few milliseconds apart).
+/// of `clipAt`.
 double BestMatch(const Sound& recording, double at, const Sound& clip, double clipAt,
                  double slack) {
     double best = 0.0;
@@ -58,74 +57,63 @@ struct Moments {
 };
 
 TEST(RadioCapture, ThreeSwitchOnsSoundAsMusicSilenceMusicFurtherOnAndTheLaugh) {
-    AudioTest::WaveCapture::Configure();
     Moments at;
-    {
-        GrimhaldeTest::PlayWorldOptions options;
-        options.Audio = true;
-        ScareWorld scares(options);
-        Engine::AudioSystem* audio = scares.play.world.GetSystem<Engine::AudioSystem>();
-        if (audio == nullptr || audio->IsSilent()) {
-            GTEST_SKIP() << "the wave writer did not open";
+    GrimhaldeTest::PlayWorldOptions options;
+    options.Audio = true;
+    options.AudioSettings.Loopback = true;
+    ScareWorld scares(options);
+    Engine::AudioSystem* audio = scares.play.world.GetSystem<Engine::AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(audio->Device().IsLoopback()) << "the loopback mixer did not open";
+    Engine::GameObject& ears = scares.play.world.CreateObject("Ears");
+    ears.GetTransform().SetPosition({0.0f, 0.3f, 1.0f});
+    ears.AddComponent<Engine::AudioListener>();
+    Engine::GameObject& radioObject = scares.Spawn("prefabs/RadioSet.json", {0, 0, 0});
+    RadioReceiver* radio = radioObject.GetComponent<RadioReceiver>();
+    // Seconds of frames stepped, which is also how far the mix has got.
+    const auto now = [&] { return scares.play.world.GetClock().unscaledTime; };
+    const auto runUntil = [&](double until) {
+        while (now() < until - 1e-9) {
+            scares.Step();
         }
-        Engine::GameObject& ears = scares.play.world.CreateObject("Ears");
-        ears.GetTransform().SetPosition({0.0f, 0.3f, 1.0f});
-        ears.AddComponent<Engine::AudioListener>();
-        Engine::GameObject& radioObject = scares.Spawn("prefabs/RadioSet.json", {0, 0, 0});
-        RadioReceiver* radio = radioObject.GetComponent<RadioReceiver>();
-        const double start = AudioTest::WallSeconds();
-        const auto now = [&] { return AudioTest::WallSeconds() - start; };
-        // Frames in real time, so the world's clock and the recording run together.
-        double last = now();
-        const auto runUntil = [&](double until) {
-            while (now() < until) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                const double t = now();
-                scares.play.world.Step(static_cast<float>(t - last));
-                last = t;
-            }
-        };
-        const glm::vec3 doorway{0.0f, 1.0f, 1.5f};
-        const auto walkIn = [&](double when) {
-            scares.player->GetTransform().SetPosition(ScareWorld::Away);
-            runUntil(when - 0.1);
-            scares.player->GetTransform().SetPosition(doorway);
-            const int before = radio->PlaybackBehavior()->PlaybacksCount();
-            while (radio->PlaybackBehavior()->PlaybacksCount() == before && now() < when + 1.0) {
-                runUntil(now() + 0.005);
-            }
-            return now();
-        };
-        runUntil(0.05);  // the radio starts in the first frame
-        at.firstOn = 0.0;
-        runUntil(2.5);
-        radio->Interact({});
-        at.firstOff = now();
-        at.secondOn = walkIn(4.0);
-        at.musicAtSecondOn = radio->PlaybackBehavior()->Speaker()->Time();
-        runUntil(6.5);
-        radio->Interact({});
-        at.secondOff = now();
-        at.laugh = walkIn(8.0);
-        runUntil(13.0);
-        at.end = now();
-    }
-    const Sound recording = AudioTest::WaveCapture::Read();
-    ASSERT_FALSE(recording.Mono.empty());
-    // The recording began when the device opened, before the radio was built: line the two
-    // clocks up at the first sound, the radio coming on in the first frame.
-    const double shift = AudioTest::FirstAbove(recording, 1e-4);
-    ASSERT_GE(shift, 0.0) << "nothing was heard";
-    RecordProperty("recording_lead", std::to_string(shift));
-    for (double* moment : {&at.firstOff, &at.secondOn, &at.secondOff, &at.laugh, &at.end}) {
-        *moment += shift;
-    }
+    };
+    const glm::vec3 doorway{0.0f, 1.0f, 1.5f};
+    const auto walkIn = [&](double when) {
+        scares.player->GetTransform().SetPosition(ScareWorld::Away);
+        runUntil(when - 0.1);
+        scares.player->GetTransform().SetPosition(doorway);
+        const int before = radio->PlaybackBehavior()->PlaybacksCount();
+        while (radio->PlaybackBehavior()->PlaybacksCount() == before && now() < when + 1.0) {
+            scares.Step();
+        }
+        return now();
+    };
+    runUntil(0.05);  // the radio starts in the first frame
+    at.firstOn = 0.0;
+    runUntil(2.5);
+    radio->Interact({});
+    at.firstOff = now();
+    at.secondOn = walkIn(4.0);
+    at.musicAtSecondOn = radio->PlaybackBehavior()->Speaker()->Time();
+    runUntil(6.5);
+    radio->Interact({});
+    at.secondOff = now();
+    at.laugh = walkIn(8.0);
+    runUntil(13.0);
+    at.end = now();
+    const std::vector<float> mixed = audio->TakeLoopbackMix();
+    const Sound recording = AudioTest::FromInterleaved(mixed, 2, audio->Device().LoopbackRate());
+    ASSERT_NEAR(recording.Seconds(), at.end, 1e-3);
+    // The first frame's sound is mixed from the start, so the mix and the frames' time agree.
+    const double onset = AudioTest::FirstAbove(recording, 1e-4);
+    ASSERT_GE(onset, 0.0) << "nothing was heard";
+    EXPECT_LT(onset, 1.0 / 60.0) << "the music starts in the first frame";
     const Sound music =
         AudioTest::ReadSound(std::string(GRIMHALDE_ASSETS_DIR) + "/audio/radio_music_loop.wav");
     const Sound laugh =
         AudioTest::ReadSound(std::string(GRIMHALDE_ASSETS_DIR) + "/audio/laughter.wav");
 
-    const double firstMusic = AudioTest::Rms(recording, shift + 0.5, at.firstOff - 0.1);
+    const double firstMusic = AudioTest::Rms(recording, 0.5, at.firstOff - 0.1);
     // Each switching clicks (under half a second); the windows start after it.
     const double muted = AudioTest::Rms(recording, at.firstOff + 0.6, at.secondOn - 0.1);
     const double secondMusic = AudioTest::Rms(recording, at.secondOn + 0.6, at.secondOff - 0.1);
@@ -142,20 +130,20 @@ TEST(RadioCapture, ThreeSwitchOnsSoundAsMusicSilenceMusicFurtherOnAndTheLaugh) {
 
     // The second switch-on picks the music up where it ran on to while muted.
     const double further =
-        BestMatch(recording, at.secondOn + 0.3, music, at.musicAtSecondOn + 0.3, 0.05);
-    const double fromTheTop = BestMatch(recording, at.secondOn + 0.3, music, 0.3, 0.05);
+        BestMatch(recording, at.secondOn + 0.3, music, at.musicAtSecondOn + 0.3, 0.002);
+    const double fromTheTop = BestMatch(recording, at.secondOn + 0.3, music, 0.3, 0.002);
     RecordProperty("match_further_on", std::to_string(further));
     RecordProperty("match_from_the_top", std::to_string(fromTheTop));
-    EXPECT_GT(at.musicAtSecondOn, at.secondOn - shift - 0.2) << "clip time ran on while muted";
+    EXPECT_GT(at.musicAtSecondOn, at.secondOn - 0.2) << "clip time ran on while muted";
     EXPECT_GT(further, 0.8);
     EXPECT_LT(fromTheTop, 0.5);
 
     // The laugh: the music is gone, and what sounds is the clip at 0.4 of the music's gain,
     // stretched by the pitch of 0.8.
-    const double musicGain = firstMusic / AudioTest::Rms(music, 0.5, at.firstOff - shift - 0.1);
+    const double musicGain = firstMusic / AudioTest::Rms(music, 0.5, at.firstOff - 0.1);
     const double laughGain = laughing / AudioTest::Rms(laugh, 0.6 * 0.8, 3.0 * 0.8);
     RecordProperty("laugh_to_music_gain", std::to_string(laughGain / musicGain));
-    EXPECT_NEAR(laughGain / musicGain, 0.4, 0.1);
+    EXPECT_NEAR(laughGain / musicGain, 0.4, 0.02);
     double lastLoud = at.laugh;
     const double loud = AudioTest::Peak(recording) * 0.05;
     for (double t = at.laugh; t + 0.02 < at.end; t += 0.02) {
