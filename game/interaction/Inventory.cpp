@@ -83,7 +83,12 @@ void Inventory::Start() {
         if (saved.HasTrapdoorKey) {
             RestoreItem(InventoryItemNames::TrapdoorKey);
         }
-        if (saved.HasGrimhaldeRoomKey) {
+        // Her room's key saves its pickup one save before this inventory does: a run that ended
+        // in between left it picked up, not carried and her door still shut, lost for good.
+        // (A trapdoor key in that state is taken for spent: the trapdoor opens by itself.)
+        const bool roomKeyDropped = saved.IsGrimhaldeRoomKeyPickuped &&
+                                    !saved.HasGrimhaldeRoomKey && !saved.IsGrimhaldeRoomDoorOpened;
+        if (saved.HasGrimhaldeRoomKey || roomKeyDropped) {
             RestoreItem(InventoryItemNames::GrimhaldeRoomKey);
         }
         for (int number = PuzzlePieceStates::FirstNumber; number <= PuzzlePieceStates::LastNumber;

@@ -15,7 +15,8 @@ class InventoryDisplay;
 /// stay scene objects; while held each sits under this component's transform, hidden and not
 /// interactable. Whether each key is carried is saved here (HasTrapdoorKey,
 /// HasGrimhaldeRoomKey); carried pieces are saved through their own states. When it starts it
-/// puts back what the saved progress says is carried, then shows the counts once.
+/// puts back what the saved progress says is carried (and her room's key picked up but never
+/// saved as carried nor used), then shows the counts once.
 class Inventory final : public Engine::Component {
     ENGINE_OBJECT(Inventory, Engine::Component)
 public:

@@ -4,9 +4,11 @@
 // again, it must play on to the final screen. Then the same kind of step with the ghost
 // catching the player right after the press: the death screen saves, a watched ad brings him
 // back, and the game plays on to the end. The ghost keeps away except where she catches him:
-// these runs are about the chain of play.
+// these runs are about the chain of play. Last, the presses that save twice in one frame, with
+// the save file as it stood between the two.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -95,10 +97,17 @@ std::string PlayOnFrom(const std::string& step) {
            Join(lines, StepEnd(lines, step) + 1, lines.size());
 }
 
-/// Checks the run that played on: it reached the final screen, and its button the menu.
+/// Checks the run that played on: it reached the photo through every gate of the chain (the
+/// script's teleports would pass a shut door), then the final screen, and its button the menu.
 void ExpectPlayedToTheEnd(const GameFolder& run, int status) {
     EXPECT_EQ(status, 0) << run.Output();
     EXPECT_EQ(run.Output().find("script line"), std::string::npos) << run.Output();
+    ASSERT_TRUE(run.HasDump("20-photo")) << run.Output();
+    const Json atThePhoto = run.Dump("20-photo")["save"];
+    for (const char* gate : {"IsPuzzleDoorOpened", "IsCellarTrapdoorOpened", "IsCellarVisited",
+                             "IsGrimhaldeRoomDoorOpened"}) {
+        EXPECT_TRUE(atThePhoto[gate].get<bool>()) << gate;
+    }
     ASSERT_TRUE(run.HasDump("21-final")) << run.Output();
     EXPECT_EQ(run.Dump("21-final")["activeScene"], "Final");
     EXPECT_EQ(run.Dump("22-menu")["game"]["playCaption"], "Start");
@@ -250,5 +259,52 @@ INSTANTIATE_TEST_SUITE_P(
                     CatchPoint{"AtTheGhostsRoomDoor", "18-mansion-again", "19-room-open",
                                "IsGrimhaldeRoomDoorOpened", true}),
     [](const testing::TestParamInfo<CatchPoint>& info) { return std::string(info.param.Name); });
+
+struct HalfSavedPress {
+    const char* Name;
+    const char* After;   // the step whose save is taken
+    const char* Undone;  // the fields of that save as they stood one save earlier (JSON)
+    const char* Resume;  // the step the restarted game plays on from
+};
+
+void PrintTo(const HalfSavedPress& press, std::ostream* out) {
+    *out << press.Name;
+}
+
+class WalkthroughHalfSaved : public testing::TestWithParam<HalfSavedPress> {};
+
+// Some presses save twice within one frame (the pickup, then the inventory); no kill from
+// outside lands between the two, so the save file is put back by hand to how it stood between
+// them.
+TEST_P(WalkthroughHalfSaved, EndedBetweenThePressesTwoSavesTheGamePlaysOnToTheFinalScreen) {
+    const HalfSavedPress& press = GetParam();
+    GameFolder run;
+    ASSERT_EQ(run.Play(WalkthroughScript(press.After), CommandLine(kGhostAway)), 0) << run.Output();
+    Json file = GrimhaldeTest::ReadJson(run.SaveFile());
+    ASSERT_TRUE(file.is_object());
+    file.update(Json::parse(press.Undone));
+    std::ofstream(run.SaveFile()) << file.dump();
+    ExpectPlayedToTheEnd(run, run.Play(PlayOnFrom(press.Resume), CommandLine(kGhostAway)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, WalkthroughHalfSaved,
+    testing::Values(
+        // The trapdoor key's pickup saved, not the inventory's; or the inventory's giving it up
+        // at the lock, not the key's use.
+        HalfSavedPress{"TrapdoorKeyNeitherCarriedNorUsed", "14-puzzle-door",
+                       R"({"HasTrapdoorKey": false})", "15-trapdoor-open"},
+        // The fifth piece opened the door and saved; the piece's own state did not follow.
+        HalfSavedPress{"PuzzleDoorOpenWithItsLastPieceStillCarried", "14-puzzle-door",
+                       R"({"PuzzlePiece8State": "InInventory"})", "14-puzzle-door"},
+        // Her room's key: the pickup saved, not the inventory's.
+        HalfSavedPress{"RoomKeyPickedUpButNotCarried", "17-room-key",
+                       R"({"HasGrimhaldeRoomKey": false})", "17-room-key"},
+        // Her door opened and saved; the inventory's giving up the key did not follow.
+        HalfSavedPress{"RoomDoorOpenWithTheKeyStillCarried", "19-room-open",
+                       R"({"HasGrimhaldeRoomKey": true})", "19-room-open"}),
+    [](const testing::TestParamInfo<HalfSavedPress>& info) {
+        return std::string(info.param.Name);
+    });
 
 }  // namespace

@@ -395,6 +395,12 @@ void ExpectRestoredOnRestart(GameFolder& run, const std::string& tag, const Json
     if (!cellar && keySpent) {
         expected["IsCellarTrapdoorOpened"] = true;
     }
+    // Her room's key picked up but not yet saved as carried is carried again.
+    if (file["IsGrimhaldeRoomKeyPickuped"].get<bool>() &&
+        !file["HasGrimhaldeRoomKey"].get<bool>() &&
+        !file["IsGrimhaldeRoomDoorOpened"].get<bool>()) {
+        expected["HasGrimhaldeRoomKey"] = true;
+    }
     EXPECT_EQ(now["save"], expected) << "the record read back is the record saved";
     const Json& game = now["game"];
     EXPECT_EQ(game["bear"]["shown"].get<bool>(), bearToCome) << "no saved scare comes back";

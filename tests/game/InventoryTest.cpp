@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,41 @@ TEST_F(InventoryTest, StartingRestoresTheKeysThenThePiecesInThatOrder) {
     EXPECT_EQ(Label(), "Puzzles: 1 \n \n Keys: 1");
     EXPECT_TRUE(_items.SaveFile()["HasTrapdoorKey"].get<bool>()) << "the restored key saves again";
 }
+
+struct RoomKeyCase {
+    const char* Name;
+    bool PickedUp;
+    bool Carried;
+    bool DoorOpened;
+    bool Restored;
+};
+
+void PrintTo(const RoomKeyCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class RoomKeyRestore : public InventoryTest, public testing::WithParamInterface<RoomKeyCase> {};
+
+// The pickup saves first, the inventory second: a run that ended between the two must not lose
+// the key that opens her door.
+TEST_P(RoomKeyRestore, CarriedWhenSavedCarriedOrPickedUpAndHerDoorStillShut) {
+    const RoomKeyCase& c = GetParam();
+    _items.Load(InventoryScene, [&](SavableData& progress) {
+        progress.IsGrimhaldeRoomKeyPickuped = c.PickedUp;
+        progress.HasGrimhaldeRoomKey = c.Carried;
+        progress.IsGrimhaldeRoomDoorOpened = c.DoorOpened;
+    });
+    EXPECT_EQ(Held().IsCointains("GrimhaldeRoom_Key"), c.Restored);
+    EXPECT_EQ(_items.Progress().HasGrimhaldeRoomKey, c.Restored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, RoomKeyRestore,
+    testing::Values(RoomKeyCase{"NeverPickedUp", false, false, false, false},
+                    RoomKeyCase{"Carried", true, true, false, true},
+                    RoomKeyCase{"PickedUpButNotYetSavedAsCarried", true, false, false, true},
+                    RoomKeyCase{"UsedOnHerDoor", true, false, true, false}),
+    [](const testing::TestParamInfo<RoomKeyCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(InventoryTest, ARestoredItemMissingFromTheSceneIsSkippedWithAWarning) {
     Engine::LogCapture log;
