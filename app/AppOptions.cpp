@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/GameVersion.h"
+
 namespace Grimhalde {
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
@@ -81,11 +83,20 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppOptions
                  "A failed script command is only logged; the exit status stays 0 (else 3)");
     app.add_flag("--validate-assets", options.ValidateAssets,
                  "Check every scene, prefab and configuration asset, print the problems and quit");
+    app.add_option("--assets", options.AssetsDir,
+                   "Folder of the game's data (default: GRIMHALDE_ASSETS, else the build tree "
+                   "or the installed data beside the executable)");
+    app.add_flag("--fullscreen", options.Fullscreen,
+                 "Start in fullscreen (F11 switches, and the game remembers that choice)");
+    app.set_version_flag("--version", GameVersionLine(), "Print the name and version and quit");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
         std::cout << app.help();
+        return {false, 0};
+    } catch (const CLI::CallForVersion& version) {
+        std::cout << version.what() << '\n';
         return {false, 0};
     } catch (const CLI::ParseError& error) {
         std::cerr << "grimhalde: " << error.what() << "\nRun with --help for the flags.\n";

@@ -26,16 +26,19 @@ struct AppOptions {
     int WindowHeight = 0;
     bool KeepGoing = false;        // a failed script command does not change the exit status
     std::optional<unsigned> Seed;  // the random draws' seed; none: a new one each run
+    std::string AssetsDir;         // --assets DIR; empty: GRIMHALDE_ASSETS, then the search
+    bool Fullscreen = false;       // start in fullscreen, whatever the options say
 };
 
 /// Reads "WIDTHxHEIGHT" (each 16 to 16384); false when the text is anything else.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 /// The result of reading the command line: go on and run, or leave with `ExitCode` at once
-/// (--help gives 0, a wrong flag 2, with the message already printed).
+/// (--help and --version give 0, a wrong flag 2, with the message already printed).
 ///
 /// Exit statuses of a run: 0 normal, 1 the game could not start, 2 a wrong command line or
-/// script file, or no display; 3 a script command failed (unless --keep-going).
+/// script file (an --assets that names nothing among them), or no display; 3 a script command
+/// failed (unless --keep-going). No game data found is a game that cannot start (1).
 struct CommandLineResult {
     bool Run = false;
     int ExitCode = 0;

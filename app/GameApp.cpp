@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <thread>
@@ -9,6 +10,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/AssetFolders.h"
 #include "app/CommandExecutor.h"
 #include "app/DebugConsole.h"
 #include "app/GameAssetChecks.h"
@@ -25,6 +27,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/ExecutableFolder.h"
 #include "engine/services/Advertising.h"
 #include "engine/services/FileStorage.h"
 #include "engine/services/LocalAdvertisingService.h"
@@ -55,6 +58,9 @@ double MillisecondsSinceStart() {
 constexpr const char* kNoDisplayLine =
     "no display: run it on a graphical desktop or under xvfb-run, or pass --headless";
 
+// Log files of this many runs are kept in the data folder's Logs/.
+constexpr int kKeptRunLogs = 5;
+
 // At most this many frames before the main menu's first run back to back.
 constexpr long long kUnpacedStartUpFrames = 30;
 
@@ -78,12 +84,13 @@ int GameApp::Run() {
     Engine::InitializeLogging(_options.LogFile, false);
     QuitSignals::Install();
     RegisterGameTypes();
-    if (!SetUpAssets()) {
-        return 2;
+    if (const int status = SetUpAssets(); status != 0) {
+        return status;
     }
     if (_options.ValidateAssets) {
         // The loaders come with the backends: set those up, quietly and without a window.
         _options.Headless = true;
+        spdlog::info("{}", _assetsFound);
         if (!SetUpWorld(false)) {
             return 1;
         }
@@ -104,6 +111,8 @@ int GameApp::Run() {
     if (const int status = SetUpDataFolder(); status != 0) {
         return status;
     }
+    spdlog::info("{}", _assetsFound);
+    _presentation->RestoreFullscreen();
     ProjectGrimhalde::FPSCounter::SetReadOutShown(_options.ShowFrameRate);
     if (_options.Seed) {
         Engine::Random::Seed(*_options.Seed);
@@ -155,14 +164,27 @@ int GameApp::Run() {
     return 0;
 }
 
-bool GameApp::SetUpAssets() {
-    _assets = std::make_unique<Engine::AssetDatabase>(
-        std::vector<std::filesystem::path>{GRIMHALDE_SOURCE_ASSETS, GRIMHALDE_BUILD_ASSETS});
+int GameApp::SetUpAssets() {
+    const AssetSearch search = FindAssetFolders(_options.AssetsDir, std::getenv(AssetsVariable),
+                                                Engine::ExecutableFolder(), kSceneFiles.front());
+    if (search.Status != 0) {
+        spdlog::error("{}", search.Message);
+        return search.Status;
+    }
+    std::string roots;
+    for (const std::filesystem::path& root : search.Found.Roots) {
+        if (!roots.empty()) {
+            roots += ", ";
+        }
+        roots += fmt::format("'{}'", root.string());
+    }
+    _assetsFound = fmt::format("game data from {}: {}", search.Found.Origin, roots);
+    _assets = std::make_unique<Engine::AssetDatabase>(search.Found.Roots);
     for (const std::string& setting : _options.Overrides) {
         const size_t equals = setting.find('=');
         if (!_assets->SetOverride(setting.substr(0, equals), setting.substr(equals + 1))) {
             spdlog::error("--set {}: expected ASSET.FIELD=VALUE", setting);
-            return false;
+            return 2;
         }
     }
     // A setting that can reach nothing is a mistake, not a wish: the run would go on without it
@@ -171,12 +193,19 @@ bool GameApp::SetUpAssets() {
     for (const std::string& error : errors) {
         spdlog::error("{}", error);
     }
-    return errors.empty();
+    return errors.empty() ? 0 : 2;
 }
 
 int GameApp::ValidateAssets() {
-    const std::vector<Engine::AssetProblem> problems =
+    std::vector<Engine::AssetProblem> problems =
         Engine::ValidateAll(*_assets, GameAssetChecks(kSceneFiles.front()));
+    // Nothing to check is no proof of sound assets: every scene of the list must be there.
+    for (const std::string& scene : kSceneFiles) {
+        if (_assets->FindFile(scene).empty()) {
+            problems.push_back({scene, 0, 0, "", "", "the scene file is missing"});
+            spdlog::error("{}", problems.back().ToString());
+        }
+    }
     if (problems.empty()) {
         spdlog::info("assets are sound");
         return 0;
@@ -219,13 +248,21 @@ int GameApp::SetUpDataFolder() {
         return 1;
     }
     spdlog::info("data folder '{}'", Engine::Application::PersistentDataPath());
+    if (_options.LogFile.empty()) {
+        // A desktop program keeps its own log; the runs before the last few are of no use.
+        const std::string logs = Engine::Application::PersistentDataPath() + "/Logs";
+        const std::string file = Engine::StartRunLog(logs, kKeptRunLogs, error);
+        if (file.empty()) {
+            spdlog::warn("no log file for this run: {}", error);
+        }
+    }
     return 0;
 }
 
 bool GameApp::OpenPresentation() {
     _presentation = std::make_unique<Presentation>();
-    return _presentation->OpenWindow(_options.Headless,
-                                     {_options.WindowWidth, _options.WindowHeight});
+    return _presentation->OpenWindow(
+        _options.Headless, {_options.WindowWidth, _options.WindowHeight}, _options.Fullscreen);
 }
 
 bool GameApp::SetUpWorld(bool startGame) {

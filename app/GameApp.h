@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
@@ -43,7 +44,8 @@ private:
     /// The process's exit status when the folder cannot be used, 0 otherwise.
     int SetUpDataFolder();
     bool ReadScript(std::vector<ScriptCommand>& commands);
-    bool SetUpAssets();
+    /// Finds the game's data and opens its database; the exit status when it cannot, else 0.
+    int SetUpAssets();
     int ValidateAssets();
     /// The window (or its headless stand-in), before anything else is set up.
     bool OpenPresentation();
@@ -54,6 +56,7 @@ private:
 
     AppOptions _options;
     std::unique_ptr<Engine::AssetDatabase> _assets;
+    std::string _assetsFound;  // where the data came from, for the log
     std::unique_ptr<Presentation> _presentation;
     std::unique_ptr<Engine::World> _world;
     Engine::InputSystem* _input = nullptr;

@@ -149,6 +149,13 @@ GRIMHALDE_SDL_FORWARD(void, SDL_GameControllerClose, (SDL_GameController * contr
                       (controller), void())
 GRIMHALDE_SDL_FORWARD(char*, SDL_GetPrefPath, (const char* organisation, const char* application),
                       (organisation, application), nullptr)
+GRIMHALDE_SDL_FORWARD(char*, SDL_GetBasePath, (void), (), nullptr)
+GRIMHALDE_SDL_FORWARD(SDL_Surface*, SDL_CreateRGBSurfaceWithFormatFrom,
+                      (void* pixels, int width, int height, int depth, int pitch, Uint32 format),
+                      (pixels, width, height, depth, pitch, format), nullptr)
+GRIMHALDE_SDL_FORWARD(void, SDL_FreeSurface, (SDL_Surface * surface), (surface), void())
+GRIMHALDE_SDL_FORWARD(void, SDL_SetWindowIcon, (SDL_Window * window, SDL_Surface* icon),
+                      (window, icon), void())
 
 #undef GRIMHALDE_SDL_FORWARD
 
