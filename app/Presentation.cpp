@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include <spdlog/spdlog.h>
+#include <stb/stb_image.h>
 
 #include "app/DebugConsole.h"
 #include "app/LabelSizes.h"
@@ -24,16 +25,18 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextureAsset.h"
 #include "engine/ui/UiSystem.h"
+#include "game/player/PlayerOptions.h"
 
 namespace Grimhalde {
 
 Presentation::Presentation() = default;
 Presentation::~Presentation() = default;
 
-bool Presentation::OpenWindow(bool headless, glm::ivec2 size) {
+bool Presentation::OpenWindow(bool headless, glm::ivec2 size, bool fullscreen) {
     _headless = headless;
     Engine::WindowSettings settings;
     settings.Headless = headless;
+    settings.Fullscreen = fullscreen;
     if (size.x > 0 && size.y > 0) {
         settings.Width = size.x;
         settings.Height = size.y;
@@ -99,6 +102,7 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
     }
     // Nothing is drawn headless: the font is not even read.
     if (!_headless) {
+        SetWindowIcon(assets);
         const std::filesystem::path font = assets.FindFile("fonts/DejaVuSans.ttf");
         if (font.empty() || !ui.LoadDefaultFont(*_renderer, font.string())) {
             spdlog::warn("the interface font was not found; labels stay blank");
@@ -132,6 +136,41 @@ void Presentation::OnKey(Engine::Key key) {
         }
     } else if (key == Engine::Key::F11) {
         _window->ToggleFullscreen();
+        RememberFullscreen();
+    }
+}
+
+void Presentation::SetWindowIcon(const Engine::AssetDatabase& assets) {
+    const std::filesystem::path file = assets.FindFile("ui/window_icon.png");
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels =
+        file.empty() ? nullptr : stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        spdlog::info("the window's icon ui/window_icon.png is missing; the desktop's is shown");
+        return;
+    }
+    _window->SetIcon(pixels, width, height);
+    stbi_image_free(pixels);
+}
+
+void Presentation::RestoreFullscreen() {
+    if (_window != nullptr && !_window->IsFullscreen() &&
+        ProjectGrimhalde::PlayerOptions::Load(ProjectGrimhalde::PlayerOptions::FilePath())
+            .Fullscreen) {
+        _window->SetFullscreen(true);
+    }
+}
+
+bool Presentation::IsFullscreen() const {
+    return _window != nullptr && _window->IsFullscreen();
+}
+
+void Presentation::RememberFullscreen() const {
+    const std::string path = ProjectGrimhalde::PlayerOptions::FilePath();
+    ProjectGrimhalde::PlayerOptions options = ProjectGrimhalde::PlayerOptions::Load(path);
+    if (options.Fullscreen != _window->IsFullscreen()) {
+        options.Fullscreen = _window->IsFullscreen();
+        options.Save(path);
     }
 }
 

@@ -32,7 +32,11 @@ public:
     /// Opens the window (or its headless stand-in) of `size` window units (0 keeps the default);
     /// false, with the reason logged, when it cannot be opened. NoDisplay() then tells whether
     /// there was no display at all.
-    bool OpenWindow(bool headless, glm::ivec2 size = {0, 0});
+    bool OpenWindow(bool headless, glm::ivec2 size = {0, 0}, bool fullscreen = false);
+    /// Once the data folder is known: fills the screen when the player's options say so (the
+    /// F11 choice of an earlier run).
+    void RestoreFullscreen();
+    bool IsFullscreen() const;
     bool NoDisplay() const { return _noDisplay; }
     /// Adds the backends to `world` in frame order and registers the loaders they serve.
     void AttachTo(Engine::World& world, Engine::AssetDatabase& assets, Engine::InputSystem& input,
@@ -55,6 +59,10 @@ public:
 
 private:
     void OnKey(Engine::Key key);
+    /// Keeps the window's fullscreen state in the player's options for the next run.
+    void RememberFullscreen() const;
+    /// The game's icon on the window, from the assets.
+    void SetWindowIcon(const Engine::AssetDatabase& assets);
     /// True when the console takes `event` away from the game.
     bool ConsoleTakes(const Engine::PlatformEvent& event);
 

@@ -6,7 +6,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 (
     cd "$root"
     scripts/install-deps.sh
-    cmake --preset release >/dev/null
+    # Configured once; after that the build itself re-runs CMake when a CMakeLists.txt changed.
+    if [ ! -f build/release/build.ninja ]; then
+        cmake --preset release >/dev/null
+    fi
     cmake --build --preset release --target grimhalde
 ) >&2
 exec "$root/build/release/app/grimhalde" "$@"

@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/LibraryChatter.h"
 
 namespace Engine {
 
@@ -62,7 +63,11 @@ AudioBackend::AudioBackend(const AudioDeviceSettings& settings) : _clock(setting
 
 void AudioBackend::OpenOutput(const AudioDeviceSettings& settings) {
     const char* requested = settings.DeviceName.empty() ? nullptr : settings.DeviceName.c_str();
-    ALCdevice* device = alcOpenDevice(requested);
+    ALCdevice* device = nullptr;
+    {
+        const LibraryChatter quiet;
+        device = alcOpenDevice(requested);
+    }
     if (device == nullptr) {
         spdlog::info("Audio: no output device could be opened; running silent");
         _deviceName = "silent";

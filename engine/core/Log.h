@@ -12,8 +12,16 @@ class sink;
 
 namespace Engine {
 
-/// Sets up the game's log: the console, and a file when a path is given.
+/// Sets up the game's log: the console, and a file when a path is given. The console shows
+/// information and above (warnings and above when quiet); files get debug lines too. Until
+/// StartRunLog is called, the lines are also kept in memory for the run's log file.
 void InitializeLogging(const std::string& logFilePath = {}, bool quietConsole = false);
+
+/// Starts this run's log file in `folder` (created when missing), named by the time of the run
+/// ("grimhalde-20270103-141502-123.log"), beginning with every line logged so far; of the
+/// run files there, only the `keep` newest stay. Returns the file's path, or empty (with
+/// `error` filled) when it cannot be written; the game goes on logging to the console.
+std::string StartRunLog(const std::string& folder, int keep, std::string& error);
 
 /// Collects every line logged while it lives, so tests can assert on what was logged.
 class LogCapture {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -493,6 +494,22 @@ void Window::Present() {
     }
 }
 
+void Window::SetIcon(const unsigned char* rgba, int width, int height) {
+    if (_window == nullptr || rgba == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    // SDL copies the pixels into the window's icon; the surface only borrows these for the call.
+    std::vector<unsigned char> pixels(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        spdlog::info("{}", SdlError("The window's icon cannot be set"));
+        return;
+    }
+    SDL_SetWindowIcon(AsSdl(_window), surface);
+    SDL_FreeSurface(surface);
+}
+
 void Window::SetFullscreen(bool fullscreen) {
     if (_window == nullptr) {
         _fullscreen = fullscreen;
@@ -513,7 +530,8 @@ bool Window::SetVSync(bool enabled) {
     if (SDL_GL_SetSwapInterval(enabled ? 1 : 0) != 0) {
         // Turning it off is a wish (benchmarks), turning it on matters for battery and tearing.
         if (enabled) {
-            spdlog::warn("{}", SdlError("Could not turn vsync on"));
+            // Frames are paced by the game's own clock then: nothing the player must act on.
+            spdlog::info("{}", SdlError("Could not turn vsync on"));
         } else {
             spdlog::debug("{}", SdlError("Could not turn vsync off"));
         }

@@ -89,6 +89,9 @@ public:
     /// Shows the frame drawn since the last Present(). Does nothing when headless.
     void Present();
 
+    /// The picture the desktop shows for the window (title bar, task switcher): `rgba` holds
+    /// width x height pixels, rows from the top. Nothing happens for the headless stand-in.
+    void SetIcon(const unsigned char* rgba, int width, int height);
     /// Switches between a window and borderless desktop fullscreen.
     void SetFullscreen(bool fullscreen);
     void ToggleFullscreen() { SetFullscreen(!_fullscreen); }

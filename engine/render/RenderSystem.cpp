@@ -302,7 +302,9 @@ void RenderSystem::Render(const World& world) {
     if (mainCamera != nullptr) {
         view = mainCamera->GetView();
         _warnedNoCamera = false;
-    } else if (!_warnedNoCamera) {
+    } else if (!_warnedNoCamera && !lists.Renderers().empty()) {
+        // Only a scene with something to see is missing its camera; the start-up scene, which
+        // shows nothing, is as it should be.
         spdlog::warn("No enabled camera in the open scenes; frames stay black");
         _warnedNoCamera = true;
     }

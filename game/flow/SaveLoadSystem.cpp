@@ -58,7 +58,8 @@ std::vector<std::string> SaveLoadSystem::OwnFolderEntries() {
             std::string("save.json") + JsonDataService::DamagedMark + "*",
             std::string(JsonDataService::DamagedFolder) + "/",
             "Settings/",
-            "Screenshots/"};
+            "Screenshots/",
+            "Logs/"};
 }
 
 void SaveLoadSystem::Save() {

@@ -46,7 +46,7 @@ public:
     std::string SavePath() const;
 
     /// What the game itself puts directly in its data folder: the save, its temporary file,
-    /// damaged saves kept beside it, the options and the screenshot folders ('*' ends a name
+    /// damaged saves kept beside it, the options, screenshot and log folders ('*' ends a name
     /// pattern, '/' marks a folder).
     static std::vector<std::string> OwnFolderEntries();
 

@@ -49,7 +49,11 @@ void BrightnessSettings::OnSliderValueChanged(float sliderValue) {
 }
 
 void BrightnessSettings::RequestOptionsSaving() {
-    _options.Save(PlayerOptions::FilePath());
+    // The file may hold a newer choice of another option (the window's F11) than this copy.
+    const std::string path = PlayerOptions::FilePath();
+    PlayerOptions current = PlayerOptions::Load(path);
+    current.Brightness = _options.Brightness;
+    current.Save(path);
     _waitingForOptionsSaving = false;
 }
 

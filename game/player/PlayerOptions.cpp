@@ -62,6 +62,13 @@ PlayerOptions PlayerOptions::Load(const std::string& path) {
         options.Brightness = std::clamp(found->get<float>(), PlayerOptions::MinBrightness,
                                         PlayerOptions::MaxBrightness);
     }
+    if (const auto found = json.find("Fullscreen"); found != json.end()) {
+        if (!found->is_boolean()) {
+            KeepAside(path, "Fullscreen is not true or false");
+            return PlayerOptions{};
+        }
+        options.Fullscreen = found->get<bool>();
+    }
     return options;
 }
 
@@ -87,6 +94,7 @@ std::string PlayerOptions::ToJson() const {
     // Three decimals are more than a slider can tell apart, and print as written (1.7, not
     // 1.7000000476837158).
     json["Brightness"] = std::round(static_cast<double>(Brightness) * 1000.0) / 1000.0;
+    json["Fullscreen"] = Fullscreen;
     return json.dump();
 }
 

@@ -14,6 +14,8 @@ struct PlayerOptions {
 
     /// The picture's gamma: above 1 lifts the darks.
     float Brightness = DefaultBrightness;
+    /// The window fills the screen (the F11 choice of the last run that made one).
+    bool Fullscreen = false;
 
     bool operator==(const PlayerOptions&) const = default;
 

@@ -36,6 +36,8 @@ TEST(GivenDataFolderTest, OnlyAMissingEmptyMarkedOrGameOnlyFolderIsUsed) {
          [](const std::string& folder) { fs::create_directories(folder + "/Settings"); }, true},
         {"the damaged folder",
          [](const std::string& folder) { fs::create_directories(folder + "/Damaged"); }, true},
+        {"the logs only",
+         [](const std::string& folder) { fs::create_directories(folder + "/Logs"); }, true},
         {"marked, with a file of the player's added later",
          [](const std::string& folder) {
              fs::create_directories(folder + "/Settings");
@@ -86,7 +88,7 @@ TEST(GivenDataFolderTest, OnlyAMissingEmptyMarkedOrGameOnlyFolderIsUsed) {
     }
 }
 
-TEST(GivenDataFolderTest, TheMarkerOutlivesDeletingTheProgress) {
+TEST(GivenDataFolderTest, TheMarkerAndTheLogsOutliveDeletingTheProgress) {
     GrimhaldeTest::TemporaryFolder top;
     const std::string folder = top.File("data");
     std::string error;
@@ -103,10 +105,14 @@ TEST(GivenDataFolderTest, TheMarkerOutlivesDeletingTheProgress) {
     ProjectGrimhalde::SaveLoadSystem& saves = *ProjectGrimhalde::SaveLoadSystem::Instance();
     saves.Save();
     std::ofstream(folder + "/later.txt") << "the player's, put there after the game's first use";
+    fs::create_directories(folder + "/Logs");
+    std::ofstream(folder + "/Logs/grimhalde-20270101-000000-000.log") << "a run's log";
     saves.DeleteData();
     EXPECT_FALSE(fs::exists(folder + "/save.json"));
     EXPECT_TRUE(fs::exists(folder + "/later.txt")) << "only the game's own files are deleted";
     EXPECT_TRUE(fs::exists(folder + "/" + PersistentDataFolder::MarkerFile));
+    EXPECT_TRUE(fs::exists(folder + "/Logs/grimhalde-20270101-000000-000.log"))
+        << "the logs outlive the progress";
     world.Shutdown();
     EXPECT_TRUE(PersistentDataFolder::UseGiven(
         folder, ProjectGrimhalde::SaveLoadSystem::OwnFolderEntries(), error))

@@ -57,15 +57,16 @@ TEST_P(OptionsFile, GivesItsBrightnessOrTheDefaultAndKeepsADamagedFileAside) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, OptionsFile,
-    testing::Values(FileCase{"Missing", nullptr, 1.0f, false},
-                    FileCase{"Saved", R"({"Brightness":1.6})", 1.6f, false},
-                    FileCase{"TooBright", R"({"Brightness":9})", PlayerOptions::MaxBrightness,
-                             false},
-                    FileCase{"TooDark", R"({"Brightness":0})", PlayerOptions::MinBrightness, false},
-                    FileCase{"OtherKeysOnly", R"({"Volume":0.3})", 1.0f, false},
-                    FileCase{"Truncated", R"({"Brightness":1.)", 1.0f, true},
-                    FileCase{"NotAnObject", "[1.5]", 1.0f, true},
-                    FileCase{"WordForANumber", R"({"Brightness":"bright"})", 1.0f, true}),
+    testing::Values(
+        FileCase{"Missing", nullptr, 1.0f, false},
+        FileCase{"Saved", R"({"Brightness":1.6})", 1.6f, false},
+        FileCase{"TooBright", R"({"Brightness":9})", PlayerOptions::MaxBrightness, false},
+        FileCase{"TooDark", R"({"Brightness":0})", PlayerOptions::MinBrightness, false},
+        FileCase{"OtherKeysOnly", R"({"Volume":0.3})", 1.0f, false},
+        FileCase{"Truncated", R"({"Brightness":1.)", 1.0f, true},
+        FileCase{"NotAnObject", "[1.5]", 1.0f, true},
+        FileCase{"WordForANumber", R"({"Brightness":"bright"})", 1.0f, true},
+        FileCase{"WordForAChoice", R"({"Brightness":1.6,"Fullscreen":"yes"})", 1.0f, true}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.Name); });
 
 TEST(OptionsFile, SavingMakesTheSettingsFolderAndWritesOneCompactObject) {
@@ -74,7 +75,7 @@ TEST(OptionsFile, SavingMakesTheSettingsFolderAndWritesOneCompactObject) {
     PlayerOptions options;
     options.Brightness = 1.25f;
     ASSERT_TRUE(options.Save(path));
-    EXPECT_EQ(ReadFile(path), R"({"Brightness":1.25})");
+    EXPECT_EQ(ReadFile(path), R"({"Brightness":1.25,"Fullscreen":false})");
     EXPECT_EQ(PlayerOptions::Load(path), options);
     // Only the file itself is left: the atomic write's temporary file is gone.
     int files = 0;
@@ -134,10 +135,29 @@ TEST_F(Brightness, AMoveShowsAtOnceAndABurstIsWrittenOnceWithItsLastValue) {
     _slider->SetValue(1.7f);
     EXPECT_FALSE(std::filesystem::exists(OptionsPath()));
     _test.StepFor(0.4f);
-    EXPECT_EQ(ReadFile(OptionsPath()), R"({"Brightness":1.7})");
+    EXPECT_EQ(ReadFile(OptionsPath()), R"({"Brightness":1.7,"Fullscreen":false})");
     EXPECT_FALSE(_settings->IsWaitingForOptionsSaving());
     // The progress record is not touched: the options live in their own file.
     EXPECT_FALSE(std::filesystem::exists(_folder.File("save.json")));
+}
+
+TEST(OptionsFile, TheFullscreenChoiceIsReadBackAndABrightnessWriteKeepsIt) {
+    GrimhaldeTest::TemporaryFolder folder;
+    const std::string path = folder.File("Settings/options.json");
+    WriteFile(path, R"({"Brightness":1.6,"Fullscreen":true})");
+    EXPECT_TRUE(PlayerOptions::Load(path).Fullscreen);
+    WriteFile(path, R"({"Brightness":1.6})");
+    EXPECT_FALSE(PlayerOptions::Load(path).Fullscreen) << "an older file means a window";
+}
+
+TEST_F(Brightness, AWriteKeepsAFullscreenChoiceMadeWhileTheSliderWasOpen) {
+    CreateSettings();
+    PlayerOptions chosen = PlayerOptions::Load(OptionsPath());
+    chosen.Fullscreen = true;  // F11, after the options were read
+    ASSERT_TRUE(chosen.Save(OptionsPath()));
+    _slider->SetValue(1.9f);
+    _test.StepFor(0.6f);
+    EXPECT_EQ(ReadFile(OptionsPath()), R"({"Brightness":1.9,"Fullscreen":true})");
 }
 
 TEST_F(Brightness, AWritePendingWhenTheSceneEndsIsNotLost) {

@@ -1,0 +1,57 @@
+#include "engine/audio/LibraryChatter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+namespace Engine {
+
+LibraryChatter::LibraryChatter() {
+    char name[] = "/tmp/grimhalde-chatter-XXXXXX";
+    _captureFile = ::mkstemp(name);
+    if (_captureFile < 0) {
+        return;  // the output stays where it was
+    }
+    ::unlink(name);
+    std::fflush(stderr);
+    _savedError = ::dup(STDERR_FILENO);
+    if (_savedError < 0 || ::dup2(_captureFile, STDERR_FILENO) < 0) {
+        if (_savedError >= 0) {
+            ::close(_savedError);
+            _savedError = -1;
+        }
+        ::close(_captureFile);
+        _captureFile = -1;
+    }
+}
+
+LibraryChatter::~LibraryChatter() {
+    if (_captureFile < 0) {
+        return;
+    }
+    std::fflush(stderr);
+    ::dup2(_savedError, STDERR_FILENO);
+    ::close(_savedError);
+    std::string text;
+    char buffer[4096];
+    ::lseek(_captureFile, 0, SEEK_SET);
+    ssize_t n = 0;
+    while ((n = ::read(_captureFile, buffer, sizeof buffer)) > 0 && text.size() < 64 * 1024) {
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(_captureFile);
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty()) {
+            spdlog::debug("sound library: {}", line);
+        }
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,182 @@
+// What a desktop program does without being asked: a log file of each run in the data folder's
+// Logs/ (the five newest kept), a start that warns of nothing when all is well, and the F11
+// choice of fullscreen remembered for the next run.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/GameTypes.h"
+#include "app/Presentation.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Clock.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/player/PlayerOptions.h"
+#include "tests/flow/FlowTestWorld.h"
+#include "tests/flow/LoopbackHttpServer.h"
+
+using GrimhaldeTest::TemporaryFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+    int status = -1;
+    std::string output;
+};
+
+GameRun Play(const std::string& arguments) {
+    GameRun run;
+    const std::string command = std::string("'") + GRIMHALDE_EXECUTABLE +
+                                "' --headless --fixed-dt 0.02 --no-pacing --set "
+                                "'ConnectivityCheckConfig._address=" +
+                                GrimhaldeTest::LoopbackHttpServer::ClosedPortUrl() + "' " +
+                                arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.output.append(buffer, n);
+    }
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::vector<fs::path> RunLogs(const fs::path& folder) {
+    std::vector<fs::path> logs;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().filename().string().starts_with("grimhalde-")) {
+            logs.push_back(entry.path());
+        }
+    }
+    std::sort(logs.begin(), logs.end());
+    return logs;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(RunLogs, EachRunLeavesItsWholeLogAndOnlyTheFiveNewestStay) {
+    TemporaryFolder folder;
+    const fs::path data = folder.File("data");
+    const fs::path logs = data / "Logs";
+    // A folder holding nothing but the game's logs is the game's own.
+    fs::create_directories(logs);
+    std::ofstream(logs / "notes.txt") << "the player's own";
+    std::ofstream(logs / "grimhalde-20000101-000000-000.log") << "a run long ago";
+
+    std::vector<fs::path> seen;
+    for (int run = 0; run < 6; ++run) {
+        const GameRun played = Play("--max-frames 2 --data-dir '" + data.string() + "'");
+        ASSERT_EQ(played.status, 0) << played.output;
+        EXPECT_EQ(played.output.find("[warning]"), std::string::npos)
+            << "a start as it should be warns of nothing:\n"
+            << played.output;
+        for (const fs::path& log : RunLogs(logs)) {
+            if (std::find(seen.begin(), seen.end(), log) == seen.end()) {
+                seen.push_back(log);
+            }
+        }
+    }
+    const std::vector<fs::path> kept = RunLogs(logs);
+    ASSERT_EQ(kept.size(), 5u);
+    EXPECT_EQ(seen.size(), 7u) << "six runs and the old one, each in a file of its own";
+    EXPECT_FALSE(fs::exists(logs / "grimhalde-20000101-000000-000.log"));
+    EXPECT_TRUE(fs::exists(logs / "notes.txt")) << "only run logs are pruned";
+    const std::string newest = ReadText(kept.back());
+    // From the first line of the run (logged before the data folder was known) to the last.
+    EXPECT_NE(newest.find("game data from the build tree"), std::string::npos) << newest;
+    EXPECT_NE(newest.find("data folder '" + data.string() + "'"), std::string::npos) << newest;
+    EXPECT_NE(newest.find("quit after 2 frames"), std::string::npos) << newest;
+
+    // A log file named on the command line takes the place of the run's own.
+    const GameRun named = Play("--max-frames 1 --data-dir '" + data.string() + "' --log-file '" +
+                               folder.File("named.log") + "'");
+    ASSERT_EQ(named.status, 0) << named.output;
+    EXPECT_EQ(RunLogs(logs), kept);
+    EXPECT_NE(ReadText(folder.File("named.log")).find("quit after 1 frames"), std::string::npos);
+}
+
+// A window as the game opens it, keys reaching it. Without a display the test is skipped, as
+// the other window tests are.
+struct OpenWindow {
+    explicit OpenWindow(bool fullscreen = false) {
+        Opened = std::getenv("DISPLAY") != nullptr &&
+                 presentation.OpenWindow(false, {0, 0}, fullscreen) && presentation.IsDrawing();
+        if (Opened) {
+            auto& input = world.AddSystem<Engine::InputSystem>();
+            auto& ui = world.AddSystem<Engine::UiSystem>(world, &input);
+            presentation.AttachTo(world, assets, input, ui);
+        }
+    }
+    ~OpenWindow() { world.Shutdown(); }
+
+    void PressF11() {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = SDLK_F11;
+        event.key.keysym.scancode = SDL_SCANCODE_F11;
+        event.key.state = SDL_PRESSED;
+        SDL_PushEvent(&event);
+        presentation.PollEvents();
+    }
+
+    Engine::AssetDatabase assets{
+        std::vector<fs::path>{std::string(GRIMHALDE_SOURCE_DIR) + "/assets", GRIMHALDE_ASSETS_DIR}};
+    Grimhalde::Presentation presentation;
+    Engine::World world;
+    bool Opened = false;
+};
+
+TEST(FullscreenChoice, F11IsRememberedInTheOptionsAndRestoredNextRun) {
+    TemporaryFolder folder;
+    GrimhaldeTest::ResetRun(folder.Path());
+    const std::string options = ProjectGrimhalde::PlayerOptions::FilePath();
+    {
+        OpenWindow game;
+        if (!game.Opened) {
+            GTEST_SKIP() << "no display to open a window on";
+        }
+        game.presentation.RestoreFullscreen();
+        EXPECT_FALSE(game.presentation.IsFullscreen()) << "no options yet: a window";
+        game.PressF11();
+        ASSERT_TRUE(game.presentation.IsFullscreen());
+        EXPECT_TRUE(ProjectGrimhalde::PlayerOptions::Load(options).Fullscreen);
+    }
+    {
+        OpenWindow game;
+        ASSERT_TRUE(game.Opened);
+        game.presentation.RestoreFullscreen();
+        EXPECT_TRUE(game.presentation.IsFullscreen());
+        game.PressF11();
+        EXPECT_FALSE(game.presentation.IsFullscreen());
+        EXPECT_FALSE(ProjectGrimhalde::PlayerOptions::Load(options).Fullscreen);
+    }
+    {
+        // The flag fills the screen without changing the choice kept.
+        OpenWindow game(true);
+        ASSERT_TRUE(game.Opened);
+        game.presentation.RestoreFullscreen();
+        EXPECT_TRUE(game.presentation.IsFullscreen());
+        EXPECT_FALSE(ProjectGrimhalde::PlayerOptions::Load(options).Fullscreen);
+    }
+    Engine::Application::SetPersistentDataPath("");
+}
+
+}  // namespace
