@@ -24,35 +24,23 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/player/PlayerOptions.h"
+#include "tests/app/ShellRun.h"
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/flow/LoopbackHttpServer.h"
 
+using GrimhaldeTest::GameOutput;
 using GrimhaldeTest::TemporaryFolder;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-    int status = -1;
-    std::string output;
-};
-
-GameRun Play(const std::string& arguments) {
-    GameRun run;
-    const std::string command = std::string("'") + GRIMHALDE_EXECUTABLE +
-                                "' --headless --fixed-dt 0.02 --no-pacing --set "
-                                "'ConnectivityCheckConfig._address=" +
-                                GrimhaldeTest::LoopbackHttpServer::ClosedPortUrl() + "' " +
-                                arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+GameOutput Play(const std::string& arguments) {
+    return GrimhaldeTest::Shell(
+        GrimhaldeTest::Quote(GRIMHALDE_EXECUTABLE) +
+        " --headless --fixed-dt 0.02 --no-pacing --set " +
+        GrimhaldeTest::Quote("ConnectivityCheckConfig._address=" +
+                             GrimhaldeTest::LoopbackHttpServer::ClosedPortUrl()) +
+        " " + arguments);
 }
 
 std::vector<fs::path> RunLogs(const fs::path& folder) {
@@ -83,7 +71,7 @@ TEST(RunLogs, EachRunLeavesItsWholeLogAndOnlyTheFiveNewestStay) {
 
     std::vector<fs::path> seen;
     for (int run = 0; run < 6; ++run) {
-        const GameRun played = Play("--max-frames 2 --data-dir '" + data.string() + "'");
+        const GameOutput played = Play("--max-frames 2 --data-dir '" + data.string() + "'");
         ASSERT_EQ(played.status, 0) << played.output;
         EXPECT_EQ(played.output.find("[warning]"), std::string::npos)
             << "a start as it should be warns of nothing:\n"
@@ -106,8 +94,8 @@ TEST(RunLogs, EachRunLeavesItsWholeLogAndOnlyTheFiveNewestStay) {
     EXPECT_NE(newest.find("quit after 2 frames"), std::string::npos) << newest;
 
     // A log file named on the command line takes the place of the run's own.
-    const GameRun named = Play("--max-frames 1 --data-dir '" + data.string() + "' --log-file '" +
-                               folder.File("named.log") + "'");
+    const GameOutput named = Play("--max-frames 1 --data-dir '" + data.string() + "' --log-file '" +
+                                  folder.File("named.log") + "'");
     ASSERT_EQ(named.status, 0) << named.output;
     EXPECT_EQ(RunLogs(logs), kept);
     EXPECT_NE(ReadText(folder.File("named.log")).find("quit after 1 frames"), std::string::npos);

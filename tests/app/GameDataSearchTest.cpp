@@ -11,8 +11,11 @@
 #include <string>
 
 #include "app/AssetFolders.h"
+#include "tests/app/ShellRun.h"
 #include "tests/flow/FlowTestWorld.h"
 
+using GrimhaldeTest::GameOutput;
+using GrimhaldeTest::Shell;
 using GrimhaldeTest::TemporaryFolder;
 namespace fs = std::filesystem;
 
@@ -137,24 +140,6 @@ TEST(GameDataSearch, NamedPlacesThatHoldNothingAreReportedNotPassedOver) {
     }
 }
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-RunResult Shell(const std::string& command) {
-    RunResult run;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 // The executable in a build tree whose asset folders are gone: a copy of it, with the build's
 // list beside it, in a scratch tree that has no assets.
 class MovedBuildTree : public ::testing::Test {
@@ -165,7 +150,7 @@ protected:
         fs::copy_file(fs::path(GRIMHALDE_EXECUTABLE).parent_path() / Grimhalde::BuildTreeFile,
                       _executable.parent_path() / Grimhalde::BuildTreeFile);
     }
-    RunResult Grimhalde(const std::string& arguments, const std::string& environment = "") {
+    GameOutput Grimhalde(const std::string& arguments, const std::string& environment = "") {
         return Shell("env -u GRIMHALDE_ASSETS " + environment + " '" + _executable.string() + "' " +
                      arguments);
     }
@@ -176,14 +161,14 @@ protected:
 };
 
 TEST_F(MovedBuildTree, RunAndValidationBothFailNamingWhereTheyLooked) {
-    const RunResult run = Grimhalde("--headless --max-frames 5 --data-dir '" + DataDir() + "'");
+    const GameOutput run = Grimhalde("--headless --max-frames 5 --data-dir '" + DataDir() + "'");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("no game data found"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(_temp.Path() + "/build/share/games/grimhalde"), std::string::npos)
         << run.output;
     EXPECT_FALSE(fs::exists(DataDir())) << "a run that cannot start leaves no data folder";
 
-    const RunResult validation = Grimhalde("--validate-assets");
+    const GameOutput validation = Grimhalde("--validate-assets");
     EXPECT_EQ(validation.status, 1) << validation.output;
     EXPECT_EQ(validation.output.find("assets are sound"), std::string::npos) << validation.output;
 }
@@ -192,8 +177,8 @@ TEST_F(MovedBuildTree, NamedDataIsUsedAndNamingNothingIsAWrongCommandLine) {
     const std::string source = fs::path(GRIMHALDE_SOURCE_DIR) / "assets";
     // The source assets alone hold every scene; the generated sounds and pictures are missing,
     // which the validation reports, but it does look at the scenes.
-    RunResult run = Grimhalde("--assets '" + source + "' --headless --max-frames 3 --data-dir '" +
-                              DataDir() + "'");
+    GameOutput run = Grimhalde("--assets '" + source + "' --headless --max-frames 3 --data-dir '" +
+                               DataDir() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("game data from --assets"), std::string::npos) << run.output;
 
@@ -212,7 +197,7 @@ TEST_F(MovedBuildTree, NamedDataIsUsedAndNamingNothingIsAWrongCommandLine) {
 }
 
 TEST(GameVersion, VersionFlagPrintsTheNameAndVersionAndQuits) {
-    const RunResult run = Shell(std::string("'") + GRIMHALDE_EXECUTABLE + "' --version");
+    const GameOutput run = Shell(std::string("'") + GRIMHALDE_EXECUTABLE + "' --version");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.rfind("Grimhalde " GRIMHALDE_VERSION, 0), 0u) << run.output;
     EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line: " << run.output;

@@ -12,10 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/ShellRun.h"
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/flow/LoopbackHttpServer.h"
 
+using GrimhaldeTest::GameOutput;
 using GrimhaldeTest::LoopbackHttpServer;
+using GrimhaldeTest::Quote;
+using GrimhaldeTest::Shell;
 using GrimhaldeTest::TemporaryFolder;
 namespace fs = std::filesystem;
 
@@ -23,37 +27,6 @@ namespace {
 
 const std::string kDefaultFile =
     R"({"HasProgress":false,"ControlsTutrialCompleted":false,"ViewingSensivitySliderValue":400.0,"CurrentPlayerScene":"Mansion","IsCellarVisited":false,"IsCellarTrapdoorOpened":false,"IsPuzzleDoorOpened":false,"IsRadioInteractionCompleted":false,"IsTrapdoorKeyPickuped":false,"IsTrapdoorKeyUsed":false,"HasTrapdoorKey":false,"HasGrimhaldeRoomKey":false,"IsGrimhaldeRoomKeyPickuped":false,"IsGrimhaldeRoomKeyUsed":false,"IsGrimhaldeRoomDoorOpened":false,"IsBearAppearedOnFloor":false,"IsBearAppearedOnRadio":false,"IsBearAppearedOnBed":false,"IsBearAppearedInCellar":false,"PuzzlePiece4State":"","PuzzlePiece5State":"","PuzzlePiece6State":"","PuzzlePiece7State":"","PuzzlePiece8State":"","JewerlyBoxPositionIndex":99,"PuzzlePiece4PosIndex":99,"PuzzlePiece5PosIndex":99,"PuzzlePiece6PosIndex":99,"PuzzlePiece7PosIndex":99,"PuzzlePiece8PosIndex":99})";
-
-struct GameOutput {
-    int status = -1;
-    std::string output;
-
-    size_t Find(const std::string& text) const { return output.find(text); }
-    bool Has(const std::string& text) const { return Find(text) != std::string::npos; }
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-// Runs a shell command line, its error output merged into its output.
-GameOutput Shell(const std::string& commandLine) {
-    GameOutput run;
-    const std::string command = commandLine + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 GameOutput Grimhalde(const std::string& arguments) {
     return Shell(Quote(GRIMHALDE_EXECUTABLE) + " " + arguments);
