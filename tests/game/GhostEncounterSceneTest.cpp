@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/Physics.h"
 #include "engine/ui/ImageWidget.h"
 #include "game/ads/VendraAdsSDKData.h"
 #include "game/flow/GameEventsDispatcher.h"
 #include "game/flow/ScenesSwitcher.h"
+#include "game/ghost/ChasingMovement.h"
 #include "game/ghost/Flashlight.h"
 #include "game/ghost/Grimhalde.h"
 #include "game/player/PlayerMovement.h"
@@ -136,6 +138,69 @@ TEST_P(GhostEncounterScene, TheFramedPhotoSendsHerAwayForGoodAndTheFinalSceneFol
         [] { return ScenesSwitcher::Instance()->ActiveScene() == GameScene::Final; }, 4.0));
     EXPECT_NEAR(Engine::Time::GameTime() - taken, 6.0, 2.0 * Frame + 1e-3);
     EXPECT_EQ(_log->Count(GameEvent::PlayerCatched), 0);
+}
+
+struct DotCase {
+    float Yaw;       // the player's turn
+    float Pitch;     // the camera's tilt, positive looks down
+    float Distance;  // from the eye to where the dot rests on her
+    float Height;    // where on her body, from her middle upwards
+};
+
+// Wherever the aim dot rests on her, unhidden, the torch's light points there and its ray finds
+// her at its next probe: the beam follows the view, not the torch model in the hand.
+TEST_P(GhostEncounterScene, TheTorchFindsHerWhereverTheAimDotRestsOnHer) {
+    _play.world.Step(Frame);  // the HUD binds its buttons as it starts
+    ASSERT_TRUE(_play.ui->ClickButton("FlashlightButton"));
+    StepUntil([] { return false; }, 0.5);  // the torch's clip has ended
+    Engine::Transform* camera = &_play.world.FindObjectByName("Camera")->GetTransform();
+    const Engine::GameObject* beam = _play.world.FindObjectByName("Beam");
+    const Engine::GameObject* ray = _play.world.FindObjectByName("BeamRay");
+    ASSERT_NE(beam, nullptr);
+    ASSERT_NE(ray, nullptr);
+    auto* chasing = _ghost->GetGameObject().GetComponent<ChasingMovement>();
+    const glm::vec3 start = _player->Position();
+    const float playerYaw = _player->EulerAngles().y;
+    const DotCase cases[] = {
+        {0.0f, 0.0f, 1.2f, 0.6f},   {0.0f, 0.0f, 2.5f, 0.7f},     {0.0f, 0.0f, 4.5f, 0.75f},
+        {25.0f, 12.0f, 2.0f, 0.0f}, {-30.0f, 20.0f, 1.5f, -0.5f}, {10.0f, -8.0f, 3.0f, 0.8f},
+        {-10.0f, 6.0f, 4.0f, 0.3f},
+    };
+    int found = 0;
+    for (const DotCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "yaw " << c.Yaw << ", pitch " << c.Pitch << ", "
+                                        << c.Distance << " m, height " << c.Height);
+        _player->SetPosition(start);
+        _player->SetEulerAngles({0.0f, playerYaw + c.Yaw, 0.0f});
+        camera->SetLocalEulerAngles({c.Pitch, 0.0f, 0.0f});
+        _ghost->Appear();
+        chasing->SetEnabled(false);  // she stays where the dot rests on her
+        const glm::vec3 dot = camera->Position() + camera->Forward() * c.Distance;
+        _ghost->GetTransform().SetPosition(dot - glm::vec3(0.0f, c.Height, 0.0f));
+        _play.world.Step(Frame);
+
+        // The light comes from beside the eye and points along the view; the ray is the view's.
+        EXPECT_GT(glm::dot(beam->GetTransform().Forward(), camera->Forward()), std::cos(1e-3f));
+        EXPECT_LT(glm::length(beam->GetTransform().Position() - camera->Position()), 0.08f);
+        EXPECT_GT(glm::dot(ray->GetTransform().Forward(), camera->Forward()), std::cos(1e-3f));
+        EXPECT_LT(glm::length(ray->GetTransform().Position() - camera->Position()), 1e-3f);
+        Engine::RaycastHit view;
+        const bool seen =
+            Engine::Physics::Raycast(camera->Position(), camera->Forward(), 10.0f, view) &&
+            view.GetGameObject() == &_ghost->GetGameObject();
+        if (!seen) {
+            _ghost->Disappear();
+            continue;  // something of the room stands in front of her there
+        }
+        ++found;
+        const int before = _log->Count(GameEvent::LightHitsGrimhalde);
+        EXPECT_TRUE(StepUntil([&] { return _log->Count(GameEvent::LightHitsGrimhalde) > before; },
+                              0.3 + Frame))
+            << "one probe interval finds her";
+        StepUntil([this] { return _ghost->State() == GrimhaldeState::Absent; }, 1.0);
+        _ghost->Disappear();
+    }
+    EXPECT_GE(found, 5) << "most placements leave her in plain view";
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayScenes, GhostEncounterScene,
