@@ -23,9 +23,16 @@ void AddWoodKnock(Samples& out, Rng& rng, double start, double amplitude, double
 // A small metal part hitting another: bright, inharmonic, ringing a little.
 void AddMetalClack(Samples& out, Rng& rng, double start, double amplitude) {
     AddNoiseBurst(out, rng, start, 0.003, rng.Range(2800, 3600), 3.0, 1.2 * amplitude);
-    AddMode(out, start, rng.Range(1250, 1400), 0.025, 0.35 * amplitude, rng.Range(0, TwoPi));
-    AddMode(out, start, rng.Range(2600, 2900), 0.02, 0.3 * amplitude, rng.Range(0, TwoPi));
-    AddMode(out, start, rng.Range(3900, 4300), 0.015, 0.25 * amplitude, rng.Range(0, TwoPi));
+    // Each draw is its own statement: the order of a call's arguments is left open, and the
+    // sound must come out the same from every compiler. The phase is drawn before the pitch.
+    const struct {
+        double Low, High, Decay, Level;
+    } modes[] = {{1250, 1400, 0.025, 0.35}, {2600, 2900, 0.02, 0.3}, {3900, 4300, 0.015, 0.25}};
+    for (const auto& mode : modes) {
+        const double phase = rng.Range(0, TwoPi);
+        const double freq = rng.Range(mode.Low, mode.High);
+        AddMode(out, start, freq, mode.Decay, mode.Level * amplitude, phase);
+    }
 }
 
 void Lowpass(Samples& s, double freq) {
@@ -41,7 +48,9 @@ Samples FootstepWood(Rng& rng, int variant) {
     const double pitch = 1.0 + 0.06 * (variant - 2.5);
     // Heel, then the ball of the foot; the gap and balance differ per step.
     AddWoodKnock(out, rng, 0.004, 1.0, pitch);
-    AddWoodKnock(out, rng, rng.Range(0.055, 0.085), rng.Range(0.35, 0.55), pitch * 1.08);
+    const double ballLevel = rng.Range(0.35, 0.55);
+    const double ballStart = rng.Range(0.055, 0.085);
+    AddWoodKnock(out, rng, ballStart, ballLevel, pitch * 1.08);
     // Grit under the sole scuffing the boards.
     Biquad scuff;
     scuff.BandPass(rng.Range(1500, 2200), 1.2);
@@ -144,9 +153,11 @@ Samples KeyPickup(Rng& rng) {
         const double amp = strike == 0 ? 1.0 : rng.Range(0.4, 0.8);
         const double detune = rng.Range(0.92, 1.08);
         for (int p = 0; p < 5; ++p) {
-            AddMode(out, start, partials[p] * detune * rng.Range(0.99, 1.01),
-                    rng.Range(0.06, 0.2) / (1.0 + 0.3 * p), amp * (0.5 / (1.0 + 0.5 * p)),
-                    rng.Range(0, TwoPi));
+            // One draw a statement, phase first, so that every compiler draws alike.
+            const double phase = rng.Range(0, TwoPi);
+            const double decay = rng.Range(0.06, 0.2) / (1.0 + 0.3 * p);
+            const double freq = partials[p] * detune * rng.Range(0.99, 1.01);
+            AddMode(out, start, freq, decay, amp * (0.5 / (1.0 + 0.5 * p)), phase);
         }
         AddNoiseBurst(out, rng, start, 0.002, 5000.0, 2.0, 0.4 * amp);
         start += rng.Range(0.035, 0.08);

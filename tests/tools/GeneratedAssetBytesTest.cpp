@@ -1,0 +1,101 @@
+// The sounds, textures and interface pictures painted at build time come out byte for byte the
+// same on every machine: a phone build and a desktop build ship the same game. A recipe changed
+// on purpose changes its row; the failure prints the new value to paste in.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct GeneratedFile {
+    const char* Path;  // below the build's generated assets folder
+    std::uint64_t Fnv1a;
+};
+
+std::ostream& operator<<(std::ostream& os, const GeneratedFile& f) {
+    return os << f.Path;
+}
+
+std::uint64_t Fnv1a64(const std::vector<char>& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+const GeneratedFile kGenerated[] = {
+    {"audio/ambient_drone_loop.wav", 0xa46230ffb89be58du},
+    {"audio/bear_vanish.wav", 0x88189276d9d992d0u},
+    {"audio/cellar_door_open.wav", 0x491e5e6834574e12u},
+    {"audio/door_close_thud.wav", 0x3b321eaec1c47c46u},
+    {"audio/door_locked_rattle.wav", 0x752dac3db1ddab12u},
+    {"audio/door_open_creak.wav", 0xcc83cdab5d441b2eu},
+    {"audio/drawer_slide.wav", 0x69ae10bddcedc6ccu},
+    {"audio/flashlight_click.wav", 0xef24d7b338458141u},
+    {"audio/footstep_wood_1.wav", 0x81dc7825d85c3f29u},
+    {"audio/footstep_wood_2.wav", 0x6c40aa19881b6f99u},
+    {"audio/footstep_wood_3.wav", 0xa27dcbfc9f833885u},
+    {"audio/footstep_wood_4.wav", 0xa08a13d853aa51b7u},
+    {"audio/ghost_room_voices.wav", 0xdfdc1e3d3fbda373u},
+    {"audio/ghost_scream.wav", 0x620ed7c4cc43f803u},
+    {"audio/ghost_voice_loop.wav", 0x722ce6975d1bd6bbu},
+    {"audio/key_pickup.wav", 0x66ef563f0e1a848eu},
+    {"audio/laughter.wav", 0x01249067fd830648u},
+    {"audio/player_caught.wav", 0xe28d30b2741b1f88u},
+    {"audio/puzzle_piece_insert.wav", 0x5320589cba459368u},
+    {"audio/puzzle_piece_pickup.wav", 0x57ba36055351a23fu},
+    {"audio/radio_music_loop.wav", 0x2148338df8f1225bu},
+    {"audio/radio_switch.wav", 0x347939472bdb48e2u},
+    {"audio/trapdoor_creak.wav", 0x52c75a24c50c639eu},
+    {"audio/ui_click.wav", 0xff1d13d3da26329du},
+    {"audio/unlock_click.wav", 0xf415e6e41ba08d91u},
+    {"textures/cellar_stone.png", 0xcb1efffe98ce1d7cu},
+    {"textures/floorboards.png", 0x78f3c9f3e0aa9db9u},
+    {"textures/landscape_dead_tree.png", 0x341c3e07b27dabbcu},
+    {"textures/landscape_house_on_the_hill.png", 0x49ebb9cd17ab0e32u},
+    {"textures/landscape_moonlit_sea.png", 0x850da398e2d48e32u},
+    {"textures/portrait_bearded_man.png", 0xa05ef0a78605ffdbu},
+    {"textures/portrait_lady.png", 0x375b29dbbf1f42adu},
+    {"textures/portrait_pale_girl.png", 0x4f81ef7cb4c4d520u},
+    {"textures/wallpaper.png", 0x9ef7521578d8aa2au},
+    {"textures/wood.png", 0xc2dee4bc74ecfc19u},
+    {"ui/icon_pause.png", 0xec7d124868b66c02u},
+    {"ui/icon_torch.png", 0x865e42efad80cd86u},
+    {"ui/icon_use.png", 0xa84a0587194517b1u},
+    {"ui/tutorial_hand.png", 0x86966d51aaa1139du},
+};
+
+class GeneratedAssetBytes : public ::testing::TestWithParam<GeneratedFile> {};
+
+TEST_P(GeneratedAssetBytes, MatchTheRecordedBytes) {
+    const GeneratedFile& file = GetParam();
+    const std::string path = std::string(GRIMHALDE_ASSETS_DIR) + "/" + file.Path;
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path << " was not generated";
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+    char actual[19];
+    std::snprintf(actual, sizeof actual, "0x%016llx",
+                  static_cast<unsigned long long>(Fnv1a64(bytes)));
+    EXPECT_EQ(Fnv1a64(bytes), file.Fnv1a) << file.Path << " now hashes to " << actual;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGeneratedFile, GeneratedAssetBytes, ::testing::ValuesIn(kGenerated),
+                         [](const auto& info) {
+                             std::string name = info.param.Path;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             }
+                             return name;
+                         });
+
+}  // namespace
