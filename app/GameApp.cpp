@@ -244,8 +244,12 @@ int GameApp::SetUpDataFolder() {
         }
     } else if (!Engine::PersistentDataFolder::Use(Engine::PersistentDataFolder::DefaultPath(),
                                                   error)) {
-        spdlog::error("the game's data folder cannot be used: {}", error);
-        return 1;
+        // A read-only home: the game is still playable, and the HUD tells the player at the
+        // first save that the progress is not kept.
+        spdlog::error("the game's data folder cannot be used ({}); playing on without saving",
+                      error);
+        Engine::Application::SetPersistentDataPath({});
+        return 0;
     }
     spdlog::info("data folder '{}'", Engine::Application::PersistentDataPath());
     if (_options.LogFile.empty()) {

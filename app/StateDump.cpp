@@ -26,6 +26,7 @@
 #include "game/ui/MainMenuController.h"
 #include "game/ui/MonologueDisplay.h"
 #include "game/ui/PauseScreen.h"
+#include "game/ui/SaveProblemDisplay.h"
 #include "game/ui/UIController.h"
 
 namespace Grimhalde {
@@ -52,6 +53,10 @@ void AddHudState(nlohmann::ordered_json& game, const Engine::World& world) {
     const auto* tutorial = world.FindFirstComponent<ProjectGrimhalde::ControlsTutorialGUI>();
     hud["tutorial"] = tutorial != nullptr && tutorial->HintsShown();
     hud["fpsCounter"] = ProjectGrimhalde::FPSCounter::ReadOutShown();
+    const auto* saveLine = world.FindFirstComponent<ProjectGrimhalde::SaveProblemDisplay>();
+    hud["saveProblem"] = saveLine != nullptr && !saveLine->ShownText().empty()
+                             ? nlohmann::ordered_json(saveLine->ShownText())
+                             : nlohmann::ordered_json(nullptr);
     game["hud"] = std::move(hud);
 }
 

@@ -117,38 +117,60 @@ FileStorage::ReadResult FileStorage::ReadAllText(const std::string& path, size_t
 }
 
 bool FileStorage::WriteAllTextAtomically(const std::string& path, const std::string& text,
-                                         std::string& error) {
+                                         std::string& error, int* errorNumber) {
     const std::string temporary = path + ".tmp";
-    const int descriptor =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        error = "cannot create '" + temporary + "': " + ErrnoText();
+    const auto fail = [&](const std::string& what) {
+        if (errorNumber != nullptr) {
+            *errorNumber = errno;
+        }
+        error = what;
+        error.append(": ").append(ErrnoText());
         return false;
+    };
+    // Without O_NONBLOCK a FIFO at the temporary path would block the open until a reader
+    // comes, and O_NOFOLLOW keeps a link there from sending the text elsewhere; anything but a
+    // regular file is refused below.
+    const int descriptor =
+        ::open(temporary.c_str(),
+               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY, 0644);
+    if (descriptor < 0) {
+        return fail("cannot create '" + temporary + "'");
+    }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        errno = EEXIST;
+        return fail("cannot write '" + temporary + "': it is there and is not a regular file");
     }
     if (!WriteWhole(descriptor, text)) {
-        error = "cannot write '" + temporary + "': " + ErrnoText();
+        const bool failed = fail("cannot write '" + temporary + "'");
         ::close(descriptor);
         ::unlink(temporary.c_str());
-        return false;
+        return failed;
     }
     if (::fsync(descriptor) != 0) {
-        error = "cannot flush '" + temporary + "' to the disk: " + ErrnoText();
+        const bool failed = fail("cannot flush '" + temporary + "' to the disk");
         ::close(descriptor);
         ::unlink(temporary.c_str());
-        return false;
+        return failed;
     }
     if (::close(descriptor) != 0) {
-        error = "cannot close '" + temporary + "': " + ErrnoText();
+        const bool failed = fail("cannot close '" + temporary + "'");
         ::unlink(temporary.c_str());
-        return false;
+        return failed;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot replace '" + path + "': " + ErrnoText();
+        const bool failed = fail("cannot replace '" + path + "'");
         ::unlink(temporary.c_str());
-        return false;
+        return failed;
     }
     SyncFolder(FolderOf(path));
     return true;
+}
+
+bool FileStorage::IsNonFile(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 bool FileStorage::Delete(const std::string& path, std::string& error) {
@@ -222,6 +244,14 @@ std::string FileStorage::KeepAside(const std::string& path, const std::string& s
                                    const std::string& suffix, std::string& error) {
     const fs::path source(path);
     const fs::path folder = fs::path(FolderOf(path)) / subfolder;
+    // A link in the sub-folder's place would carry the kept file out of the folder it belongs
+    // in; it is not followed.
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        error = folder.string();
+        error.append(" is a symbolic link, which is not followed");
+        return {};
+    }
     if (!CreateFolder(folder.string(), error)) {
         return {};
     }

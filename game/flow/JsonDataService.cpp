@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/services/FileStorage.h"
+#include "game/flow/SaveProblemNotices.h"
 
 namespace {
 
@@ -32,11 +33,15 @@ bool JsonDataService::WriteText(const std::string& text, const std::string& path
             "saving skipped: '{}' holds a damaged save that could not be kept aside, and it is "
             "not written over; the game goes on with the progress in memory",
             path);
+        ProjectGrimhalde::SaveProblemNotices::Report(ProjectGrimhalde::SaveProblem::Failed);
         return false;
     }
     std::string error;
-    if (!Engine::FileStorage::WriteAllTextAtomically(path, text, error)) {
+    int errorNumber = 0;
+    if (!Engine::FileStorage::WriteAllTextAtomically(path, text, error, &errorNumber)) {
         spdlog::error("saving failed, the game goes on with the progress in memory: {}", error);
+        ProjectGrimhalde::SaveProblemNotices::Report(
+            ProjectGrimhalde::SaveProblemNotices::CauseOf(errorNumber));
         return false;
     }
     return true;

@@ -60,11 +60,16 @@ public:
     /// The start of the name a damaged file is kept under, after its own name.
     static constexpr const char* DamagedMark = ".damaged-";
 
+    /// Moves the damaged entry at `path` out of the way as Read does (into the Damaged
+    /// sub-folder, or else beside itself), logging `why`; one that can be kept nowhere stays
+    /// and its path is never written nor deleted from then on.
+    void KeepAside(const std::string& path, const std::string& why) const;
+
 private:
+    /// A failed write is logged and announced on the HUD (SaveProblemNotices).
     bool WriteText(const std::string& text, const std::string& path) const;
     /// False when there is nothing to parse (no file, or a damaged one already kept aside).
     bool ReadText(const std::string& path, std::string& text) const;
-    void KeepAside(const std::string& path, const std::string& why) const;
 
     // Damaged files left where they were, for this run.
     mutable std::vector<std::string> _leftInPlace;

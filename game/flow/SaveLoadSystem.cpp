@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/services/FileStorage.h"
+#include "game/flow/SaveProblemNotices.h"
 #include "game/flow/ScenesSwitcher.h"
 
 namespace ProjectGrimhalde {
@@ -69,15 +70,25 @@ void SaveLoadSystem::Save() {
     }
     if (Engine::Application::PersistentDataPath().empty()) {
         spdlog::error("saving failed: there is no persistent-data folder");
+        SaveProblemNotices::Report(SaveProblem::FolderReadOnly);
         return;
     }
     _jsonDataService.Write(*_savableData, SavePath());
 }
 
 void SaveLoadSystem::Load() {
+    if (Engine::Application::PersistentDataPath().empty()) {
+        // No folder to read from (it could not be made): the defaults, and saves will say so.
+        _savableData.emplace();
+        return;
+    }
     // A save cut short (the power gone, the process killed) can leave its temporary file.
+    // Anything else there (a folder, a FIFO) would make every save fail: it is kept aside like
+    // a damaged save.
     const std::string stale = SavePath() + ".tmp";
-    if (Engine::FileStorage::Exists(stale)) {
+    if (Engine::FileStorage::IsNonFile(stale)) {
+        _jsonDataService.KeepAside(stale, "it is not a regular file");
+    } else if (Engine::FileStorage::Exists(stale)) {
         std::string error;
         if (Engine::FileStorage::Delete(stale, error)) {
             spdlog::info("removed '{}', left by a save that did not finish", stale);

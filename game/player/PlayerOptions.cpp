@@ -9,6 +9,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/services/FileStorage.h"
+#include "game/flow/SaveProblemNotices.h"
 
 namespace ProjectGrimhalde {
 
@@ -39,6 +40,11 @@ PlayerOptions PlayerOptions::Load(const std::string& path) {
     PlayerOptions options;
     if (path.empty()) {
         return options;
+    }
+    // Anything but a file at the temporary path (a folder, a FIFO) would fail every save of
+    // the options; it is moved aside like a damaged options file.
+    if (const std::string temporary = path + ".tmp"; Engine::FileStorage::IsNonFile(temporary)) {
+        KeepAside(temporary, "it is not a regular file");
     }
     Engine::FileStorage::ReadResult read = Engine::FileStorage::ReadAllText(path, kMaxFileBytes);
     if (read.status == Engine::FileStorage::ReadResult::Status::Missing) {
@@ -80,10 +86,13 @@ bool PlayerOptions::Save(const std::string& path) const {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty() && !Engine::FileStorage::CreateFolder(folder.string(), error)) {
         spdlog::error("options cannot be saved: {}", error);
+        SaveProblemNotices::Report(SaveProblem::Failed);
         return false;
     }
-    if (!Engine::FileStorage::WriteAllTextAtomically(path, ToJson(), error)) {
+    int errorNumber = 0;
+    if (!Engine::FileStorage::WriteAllTextAtomically(path, ToJson(), error, &errorNumber)) {
         spdlog::error("options cannot be saved: {}", error);
+        SaveProblemNotices::Report(SaveProblemNotices::CauseOf(errorNumber));
         return false;
     }
     return true;

@@ -16,6 +16,7 @@
 #include "game/ui/PauseScreen.h"
 #include "game/ui/PerlinNoise.h"
 #include "game/ui/PlayerMonologue.h"
+#include "game/ui/SaveProblemDisplay.h"
 #include "game/ui/StaticPerlinNoise.h"
 #include "game/ui/TextBackdrop.h"
 #include "game/ui/TutorialHandCursor.h"
@@ -31,6 +32,7 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<PauseScreen>();
     Engine::TypeRegistry::Register<UIController>();
     Engine::TypeRegistry::Register<FPSCounter>();
+    Engine::TypeRegistry::Register<SaveProblemDisplay>();
     Engine::TypeRegistry::Register<DeathScreen>();
     Engine::TypeRegistry::Register<FinalScreen>();
     Engine::TypeRegistry::Register<MainMenuController>();

@@ -247,6 +247,28 @@ TEST_F(GameRun, AFolderOfThePlayersOwnIsRefusedWithStatusTwoAndLeftUntouched) {
     EXPECT_EQ(ReadFile(Data() + "/letter.txt"), "dear diary");
 }
 
+// A home the game cannot write to: the game plays on, and the first save that fails puts one
+// short line on the HUD (and none later for the same cause).
+TEST_F(GameRun, WithAHomeThatCannotBeWrittenTheGamePlaysOnAndTheHudSaysSo) {
+    const std::string blocked = _folder.File("a-file");
+    std::ofstream(blocked) << "not a folder";
+    const GameOutput run = Shell(
+        "HOME=" + Quote(blocked + "/home") + " XDG_DATA_HOME=" + Quote(blocked + "/data") + " " +
+        Quote(GRIMHALDE_EXECUTABLE) + " --headless --fixed-dt 0.02 --no-pacing --script " +
+        Quote(Script("frames 10\nclick PlayButton\nwait 6.5\ndump " + _folder.File("line.json") +
+                     "\nwait 7\ndump " + _folder.File("gone.json") + "\nquit\n")) +
+        " --set " +
+        Quote("ConnectivityCheckConfig._address=" + LoopbackHttpServer::ClosedPortUrl()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.Has("playing on without saving")) << run.output;
+    const nlohmann::ordered_json line = Dump("line.json");
+    EXPECT_EQ(line["activeScene"], "Mansion");
+    EXPECT_EQ(line["game"]["hud"]["saveProblem"], "Game folder read-only: progress not saved");
+    EXPECT_TRUE(Dump("gone.json")["game"]["hud"]["saveProblem"].is_null())
+        << "a few seconds, then out of the way";
+    EXPECT_FALSE(fs::exists(blocked + "/home"));
+}
+
 TEST_F(GameRun, WrongFlagsAndMalformedScriptsEndWithStatusTwo) {
     struct Case {
         std::string arguments;

@@ -106,6 +106,26 @@ TEST(DamagedSaveKeepingTest, WhenTheDamagedFolderNameIsTakenTheFileIsKeptBesideI
     world.Shutdown();
 }
 
+// A "Damaged" entry that is a link (to a folder elsewhere) is not followed: the damaged save
+// stays in the game's own folder, kept beside itself, and nothing lands where the link points.
+TEST(DamagedSaveKeepingTest, ADamagedFolderThatIsALinkIsNotFollowed) {
+    GrimhaldeTest::TemporaryFolder elsewhere;
+    GrimhaldeTest::TemporaryFolder folder;
+    fs::create_directory_symlink(elsewhere.Path(), folder.File("Damaged"));
+    std::ofstream(folder.File("save.json")) << kDamaged;
+    Engine::World world;
+    StartGame(world, folder.Path());
+    EXPECT_EQ(SaveLoadSystem::Instance()->SavableData(), SavableData{});
+    EXPECT_EQ(fs::directory_iterator(elsewhere.Path()), fs::directory_iterator())
+        << "nothing moved out of the data folder";
+    size_t kept = 0;
+    for (const std::string& file : Engine::FileStorage::ListFiles(folder.Path())) {
+        kept += file.find("/save.json.damaged-") != std::string::npos && ReadFile(file) == kDamaged;
+    }
+    EXPECT_EQ(kept, 1u);
+    world.Shutdown();
+}
+
 TEST(DamagedSaveKeepingTest, AFileThatCanBeKeptNowhereIsNeverWrittenOverNorDeleted) {
     GrimhaldeTest::TemporaryFolder folder;
     const std::string failure = RunAsOrdinaryUser(folder.Path(), [&]() -> std::string {

@@ -10,6 +10,7 @@
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/ServicesFrameSystem.h"
 #include "game/ads/VendraAdsSDKData.h"
+#include "game/flow/SaveProblemNotices.h"
 
 namespace GrimhaldeTest {
 
@@ -36,6 +37,7 @@ private:
 /// main-thread queue, no quit request, and the data folder.
 inline void ResetRun(const std::string& dataFolder) {
     ProjectGrimhalde::VendraAdsSDKData::ResetForNewRun();
+    ProjectGrimhalde::SaveProblemNotices::ResetForNewRun();
     Engine::Advertising::Install(nullptr);
     Engine::Advertising::Local()->Reset();
     Engine::MainThreadQueue::Main().Clear();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "game/flow/SaveLoadSystem.h"
+#include "game/flow/SaveProblemNotices.h"
 #include "tests/flow/FlowScenes.h"
 #include "tests/flow/FlowTestWorld.h"
 
@@ -27,17 +30,22 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Runs the start-up of `world` to the main menu with the ads status already settled.
+void StartToTheMenu(Engine::World& world, InitializationStatusType adsStatus) {
+    VendraAdsSDKData::SetInitializationStatus(adsStatus);
+    world.SetSceneList(GrimhaldeTest::FlowSceneList());
+    world.LoadScene(0);
+    world.Step(0.016f);
+    world.Step(0.016f);
+}
+
 class SaveLoad : public ::testing::Test {
 protected:
     void SetUp() override { GrimhaldeTest::ResetRun(_folder.Path()); }
 
     // Runs the start-up to the main menu: the progress has been loaded.
     void StartGame() {
-        VendraAdsSDKData::SetInitializationStatus(InitializationStatusType::Failed);
-        _world.SetSceneList(GrimhaldeTest::FlowSceneList());
-        _world.LoadScene(0);
-        _world.Step(0.016f);
-        _world.Step(0.016f);
+        StartToTheMenu(_world, InitializationStatusType::Failed);
         ASSERT_EQ(ScenesSwitcher::Instance()->ActiveScene(), GameScene::MainMenu);
     }
     void Go(GameScene scene) {
@@ -93,11 +101,7 @@ TEST_F(SaveLoad, QuittingSavesAndQuittingOnTheDeathScreenDiscardsTheProgress) {
         GrimhaldeTest::ResetRun(folder.Path());
         {
             Engine::World world;
-            VendraAdsSDKData::SetInitializationStatus(InitializationStatusType::Successful);
-            world.SetSceneList(GrimhaldeTest::FlowSceneList());
-            world.LoadScene(0);
-            world.Step(0.016f);
-            world.Step(0.016f);
+            StartToTheMenu(world, InitializationStatusType::Successful);
             SaveLoadSystem::Instance()->SavableData().HasProgress = true;
             ScenesSwitcher::Instance()->LoadScene(c.scene);
             world.Step(0.016f);
@@ -139,11 +143,7 @@ TEST_F(SaveLoad, ADamagedOrOversizedFileIsKeptAsideAndTheGameStartsFromTheDefaul
         std::ofstream(folder.File("save.json"), std::ios::binary) << bytes;
         Engine::LogCapture log;
         Engine::World world;
-        VendraAdsSDKData::SetInitializationStatus(InitializationStatusType::Successful);
-        world.SetSceneList(GrimhaldeTest::FlowSceneList());
-        world.LoadScene(0);
-        world.Step(0.016f);
-        world.Step(0.016f);
+        StartToTheMenu(world, InitializationStatusType::Successful);
         EXPECT_EQ(ScenesSwitcher::Instance()->ActiveScene(), GameScene::MainMenu);
         EXPECT_EQ(SaveLoadSystem::Instance()->SavableData(), SavableData{});
         EXPECT_EQ(log.Count("warning"), 1u);
@@ -169,6 +169,82 @@ TEST_F(SaveLoad, AFailingWriteIsLoggedAndTheGameGoesOnWithTheRecordInMemory) {
     Engine::Application::SetPersistentDataPath(_folder.Path());
     Saves().Save();
     EXPECT_NE(ReadFile(SaveFile()).find("\"HasProgress\":true"), std::string::npos);
+}
+
+// A save that fails is told to the player once per cause, in a short line of our own.
+TEST(SaveProblemNoticesTest, EachCauseIsAnnouncedOnceInItsOwnShortLine) {
+    struct Case {
+        int errorNumber;
+        SaveProblem cause;
+    };
+    for (const Case c :
+         {Case{ENOSPC, SaveProblem::StorageFull}, Case{EDQUOT, SaveProblem::StorageFull},
+          Case{EFBIG, SaveProblem::StorageFull}, Case{EROFS, SaveProblem::FolderReadOnly},
+          Case{EACCES, SaveProblem::FolderReadOnly}, Case{EPERM, SaveProblem::FolderReadOnly},
+          Case{ENOENT, SaveProblem::Failed}, Case{EIO, SaveProblem::Failed},
+          Case{EISDIR, SaveProblem::Failed}}) {
+        EXPECT_EQ(SaveProblemNotices::CauseOf(c.errorNumber), c.cause) << c.errorNumber;
+    }
+    SaveProblemNotices::ResetForNewRun();
+    for (int i = 0; i < 3; ++i) {
+        SaveProblemNotices::Report(SaveProblem::StorageFull);
+        SaveProblemNotices::Report(SaveProblem::FolderReadOnly);
+    }
+    EXPECT_EQ(SaveProblemNotices::TakePending(), "Storage full: progress not saved");
+    SaveProblemNotices::Report(SaveProblem::StorageFull);
+    EXPECT_EQ(SaveProblemNotices::TakePending(), "Game folder read-only: progress not saved");
+    EXPECT_EQ(SaveProblemNotices::TakePending(), std::nullopt) << "once per run and cause";
+    SaveProblemNotices::Report(SaveProblem::Failed);
+    EXPECT_EQ(SaveProblemNotices::TakePending(), "Saving failed: progress not saved");
+    SaveProblemNotices::ResetForNewRun();
+}
+
+TEST_F(SaveLoad, AFailingSaveQueuesItsLineOnceAndGoodSavesQueueNothing) {
+    StartGame();
+    Saves().Save();
+    EXPECT_EQ(SaveProblemNotices::TakePending(), std::nullopt);
+    Engine::Application::SetPersistentDataPath(_folder.File("gone/deeper"));
+    Saves().Save();
+    Saves().Save();
+    EXPECT_EQ(SaveProblemNotices::TakePending(), "Saving failed: progress not saved");
+    EXPECT_EQ(SaveProblemNotices::TakePending(), std::nullopt);
+    Engine::Application::SetPersistentDataPath({});
+    Saves().Save();
+    EXPECT_EQ(SaveProblemNotices::TakePending(), "Game folder read-only: progress not saved")
+        << "no data folder at all (a home that cannot be written)";
+}
+
+// A folder or a FIFO where the save's temporary file goes would make every save fail (or
+// block); at start it is moved aside like a damaged save, and saving works.
+TEST_F(SaveLoad, ANonFileAtTheTemporaryPathIsKeptAsideAtStart) {
+    for (const bool fifo : {false, true}) {
+        GrimhaldeTest::TemporaryFolder folder;
+        GrimhaldeTest::ResetRun(folder.Path());
+        const std::string temporary = folder.File("save.json.tmp");
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(temporary.c_str(), 0644), 0);
+        } else {
+            fs::create_directory(temporary);
+            std::ofstream(temporary + "/inside.txt") << "kept";
+        }
+        Engine::World world;
+        StartToTheMenu(world, InitializationStatusType::Failed);
+        EXPECT_FALSE(Engine::FileStorage::IsNonFile(temporary)) << fifo;
+        ASSERT_EQ(fs::exists(folder.File("Damaged")), true);
+        const auto kept = fs::directory_iterator(folder.File("Damaged"));
+        ASSERT_NE(kept, fs::directory_iterator());
+        EXPECT_NE(kept->path().filename().string().find("save.json.tmp.damaged-"),
+                  std::string::npos);
+        if (!fifo) {
+            EXPECT_EQ(ReadFile((kept->path() / "inside.txt").string()), "kept");
+        }
+        SaveLoadSystem::Instance()->SavableData().HasProgress = true;
+        SaveLoadSystem::Instance()->Save();
+        EXPECT_NE(ReadFile(folder.File("save.json")).find("\"HasProgress\":true"),
+                  std::string::npos);
+        EXPECT_EQ(SaveProblemNotices::TakePending(), std::nullopt);
+        world.Shutdown();
+    }
 }
 
 TEST_F(SaveLoad, KillingTheProcessDuringSavesAlwaysLeavesACompleteRecord) {

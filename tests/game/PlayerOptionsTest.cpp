@@ -4,11 +4,13 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Slider.h"
 #include "game/flow/SaveLoadSystem.h"
+#include "game/flow/SaveProblemNotices.h"
 #include "game/flow/ScenesSwitcher.h"
 #include "game/player/BrightnessSettings.h"
 #include "game/player/PlayerOptions.h"
@@ -84,6 +86,29 @@ TEST(OptionsFile, SavingMakesTheSettingsFolderAndWritesOneCompactObject) {
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+// A FIFO or a folder where the options' temporary file goes neither blocks a save nor takes
+// its text; the next start moves it aside and saving works again.
+TEST(OptionsFile, ANonFileAtTheTemporaryPathNeverBlocksAndIsMovedAsideAtLoad) {
+    for (const bool fifo : {true, false}) {
+        GrimhaldeTest::TemporaryFolder folder;
+        const std::string path = folder.File("Settings/options.json");
+        std::filesystem::create_directories(folder.File("Settings"));
+        if (fifo) {
+            ASSERT_EQ(::mkfifo((path + ".tmp").c_str(), 0644), 0);
+        } else {
+            std::filesystem::create_directory(path + ".tmp");
+        }
+        PlayerOptions options;
+        options.Brightness = 1.5f;
+        EXPECT_FALSE(options.Save(path)) << "refused at once, not blocked on the FIFO";
+        EXPECT_EQ(PlayerOptions::Load(path).Brightness, 1.0f);
+        EXPECT_TRUE(std::filesystem::exists(path + ".tmp.damaged")) << fifo;
+        ASSERT_TRUE(options.Save(path));
+        EXPECT_EQ(PlayerOptions::Load(path), options);
+    }
+    SaveProblemNotices::ResetForNewRun();
 }
 
 class Brightness : public testing::Test {
