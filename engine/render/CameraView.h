@@ -20,7 +20,7 @@ struct CameraView {
     /// Linear colour the frame starts from.
     glm::vec4 ClearColour{0.0f, 0.0f, 0.0f, 1.0f};
     /// How much the corners of the frame darken, 0 (not at all) to 1 (to black). Applied to the
-    /// 3D scene and screen-space drawing alike, at no extra pass.
+    /// 3D scene only (screen-space drawing over it keeps its colours), at no extra pass.
     float Vignette = 0.0f;
 
     /// World-to-view matrix (view space: +Z into the screen).

@@ -773,8 +773,17 @@ void GlRenderer::EndFrame() {
         glDepthMask(GL_FALSE);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
+        // The interface is no part of the picture: the alpha channel starts at 1 under the
+        // scene and keeps the share of each pixel that the interface drawn over it leaves to
+        // the scene, so that the final pass's brightness and vignette reach the scene alone.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
         // Screen pixels, whatever the render scale: the viewport maps them onto the target.
         _frameStats.DrawCalls += _screen.Flush(_targetSize);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -190,12 +190,16 @@ out vec4 oColour;
 void main() {
 #if SAME_SIZE
     // At render scale 1 every pixel is one texel: a fetch skips the filter.
-    vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+    vec4 t = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0);
 #else
     // Below scale 1 the target is smaller than the output; filtering it (in linear light)
     // scales it up.
-    vec3 c = texture(uScene, gl_FragCoord.xy * uVignette.yz * 0.5).rgb;
+    vec4 t = texture(uScene, gl_FragCoord.xy * uVignette.yz * 0.5);
 #endif
+    vec3 c = t.rgb;
+    // The share of the pixel that is the 3D scene; the interface drawn over it keeps the rest,
+    // and the vignette, the anti-aliasing and the brightness leave that part alone.
+    float scene = clamp(t.a, 0.0, 1.0);
     // A float target keeps what is brighter than white; the window shows it as white, and so
     // do the blends below.
     c = min(c, vec3(1.0));
@@ -211,12 +215,12 @@ void main() {
     // Green carries most of the brightness; it alone finds the corners.
     float corner = abs(dFdy(dx.g));
     float edge = smoothstep(0.04, 0.16, corner / max(c.g + corner, 0.05));
-    c += (dx * toMate.x + dy * toMate.y) * (0.25 * edge);
+    c += (dx * toMate.x + dy * toMate.y) * (0.25 * edge * scene);
 #endif
     vec2 p = (gl_FragCoord.xy * uVignette.yz - 1.0) * vec2(1.0, 0.9);
-    c *= 1.0 - uVignette.x * smoothstep(0.55, 1.35, length(p));
+    c *= 1.0 - scene * uVignette.x * smoothstep(0.55, 1.35, length(p));
     // Brightness: a curve through 0 and 1 whose slope at black is 1 + uLift.
-    c = c * (1.0 + uLift) / (1.0 + uLift * c);
+    c = mix(c, c * (1.0 + uLift) / (1.0 + uLift * c), scene);
     // The sRGB curve from three square roots instead of a power (within half a level in 255);
     // a software rasteriser pays for pow() on every channel of every pixel.
     vec3 r1 = sqrt(c);

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 #include <set>
+#include <utility>
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -159,6 +161,38 @@ TEST_F(FinalPassTest, BrightnessLiftsTheDarksAndKeepsWhiteWhite) {
     EXPECT_GT(MeanGreen(Clear(dark, brighter)), drawn + 25.0);
     EXPECT_LT(MeanGreen(Clear(dark, darker)), drawn - 5.0);
     EXPECT_EQ(MeanGreen(Clear(glm::vec3(1.0f), brighter)), 255.0);
+}
+
+/// The interface's colours are what it asks for whatever the player's brightness and the
+/// vignette do to the 3D picture under it (a grey panel in the darkened corner, on a dark scene).
+TEST_F(FinalPassTest, BrightnessAndTheVignetteReachTheSceneButNotTheInterface) {
+    const auto frame = [this](float gamma, float vignette) {
+        FinalPass pass;
+        pass.Dither = false;
+        pass.Gamma = gamma;
+        Renderer().SetFinalPass(pass);
+        CameraView camera = CameraView::LookAt({0, 0, -3}, {0, 0, 0});
+        camera.ClearColour = {0.02f, 0.02f, 0.02f, 1.0f};
+        camera.Vignette = vignette;
+        Renderer().BeginFrame(camera);
+        Renderer().DrawRect({0.0f, 0.0f}, {40.0f, 40.0f}, {0.2f, 0.2f, 0.2f, 1.0f});
+        Renderer().EndFrame();
+        return Renderer().ReadPixels();
+    };
+    const Image plain = frame(1.0f, 0.0f);
+    const int panel = plain.PixelAt(5, plain.Height - 6)[1];
+    const int scene = plain.PixelAt(plain.Width / 2, plain.Height / 2)[1];
+    ASSERT_NEAR(panel, ColourSpace::LinearToSrgbByte(0.2f), 1.0);
+    for (const auto& [gamma, vignette] : {std::pair{2.0f, 0.0f}, std::pair{0.7f, 0.0f},
+                                          std::pair{1.0f, 0.8f}, std::pair{2.0f, 0.8f}}) {
+        const Image shown = frame(gamma, vignette);
+        EXPECT_NEAR(shown.PixelAt(5, shown.Height - 6)[1], panel, 1.0)
+            << "brightness " << gamma << ", vignette " << vignette;
+        if (gamma != 1.0f) {
+            EXPECT_GT(std::abs(shown.PixelAt(shown.Width / 2, shown.Height / 2)[1] - scene), 4)
+                << "brightness " << gamma << " changes the scene";
+        }
+    }
 }
 
 }  // namespace
