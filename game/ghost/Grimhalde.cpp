@@ -113,7 +113,10 @@ void Grimhalde::Disappear() {
 void Grimhalde::Scream() {
     if (Engine::AudioSource* voice = _audioSource.Get()) {
         voice->SetPitch(1.0f);
-        voice->PlayOneShot(_screamingSound, 2.0f);
+        // Louder than her voice, yet below full scale beside the player (the clip peaks at
+        // -3 dBFS; times her voice's 0.9 this stays under -1 dBFS, where a clipped scream would
+        // crackle).
+        voice->PlayOneShot(_screamingSound, 1.4f);
     }
     SetComponentEnabled(_physicsInteraction.Get(), false);
     SetComponentEnabled(_movementBehaviour.Get(), false);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -151,6 +152,22 @@ INSTANTIATE_TEST_SUITE_P(
                       In(E("cellar_door_open", 0.8, 3.0), 250, 5000, 0.8),
                       Above(Short(E("puzzle_piece_pickup", 0.2, 1.0), 0.4), 500)),
     [](const auto& info) { return info.param.Name; });
+
+// Every file the generator wrote, listed above or not, leaves headroom below full scale.
+TEST(GeneratedSoundsTest, EverySoundPeaksAtMostMinusOneDecibelOfFullScale) {
+    int sounds = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(GRIMHALDE_ASSETS_DIR) + "/audio")) {
+        if (entry.path().extension() != ".wav") {
+            continue;
+        }
+        const Sound s = AudioTest::ReadSound(entry.path().string());
+        ASSERT_FALSE(s.Mono.empty()) << entry.path() << " unreadable";
+        EXPECT_LE(20.0 * std::log10(AudioTest::Peak(s)), -1.0) << entry.path().filename();
+        ++sounds;
+    }
+    EXPECT_GE(sounds, 25);
+}
 
 TEST(GeneratedSoundsTest, FootstepVariantsDiffer) {
     const Sound a = Load("footstep_wood_1");
