@@ -19,6 +19,7 @@ struct Found {
     std::vector<float> FontSizes;
     std::vector<glm::vec2> Canvases;  // reference resolutions
     std::vector<float> Matches;
+    std::vector<glm::vec2> MinimumSizes;
     std::vector<std::string> Prefabs;
 };
 
@@ -46,8 +47,15 @@ void Walk(const nlohmann::json& value, Found& found) {
             m != fields.end() && m->is_number()) {
             match = m->get<float>();
         }
+        glm::vec2 minimum(0.0f);
+        if (const auto m = fields.find("_minimumSize");
+            m != fields.end() && m->is_array() && m->size() == 2 && (*m)[0].is_number() &&
+            (*m)[1].is_number()) {
+            minimum = {(*m)[0].get<float>(), (*m)[1].get<float>()};
+        }
         found.Canvases.push_back(reference);
         found.Matches.push_back(match);
+        found.MinimumSizes.push_back(minimum);
     }
     for (const auto& [key, item] : value.items()) {
         if (key == "_fontSize" && item.is_number()) {
@@ -94,7 +102,8 @@ std::vector<float> LabelPixelSizes(const std::vector<std::filesystem::path>& ass
     std::vector<float> scales;
     for (std::size_t i = 0; i < found.Canvases.size(); ++i) {
         const float scale =
-            Engine::Canvas::ScaleFactorFor(found.Canvases[i], found.Matches[i], screenPixels);
+            Engine::Canvas::ScaleFactorFor(found.Canvases[i], found.Matches[i], screenPixels,
+                                           found.MinimumSizes[i]);
         if (std::find(scales.begin(), scales.end(), scale) == scales.end()) {
             scales.push_back(scale);
         }

@@ -29,7 +29,8 @@ void Canvas::OnDisable() {
 void Canvas::Reflect(TypeBuilder<Canvas>& type) {
     type.Field("_referenceResolution", &Canvas::_referenceResolution)
         .Field("_matchWidthOrHeight", &Canvas::_matchWidthOrHeight)
-        .Field("_sortOrder", &Canvas::_sortOrder);
+        .Field("_sortOrder", &Canvas::_sortOrder)
+        .Field("_minimumSize", &Canvas::_minimumSize);
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
@@ -37,11 +38,11 @@ void Canvas::SetMatchWidthOrHeight(float match) {
 }
 
 float Canvas::ScaleFactorFor(const glm::vec2& screenPixels) const {
-    return ScaleFactorFor(_referenceResolution, _matchWidthOrHeight, screenPixels);
+    return ScaleFactorFor(_referenceResolution, _matchWidthOrHeight, screenPixels, _minimumSize);
 }
 
 float Canvas::ScaleFactorFor(const glm::vec2& referenceResolution, float matchWidthOrHeight,
-                             const glm::vec2& screenPixels) {
+                             const glm::vec2& screenPixels, const glm::vec2& minimumSize) {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenPixels.x <= 0.0f ||
         screenPixels.y <= 0.0f) {
         return 1.0f;
@@ -50,7 +51,14 @@ float Canvas::ScaleFactorFor(const glm::vec2& referenceResolution, float matchWi
     const float logWidth = std::log2(screenPixels.x / referenceResolution.x);
     const float logHeight = std::log2(screenPixels.y / referenceResolution.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(logWidth + (logHeight - logWidth) * match);
+    float scale = std::exp2(logWidth + (logHeight - logWidth) * match);
+    if (minimumSize.x > 0.0f) {
+        scale = std::min(scale, screenPixels.x / minimumSize.x);
+    }
+    if (minimumSize.y > 0.0f) {
+        scale = std::min(scale, screenPixels.y / minimumSize.y);
+    }
+    return scale;
 }
 
 UiRect Canvas::Rect() const {

@@ -13,7 +13,9 @@ namespace Engine {
 /// the canvas is as many units wide and high as the screen's pixels divided by the scale
 /// factor, which grows and shrinks with the screen so that a layout made for the reference
 /// resolution fits any window. `_matchWidthOrHeight` blends (in log space) between following
-/// the width (0) and the height (1).
+/// the width (0) and the height (1). `_minimumSize` (canvas units, 0 for none) shrinks the scale
+/// where the blend would leave the canvas narrower or lower than that, so a layout that fits in
+/// that size fits a phone held upright as well as a wide screen.
 ///
 /// Canvases draw in `_sortOrder` (lower first; equal ones in scene order), each after the 3D
 /// scene; within one canvas, hierarchy order is draw order, children after their parent.
@@ -26,6 +28,8 @@ public:
     void SetReferenceResolution(const glm::vec2& size) { _referenceResolution = size; }
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
     void SetMatchWidthOrHeight(float match);
+    const glm::vec2& MinimumSize() const { return _minimumSize; }
+    void SetMinimumSize(const glm::vec2& size) { _minimumSize = size; }
     int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int order) { _sortOrder = order; }
 
@@ -33,7 +37,8 @@ public:
     float ScaleFactorFor(const glm::vec2& screenPixels) const;
     /// The same for a canvas of these settings, before any canvas exists.
     static float ScaleFactorFor(const glm::vec2& referenceResolution, float matchWidthOrHeight,
-                                const glm::vec2& screenPixels);
+                                const glm::vec2& screenPixels,
+                                const glm::vec2& minimumSize = {0.0f, 0.0f});
     /// For the screen last given to SetScreenSize.
     float ScaleFactor() const { return ScaleFactorFor(_screenPixels); }
     /// The whole canvas in canvas units, from (0, 0).
@@ -61,6 +66,7 @@ protected:
 private:
     glm::vec2 _referenceResolution{1920.0f, 1080.0f};
     float _matchWidthOrHeight = 0.5f;
+    glm::vec2 _minimumSize{0.0f};
     int _sortOrder = 0;
     glm::vec2 _screenPixels{1920.0f, 1080.0f};
 };

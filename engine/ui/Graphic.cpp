@@ -7,11 +7,20 @@
 namespace Engine {
 
 void Graphic::Reflect(TypeBuilder<Graphic>& type) {
-    type.Field("color", &Graphic::color);
+    type.Field("color", &Graphic::color).Field("_backdrop", &Graphic::_backdrop);
 }
 
 LayoutFrame* Graphic::Frame() const {
     return GetGameObject().GetComponent<LayoutFrame>();
+}
+
+UiRect Graphic::DrawnRect(const Font* /*font*/, float scale) const {
+    const LayoutFrame* frame = Frame();
+    if (frame == nullptr) {
+        return {};
+    }
+    const UiRect rect = frame->Rect();
+    return UiRect{rect.Min * scale, rect.Size * scale};
 }
 
 glm::vec4 Graphic::LinearColour(const UiDrawContext& context) const {

@@ -47,28 +47,37 @@ const Engine::Sprite* TextBackdrop::Corner(const Engine::UiDrawContext& context,
     return _corners[corner].get();
 }
 
-void TextBackdrop::Draw(const Engine::UiDrawContext& context) const {
-    const Engine::LayoutFrame* frame = Frame();
+const Engine::TextLabel* TextBackdrop::ShownLabel() const {
     const auto* label = GetGameObject().GetComponent<Engine::TextLabel>();
-    if (frame == nullptr || label == nullptr || !label->Enabled() || label->Text().empty() ||
-        context.DefaultFont == nullptr) {
+    if (Frame() == nullptr || label == nullptr || !label->Enabled() || label->Text().empty()) {
+        return nullptr;
+    }
+    return label;
+}
+
+Engine::UiRect TextBackdrop::DrawnRect(const Engine::Font* font, float scale) const {
+    const Engine::TextLabel* label = ShownLabel();
+    if (label == nullptr || font == nullptr || color.a <= 0.0f) {
+        return {};
+    }
+    const Engine::UiRect text = label->TextRect(*font, scale);
+    return Engine::UiRect{text.Min - _padding * scale, text.Size + _padding * (2.0f * scale)};
+}
+
+void TextBackdrop::Draw(const Engine::UiDrawContext& context) const {
+    if (ShownLabel() == nullptr || context.DefaultFont == nullptr) {
         return;
     }
     const glm::vec4 colour = LinearColour(context);
     if (colour.a <= 0.0f) {
         return;
     }
+    const Engine::UiRect panel = DrawnRect(context.DefaultFont, context.Scale);
     const float scale = context.Scale;
-    const glm::vec2 text =
-        context.DefaultFont->MeasureText(label->Text(), label->FontSize() * scale);
-    const Engine::UiRect rect = frame->Rect();
-    const glm::vec2 centre = rect.Centre() * scale;
-    const glm::vec2 half = text * 0.5f + _padding * scale;
-    // Whole pixels, so that the pieces meet without a seam or an overlap.
-    const float x0 = std::round(centre.x - half.x);
-    const float x1 = std::round(centre.x + half.x);
-    const float y0 = std::round(centre.y - half.y);
-    const float y1 = std::round(centre.y + half.y);
+    const float x0 = std::round(panel.Min.x);
+    const float x1 = std::round(panel.Max().x);
+    const float y0 = std::round(panel.Min.y);
+    const float y1 = std::round(panel.Max().y);
     const float r =
         std::round(std::clamp(_cornerRadius * scale, 0.0f, std::min(x1 - x0, y1 - y0) * 0.5f));
     Engine::IRenderer& renderer = context.Renderer;

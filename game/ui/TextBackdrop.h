@@ -30,10 +30,14 @@ public:
     void SetCornerRadius(float radius) { _cornerRadius = radius; }
 
     void Draw(const Engine::UiDrawContext& context) const override;
+    /// The panel: the label's text and the padding round it.
+    Engine::UiRect DrawnRect(const Engine::Font* font, float scale) const override;
 
 private:
     /// Quarters of the built-in disc, one per corner, cut once from its texture.
     const Engine::Sprite* Corner(const Engine::UiDrawContext& context, int corner) const;
+    /// The label whose text the panel sits under, when it has text to show.
+    const Engine::TextLabel* ShownLabel() const;
 
     glm::vec2 _padding{28.0f, 12.0f};
     float _cornerRadius = 22.0f;

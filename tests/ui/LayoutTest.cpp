@@ -25,6 +25,12 @@ TEST(CanvasTest, ScalesFromTheReferenceResolution) {
         EXPECT_NEAR(scene.canvas->ScaleFactorFor(c.screen), c.scale, 1e-5f)
             << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
+    // A minimum size narrows the scale only where the blend would make the canvas too small.
+    scene.canvas->SetMatchWidthOrHeight(0.5f);
+    scene.canvas->SetMinimumSize({1280.0f, 960.0f});
+    EXPECT_NEAR(scene.canvas->ScaleFactorFor({1920, 1080}), 1.0f, 1e-5f);
+    EXPECT_NEAR(scene.canvas->ScaleFactorFor({540, 1200}), 540.0f / 1280.0f, 1e-5f);
+    EXPECT_NEAR(scene.canvas->ScaleFactorFor({2400, 480}), 0.5f, 1e-5f);
 }
 
 TEST(LayoutFrameTest, AnchorsPivotSizeAndOffsetsPlaceTheRectangle) {

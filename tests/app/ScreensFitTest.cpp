@@ -1,0 +1,208 @@
+// Every screen of the game fits the window on a phone held upright, a laptop, a wide phone on its
+// side and an old 4:3 screen: each visible widget (its frame, and what it draws: a label's text
+// may reach past its frame) lies inside the window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/TestAdvertisementScreen.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/Clock.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+#include "engine/services/Advertising.h"
+#include "engine/services/LocalAdvertisingService.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/IPointerTarget.h"
+#include "engine/ui/LayoutFrame.h"
+#include "engine/ui/TextLabel.h"
+#include "game/ads/VendraAdsSDKData.h"
+#include "game/flow/SaveLoadSystem.h"
+#include "game/flow/ScenesSwitcher.h"
+#include "game/ui/MonologueData.h"
+#include "tests/flow/FlowTestWorld.h"
+#include "tests/game/PlayWorld.h"
+
+using namespace ProjectGrimhalde;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct WindowSize {
+    const char* Name;
+    glm::ivec2 Pixels;
+};
+
+void PrintTo(const WindowSize& size, std::ostream* out) {
+    *out << size.Name;
+}
+
+class ScreensFit : public testing::TestWithParam<WindowSize> {
+protected:
+    void SetUp() override {
+        GrimhaldeTest::ResetRun(folder.Path());
+        VendraAdsSDKData::SetInitializationStatus(InitializationStatusType::Failed);
+        const glm::ivec2 size = GetParam().Pixels;
+        GrimhaldeTest::PlayWorldOptions options;
+        options.Screen = size;
+        play = std::make_unique<GrimhaldeTest::PlayWorld>(options);
+        play->world.AddSystem<Grimhalde::TestAdvertisementScreen>(play->world);
+        auto font = Engine::Font::Load(GRIMHALDE_ASSETS_DIR "/fonts/DejaVuSans.ttf",
+                                       [](int width, int height) {
+                                           return std::make_shared<Engine::Texture>(width, height,
+                                                                                    nullptr);
+                                       });
+        ASSERT_TRUE(font.Value) << font.Error;
+        play->ui->SetDefaultFont(font.Value);
+    }
+    void TearDown() override { Engine::Time::SetTimeScale(1.0f); }
+
+    void StepFor(float seconds) {
+        for (float t = 0.0f; t < seconds; t += kFrame) {
+            play->world.Step(kFrame);
+        }
+    }
+    Engine::GameObject& Find(const char* name) {
+        for (Engine::GameObject* object : play->world.AllObjects()) {
+            if (object->Name() == name) {
+                return *object;
+            }
+        }
+        ADD_FAILURE() << "no object " << name;
+        throw std::runtime_error(name);
+    }
+    void Load(GameScene scene, float seconds) {
+        ScenesSwitcher::Instance()->LoadScene(scene);
+        StepFor(seconds);
+        ASSERT_EQ(ScenesSwitcher::Instance()->ActiveScene(), scene);
+    }
+
+    /// Every visible widget that reaches past the window, as "Name [x0 y0 x1 y1]" (pixels, y up).
+    std::vector<std::string> Misfits() {
+        const glm::vec2 window = GetParam().Pixels;
+        constexpr float kSlack = 1.0f;  // a pixel of rounding
+        std::vector<std::string> misfits;
+        const auto check = [&](const Engine::GameObject& object, const Engine::UiRect& rect,
+                               const char* what) {
+            if (rect.Size.x <= 0.0f || rect.Size.y <= 0.0f) {
+                return;
+            }
+            if (rect.Min.x < -kSlack || rect.Min.y < -kSlack || rect.Max().x > window.x + kSlack ||
+                rect.Max().y > window.y + kSlack) {
+                std::ostringstream line;
+                line << object.Name() << " (" << what << ") [" << rect.Min.x << " " << rect.Min.y
+                     << " " << rect.Max().x << " " << rect.Max().y << "]";
+                misfits.push_back(line.str());
+            }
+        };
+        for (Engine::GameObject* object : play->ui->DrawOrder()) {
+            const Engine::LayoutFrame* frame = object->GetComponent<Engine::LayoutFrame>();
+            if (frame == nullptr || frame->GetCanvas() == nullptr) {
+                continue;
+            }
+            const float scale = frame->GetCanvas()->ScaleFactor();
+            for (const auto& component : object->Components()) {
+                if (!component->Enabled()) {
+                    continue;
+                }
+                if (const auto* graphic = dynamic_cast<const Engine::Graphic*>(component.get())) {
+                    if (graphic->Alpha() > 0.0f && !graphic->IsBackdrop()) {
+                        check(*object, graphic->DrawnRect(play->ui->DefaultFont(), scale),
+                              component->GetType().Name().c_str());
+                    }
+                } else if (dynamic_cast<const Engine::IPointerTarget*>(component.get())) {
+                    check(*object, frame->ScreenRect(), "touch area");
+                }
+            }
+        }
+        return misfits;
+    }
+    void ExpectFits(const char* screen) {
+        const std::vector<std::string> misfits = Misfits();
+        std::string list;
+        for (const std::string& misfit : misfits) {
+            list += "\n  " + misfit;
+        }
+        EXPECT_TRUE(misfits.empty()) << screen << " at " << GetParam().Name << ":" << list;
+    }
+
+    GrimhaldeTest::TemporaryFolder folder;
+    std::unique_ptr<GrimhaldeTest::PlayWorld> play;
+};
+
+TEST_P(ScreensFit, EveryVisibleWidgetOfEveryScreenLiesInsideTheWindow) {
+    play->Load(0);
+    StepFor(0.2f);
+    ASSERT_EQ(ScenesSwitcher::Instance()->ActiveScene(), GameScene::MainMenu);
+    ExpectFits("main menu");
+
+    // A first run: the HUD with the controls hints, the use button up, the longest line of the
+    // monologue and a full inventory.
+    Load(GameScene::Mansion, 0.2f);
+    ASSERT_TRUE(Find("Mobile").ActiveInHierarchy());
+    Find("InteractionButton").SetActive(true);
+    const auto monologue =
+        play->assets.Load<MonologueData>("config/MonologueData.json");
+    ASSERT_TRUE(monologue);
+    std::string longest;
+    for (const std::string& line :
+         {monologue->NeedKey(), monologue->NeedPuzzles(), monologue->DoorClosed(),
+          monologue->TryingOpenGrimhldeRoomDoor(), monologue->ViewingPhoto(),
+          monologue->GrimhaldeRoomKeyPickuped(), monologue->GrimhaldeBehind()}) {
+        longest = line.size() > longest.size() ? line : longest;
+    }
+    Find("MonologueDisplay").GetComponent<Engine::TextLabel>()->SetText(longest);
+    Find("InventoryDisplay").GetComponent<Engine::TextLabel>()->SetText("Puzzles: 5 \n \n Keys: 2");
+    ExpectFits("HUD and controls hints");
+
+    ASSERT_TRUE(play->ui->ClickButton("PauseButton"));
+    StepFor(0.1f);
+    ASSERT_TRUE(Find("PauseScreen").ActiveSelf());
+    ExpectFits("pause screen");
+    ASSERT_TRUE(play->ui->ClickButton("ContinueButton"));
+    StepFor(0.1f);
+
+    SaveLoadSystem::Instance()->SavableData().HasProgress = true;
+    Load(GameScene::Death, 4.0f);
+    ASSERT_TRUE(Find("GameOverDialog").ActiveSelf());
+    ExpectFits("death screen");
+
+    // The test advertisement over the death screen.
+    Engine::LocalAdvertisingService::Behaviour behaviour;
+    behaviour.AlreadyInitialized = true;
+    behaviour.CloseWhenCountdownEnds = false;
+    behaviour.AdSeconds = 30.0f;
+    Engine::Advertising::Local()->SetBehaviour(behaviour);
+    Engine::Advertising::Local()->Load("Rewarded", {});
+    StepFor(0.1f);
+    Engine::Advertising::Local()->Show("Rewarded", {});
+    StepFor(0.1f);
+    ASSERT_NE(play->world.FindObjectByName(Grimhalde::TestAdvertisementScreen::kCanvasName),
+              nullptr);
+    ExpectFits("test advertisement");
+    Engine::Advertising::Local()->Reset();
+    StepFor(0.1f);
+
+    Load(GameScene::Final, 4.0f);
+    ExpectFits("final screen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreensFit,
+                         testing::Values(WindowSize{"540x1200", {540, 1200}},
+                                         WindowSize{"1280x720", {1280, 720}},
+                                         WindowSize{"2400x1080", {2400, 1080}},
+                                         WindowSize{"1024x768", {1024, 768}}),
+                         [](const testing::TestParamInfo<WindowSize>& info) {
+                             return std::string("Window") +
+                                    std::to_string(info.param.Pixels.x) + "x" +
+                                    std::to_string(info.param.Pixels.y);
+                         });
+
+}  // namespace
