@@ -750,9 +750,15 @@ void GlRenderer::EndFrame() {
 
         std::vector<DrawItem*> opaque;
         std::vector<DrawItem*> translucent;
+        std::vector<DrawItem*> inFront;
         const Frustum view(_viewProjection);
         for (DrawItem& item : _items) {
-            if (view.Intersects(item.Bounds)) {
+            if (!view.Intersects(item.Bounds)) {
+                continue;
+            }
+            if (item.MaterialCopy.InFront) {
+                inFront.push_back(&item);
+            } else {
                 (item.MaterialCopy.Translucent ? translucent : opaque).push_back(&item);
             }
         }
@@ -767,6 +773,27 @@ void GlRenderer::EndFrame() {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         DrawItems(translucent);
+        if (!inFront.empty()) {
+            // Over the finished scene with a depth buffer of its own: walls never cut into it.
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            std::stable_sort(inFront.begin(), inFront.end(),
+                             [](const DrawItem* a, const DrawItem* b) {
+                                 return a->MaterialCopy.Translucent != b->MaterialCopy.Translucent
+                                            ? !a->MaterialCopy.Translucent
+                                            : a->ViewDepth < b->ViewDepth;
+                             });
+            for (DrawItem* item : inFront) {
+                if (item->MaterialCopy.Translucent) {
+                    glEnable(GL_BLEND);
+                    glDepthMask(GL_FALSE);
+                } else {
+                    glDisable(GL_BLEND);
+                    glDepthMask(GL_TRUE);
+                }
+                DrawItems({item});
+            }
+        }
 
         WarmUp();
         glEnable(GL_BLEND);

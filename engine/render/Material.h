@@ -31,6 +31,10 @@ struct Material {
     bool DoubleSided = false;
     /// Takes part in the shadow maps.
     bool CastsShadows = true;
+    /// Drawn after the rest of the scene over a cleared depth buffer, so that nothing of the
+    /// scene hides it (the torch in the player's hand, which would otherwise cut into a wall
+    /// he stands close to).
+    bool InFront = false;
 };
 
 }  // namespace Engine

@@ -18,7 +18,8 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& type) {
         .Field("_emissive", &MeshRenderer::_emissive)
         .Field("_translucent", &MeshRenderer::_translucent)
         .Field("_unlit", &MeshRenderer::_unlit)
-        .Field("_castShadows", &MeshRenderer::_castShadows);
+        .Field("_castShadows", &MeshRenderer::_castShadows)
+        .Field("_inFront", &MeshRenderer::_inFront);
 }
 
 void MeshRenderer::SetMesh(std::shared_ptr<MeshAsset> mesh) {
@@ -46,6 +47,7 @@ Material MeshRenderer::BuildMaterial() const {
     material.Translucent = _translucent;
     material.Unlit = _unlit;
     material.CastsShadows = _castShadows && !_translucent;
+    material.InFront = _inFront;
     return material;
 }
 

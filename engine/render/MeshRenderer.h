@@ -25,7 +25,8 @@ class TextureAsset;
 /// the shape is Custom), `_color` (sRGB; its alpha is the opacity of translucent surfaces),
 /// `_texture` (a `.png`, multiplied by the colour), `_uvScale` (texture repeats), `_emissive`
 /// (sRGB light the surface gives off), `_translucent`, `_unlit` (ignores lights and fog) and
-/// `_castShadows`. Procedural meshes are made on first draw and shared by every renderer of the
+/// `_castShadows`, `_inFront` (drawn after the rest of the scene and never hidden by it: what the
+/// player holds in front of the camera, which would otherwise cut into a wall he stands at). Procedural meshes are made on first draw and shared by every renderer of the
 /// same shape and size.
 class MeshRenderer : public Component {
     ENGINE_OBJECT(MeshRenderer, Component)
@@ -76,6 +77,11 @@ public:
         _unlit = unlit;
         ++_revision;
     }
+    bool InFront() const { return _inFront; }
+    void SetInFront(bool inFront) {
+        _inFront = inFront;
+        ++_revision;
+    }
     bool CastShadows() const { return _castShadows; }
     void SetCastShadows(bool cast) {
         _castShadows = cast;
@@ -103,6 +109,7 @@ private:
     bool _translucent = false;
     bool _unlit = false;
     bool _castShadows = true;
+    bool _inFront = false;
     std::uint64_t _revision = 0;
 };
 

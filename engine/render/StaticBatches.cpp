@@ -51,7 +51,8 @@ bool SameSurface(const Material& a, const Material& b) {
     return a.BaseColour == b.BaseColour && a.BaseTexture == b.BaseTexture &&
            a.EmissiveColour == b.EmissiveColour && a.Specular == b.Specular &&
            a.Shininess == b.Shininess && a.Translucent == b.Translucent && a.Unlit == b.Unlit &&
-           a.DoubleSided == b.DoubleSided && a.CastsShadows == b.CastsShadows;
+           a.DoubleSided == b.DoubleSided && a.CastsShadows == b.CastsShadows &&
+           a.InFront == b.InFront;
 }
 
 std::vector<BatchPlan> PlanStaticBatches(const std::vector<BatchCandidate>& candidates,

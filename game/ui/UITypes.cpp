@@ -10,6 +10,7 @@
 #include "game/ui/FPSCounter.h"
 #include "game/ui/FinalScreen.h"
 #include "game/ui/GrimhaldeWarning.h"
+#include "game/ui/HiddenUnderScreens.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/MonologueData.h"
 #include "game/ui/MonologueDisplay.h"
@@ -45,6 +46,7 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<PerlinNoise>();
     Engine::TypeRegistry::Register<StaticPerlinNoise>();
     Engine::TypeRegistry::Register<TextBackdrop>();
+    Engine::TypeRegistry::Register<HiddenUnderScreens>();
     Engine::TypeRegistry::Register<AimMark>();
     Engine::TypeRegistry::Register<GrimhaldeWarning>();
 }

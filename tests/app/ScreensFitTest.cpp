@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,10 +71,8 @@ protected:
         }
     }
     Engine::GameObject& Find(const char* name) {
-        for (Engine::GameObject* object : play->world.AllObjects()) {
-            if (object->Name() == name) {
-                return *object;
-            }
+        if (Engine::GameObject* object = play->FindAny(name)) {
+            return *object;
         }
         ADD_FAILURE() << "no object " << name;
         throw std::runtime_error(name);

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -133,6 +134,16 @@ public:
     void Load(int buildIndex, float frame = 1.0f / 60.0f) {
         world.LoadScene(buildIndex);
         world.Step(frame);
+    }
+
+    /// The object of that name, shown or hidden; nullptr when there is none.
+    Engine::GameObject* FindAny(const std::string& name) {
+        for (Engine::GameObject* object : world.AllObjects()) {
+            if (object->Name() == name) {
+                return object;
+            }
+        }
+        return nullptr;
     }
 
     Engine::AssetDatabase assets;

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/services/Advertising.h"
 #include "engine/services/LocalAdvertisingService.h"
 #include "engine/ui/Button.h"
@@ -81,10 +82,8 @@ protected:
     }
     /// Shown or hidden, by name.
     Engine::GameObject& Find(const char* name) {
-        for (Engine::GameObject* object : play->world.AllObjects()) {
-            if (object->Name() == name) {
-                return *object;
-            }
+        if (Engine::GameObject* object = play->FindAny(name)) {
+            return *object;
         }
         ADD_FAILURE() << "no object " << name;
         throw std::runtime_error(name);
@@ -331,6 +330,28 @@ TEST_F(Screens, ThePauseAndContinueButtonsClickAudibly) {
         EXPECT_TRUE(click.IsPlaying()) << name;
         play->world.Step(kFrame);
     }
+}
+
+TEST_F(Screens, TheTorchInHandIsHiddenWhileThePauseScreenShowsAndComesBackAfter) {
+    Start();
+    Switcher().LoadScene(GameScene::Mansion);
+    StepFor(0.1f);
+    const auto shownParts = [this] {
+        int shown = 0;
+        for (const auto* renderer :
+             Find("Torch").GetComponentsInChildren<Engine::MeshRenderer>(true)) {
+            shown += renderer->Enabled() ? 1 : 0;
+        }
+        return shown;
+    };
+    const int parts = shownParts();
+    ASSERT_GT(parts, 0);
+    ASSERT_TRUE(play->ui->ClickButton("PauseButton"));
+    play->world.Step(kFrame);
+    EXPECT_EQ(shownParts(), 0);
+    ASSERT_TRUE(play->ui->ClickButton("ContinueButton"));
+    play->world.Step(kFrame);
+    EXPECT_EQ(shownParts(), parts);
 }
 
 TEST_F(Screens, TheHintsGoWithTheHudWhenThePlayerIsCaught) {

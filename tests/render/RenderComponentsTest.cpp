@@ -370,7 +370,7 @@ TEST(RenderTypesTest, ComponentsAndAssetsJoinTheRegistryWithTheirAuthoredFields)
         {"Camera", {"_fieldOfView", "_nearClipPlane", "_farClipPlane", "_clearColor"}},
         {"MeshRenderer",
          {"_shape", "_size", "_mesh", "_color", "_texture", "_uvScale", "_emissive", "_translucent",
-          "_unlit", "_castShadows"}},
+          "_unlit", "_castShadows", "_inFront"}},
         {"Light",
          {"_type", "_color", "_intensity", "_range", "_innerSpotAngle", "_spotAngle", "_shadows"}},
         {"RenderSettings",

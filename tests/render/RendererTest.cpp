@@ -90,6 +90,33 @@ TEST_F(RendererTest, LitBoxIsBrighterThanUnlitOneAndUnlitShowsItsColour) {
     EXPECT_NEAR(render(dark, flat), ColourSpace::LinearToSrgbByte(0.5f), 2.0f);
 }
 
+/// What the player holds (drawn in front) shows whole even where it reaches into a wall, and
+/// where it covers nothing the wall is drawn as usual.
+TEST_F(RendererTest, AMeshDrawnInFrontIsNeverHiddenByTheScene) {
+    auto box = Renderer().UploadMesh(MeshBuilder::MakeBox(glm::vec3(1.0f)));
+    const CameraView camera = CameraView::LookAt({0.0f, 0.0f, -3.0f}, {0, 0, 0});
+    Material wall;
+    wall.Unlit = true;
+    wall.BaseColour = {0.8f, 0.1f, 0.1f, 1.0f};
+    Material held = wall;
+    held.BaseColour = {0.1f, 0.8f, 0.1f, 1.0f};
+    held.InFront = true;
+    Renderer().BeginFrame(camera);
+    // A wall 1 m before the camera, the held box 2 m off: behind the wall.
+    Renderer().SubmitMesh(box, wall, glm::scale(glm::translate(glm::mat4(1.0f), {0, 0, -2.0f}),
+                                                {6.0f, 6.0f, 0.1f}));
+    Renderer().SubmitMesh(box, held,
+                          glm::scale(glm::translate(glm::mat4(1.0f), {0, 0, -1.0f}), glm::vec3(0.2f)));
+    Renderer().EndFrame();
+    const Image image = Renderer().ReadPixels();
+    const glm::ivec2 centre = ToPixel(camera, {0.0f, 0.0f, -1.1f});
+    const auto pixel = image.PixelAt(centre.x, centre.y);
+    EXPECT_GT(pixel[1], 150) << "the held box shows through the wall";
+    EXPECT_LT(pixel[0], 100);
+    const auto aside = image.PixelAt(centre.x + image.Width / 4, centre.y);
+    EXPECT_GT(aside[0], 150) << "the wall beside it";
+}
+
 TEST_F(RendererTest, SpotLightFadesTowardsTheEdgeOfItsCone) {
     auto floor = Renderer().UploadMesh(MeshBuilder::MakePlane({12.0f, 12.0f}));
     const SpotScene scene;
