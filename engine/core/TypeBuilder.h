@@ -11,7 +11,9 @@ namespace Engine {
 class Component;
 class Asset;
 
-/// Converts one field type to and from its JSON form. Specialised in FieldCodecs.h.
+/// Converts one field type to and from its JSON form: `Codec()` gives its ValueCodec, `Read` and
+/// `Write` call it on a value. Specialised in FieldCodecs.h, which a class declaring fields
+/// includes beside its Reflect.
 template <class V, class Enable = void>
 struct FieldCodec;
 
@@ -53,14 +55,12 @@ public:
     template <class V, class Owner>
     TypeBuilder& Field(std::string name, V Owner::*member) {
         static_assert(std::is_base_of_v<Owner, C>);
-        _type._fields.push_back(FieldInfo{
-            std::move(name),
-            [member](EngineObject& object, const nlohmann::json& value, FieldReadContext& context) {
-                return FieldCodec<V>::Read(static_cast<C&>(object).*member, value, context);
-            },
-            [member](const EngineObject& object, FieldWriteContext& context) {
-                return FieldCodec<V>::Write(static_cast<const C&>(object).*member, context);
-            }});
+        _type._fields.push_back(FieldInfo{std::move(name),
+                                          [member](const EngineObject& object) -> void* {
+                                              return const_cast<V*>(
+                                                  &(static_cast<const C&>(object).*member));
+                                          },
+                                          &FieldCodec<V>::Codec()});
         if constexpr (ReferenceField<V>::IsReference) {
             FieldInfo& field = _type._fields.back();
             field.referenced = [member](const EngineObject& object) {

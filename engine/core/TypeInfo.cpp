@@ -1,9 +1,20 @@
 #include "engine/core/TypeInfo.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 
 namespace Engine {
+
+bool FieldInfo::read(EngineObject& object, const nlohmann::json& value,
+                     FieldReadContext& context) const {
+    return codec->Read(address(object), value, context);
+}
+
+nlohmann::json FieldInfo::write(const EngineObject& object, FieldWriteContext& context) const {
+    return codec->Write(address(object), context);
+}
 
 TypeInfo::TypeInfo(std::string name, const TypeInfo* base, Kind kind)
     : _name(std::move(name)), _base(base), _kind(kind) {}

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace Engine {
 
@@ -17,18 +17,33 @@ class FieldReadContext;
 class FieldWriteContext;
 class TypeInfo;
 
+/// Reads and writes the values of one field type through their address; one shared instance per
+/// type, defined with the codecs (FieldCodecs.h), so that declaring a field needs no JSON.
+class ValueCodec {
+public:
+    virtual ~ValueCodec() = default;
+    /// Reads the authored value; reports problems through the context and returns false when
+    /// the value did not fit.
+    virtual bool Read(void* value, const nlohmann::json& json, FieldReadContext& context) const = 0;
+    virtual nlohmann::json Write(const void* value, FieldWriteContext& context) const = 0;
+};
+
 /// One serialized field of a component or configuration asset, with type-erased access.
 struct FieldInfo {
     std::string name;
-    /// Reads the authored value into the object; reports problems through the context and
-    /// returns false when the value did not fit.
-    std::function<bool(EngineObject&, const nlohmann::json&, FieldReadContext&)> read;
-    std::function<nlohmann::json(const EngineObject&, FieldWriteContext&)> write;
+    /// Where the field lives in an object of its class.
+    std::function<void*(const EngineObject&)> address;
+    const ValueCodec* codec = nullptr;
     /// For a reference field (a Handle): the object it refers to now, nullptr when unset.
     /// Empty for other fields.
     std::function<const EngineObject*(const EngineObject&)> referenced = {};
     /// For a reference field: the class it refers to, when that class is registered.
     const TypeInfo* (*referencedType)() = nullptr;
+
+    /// Reads the authored value into the object; reports problems through the context and
+    /// returns false when the value did not fit.
+    bool read(EngineObject& object, const nlohmann::json& value, FieldReadContext& context) const;
+    nlohmann::json write(const EngineObject& object, FieldWriteContext& context) const;
 };
 
 /// A parameterless method that animations and scheduled calls reach by name.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/FieldCodecs.h"
+#include "engine/core/EnumTraits.h"
 
 namespace ProjectGrimhalde {
 

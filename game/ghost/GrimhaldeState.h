@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/FieldCodecs.h"
+#include "engine/core/EnumTraits.h"
 
 namespace ProjectGrimhalde {
 

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
 #include "game/contracts/IInteractable.h"
 #include "game/contracts/IInventoryItem.h"
 #include "game/contracts/IPickupable.h"

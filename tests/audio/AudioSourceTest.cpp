@@ -3,6 +3,7 @@
 // Everything here runs on silent devices whose clock is the stepped world's time.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
