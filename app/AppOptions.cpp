@@ -50,7 +50,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppOptions
     auto* framesOption = app.add_option("--max-frames", maxFrames,
                                         "Quit normally (quit save included) after N frames")
                              ->check(CLI::NonNegativeNumber);
-    app.add_option("--log-file", options.LogFile, "Also write the log to this file");
+    app.add_option("--log-file", options.LogFile,
+                   "Write the log to this file instead of Logs/ in the data folder");
     app.add_option("--screenshot", options.ScreenshotFile,
                    "Save the last frame as a PNG when the game quits");
     app.add_option("--set", options.Overrides,
