@@ -101,6 +101,30 @@ TEST(RunLogs, EachRunLeavesItsWholeLogAndOnlyTheFiveNewestStay) {
     EXPECT_NE(ReadText(folder.File("named.log")).find("quit after 1 frames"), std::string::npos);
 }
 
+TEST(QuietStart, AWindowedStartAsItShouldBeShowsNoWarningAndNoLibraryChatter) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display to open a window on";
+    }
+    TemporaryFolder folder;
+    const GameOutput played = GrimhaldeTest::Shell(
+        GrimhaldeTest::Quote(GRIMHALDE_EXECUTABLE) + " --max-frames 40 --data-dir " +
+        GrimhaldeTest::Quote(folder.File("data")) + " --set " +
+        GrimhaldeTest::Quote("ConnectivityCheckConfig._address=" +
+                             GrimhaldeTest::LoopbackHttpServer::ClosedPortUrl()));
+    ASSERT_EQ(played.status, 0) << played.output;
+    ASSERT_TRUE(played.Has("main menu's first frame")) << played.output;
+    EXPECT_FALSE(played.Has("[warning]")) << played.output;
+    EXPECT_FALSE(played.Has("[error]")) << played.output;
+    // What the sound library and the system's sound layers print while probing (on a machine
+    // without a sound card: every device they try) belongs in the log file only.
+    for (const char* chatter : {"ALSA lib", "AL lib", "[ALSOFT]"}) {
+        EXPECT_FALSE(played.Has(chatter)) << played.output;
+    }
+    const std::vector<fs::path> logs = RunLogs(folder.File("data/Logs"));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(ReadText(logs.front()).find("Audio: "), std::string::npos);
+}
+
 // A window as the game opens it, keys reaching it. Without a display the test is skipped, as
 // the other window tests are.
 struct OpenWindow {
