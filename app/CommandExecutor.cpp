@@ -181,11 +181,54 @@ bool CommandExecutor::Begin(const ScriptCommand& command) {
         case Kind::Fps:
             ProjectGrimhalde::FPSCounter::SetReadOutShown(command.Value != 0.0f);
             break;
+        case Kind::Key:
+        case Kind::MouseMove:
+        case Kind::MouseButton:
+            if (_input == nullptr) {
+                Problem(command, "there is no keyboard or mouse input in this run");
+                break;
+            }
+            KeyOrMouse(command);
+            break;
         case Kind::Quit:
             Engine::Application::Quit();
             break;
     }
     return !_failed;
+}
+
+void CommandExecutor::KeyOrMouse(const ScriptCommand& command) {
+    using Action = ScriptCommand::KeyAction;
+    using Type = Engine::PlatformEvent::Type;
+    if (command.Type == ScriptCommand::Kind::Key) {
+        const Engine::Key key = Engine::KeyFromName(command.Name).value_or(Engine::Key::Unknown);
+        if (command.Action != Action::Up) {
+            _input->InjectKey(key, true);
+        }
+        if (command.Action != Action::Down) {
+            _input->InjectKey(key, false);
+        }
+        return;
+    }
+    // The mouse as the window reports it: window units from the top-left, y down. The pointer
+    // starts in the middle of the window and stays inside it.
+    const glm::ivec2 window = _input->ScreenWindowUnits();
+    if (!_pointer) {
+        _pointer = window / 2;
+    }
+    Engine::PlatformEvent event;
+    if (command.Type == ScriptCommand::Kind::MouseMove) {
+        event.EventType = Type::MouseMotion;
+        event.Motion = {static_cast<int>(std::lround(command.X)),
+                        static_cast<int>(std::lround(command.Y))};
+        *_pointer = glm::clamp(*_pointer + event.Motion, glm::ivec2(0), window - 1);
+    } else {
+        event.EventType =
+            command.Action == Action::Down ? Type::MouseButtonDown : Type::MouseButtonUp;
+        event.Button = Engine::MouseButton::Left;
+    }
+    event.Position = *_pointer;
+    _input->HandleEvent(event);
 }
 
 void CommandExecutor::AnswerTestAdvertisement(const ScriptCommand& command) {

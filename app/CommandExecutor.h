@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include <glm/vec2.hpp>
 
 #include "app/ScriptCommand.h"
 
@@ -37,6 +40,7 @@ private:
     void Teleport(const ScriptCommand& command);
     void Face(const ScriptCommand& command);
     void AnswerTestAdvertisement(const ScriptCommand& command);
+    void KeyOrMouse(const ScriptCommand& command);
 
     Engine::World& _world;
     Engine::InputSystem* _input;
@@ -48,7 +52,8 @@ private:
     Waiting _waiting = Waiting::Nothing;
     double _until = 0.0;  // unscaled time
     unsigned long long _untilFrame = 0;
-    ScriptCommand _watched;  // the watch command in progress
+    ScriptCommand _watched;              // the watch command in progress
+    std::optional<glm::ivec2> _pointer;  // the mouse's place in window units, once it was used
 };
 
 }  // namespace Grimhalde

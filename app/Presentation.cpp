@@ -99,6 +99,11 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
         _window->StartControllers();
         input.SetRefreshRateSource(
             [window = _window.get()] { return window->CurrentRefreshRate(); });
+        input.SetDevices(_window->HasMouse(), _window->HasTouchScreen());
+        spdlog::info("input: {}, {}", input.HasMouse() ? "a mouse" : "no mouse",
+                     input.HasTouchScreen() ? "a touch screen" : "no touch screen");
+        input.SetPointerCaptureHandler(
+            [window = _window.get()](bool captured) { window->SetPointerCaptured(captured); });
     }
     // Nothing is drawn headless: the font is not even read.
     if (!_headless) {

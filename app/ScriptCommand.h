@@ -9,23 +9,27 @@ namespace Grimhalde {
 /// One command of a script or of the console, already checked.
 struct ScriptCommand {
     enum class Kind {
-        Wait,        // Seconds (unscaled)
-        Frames,      // Count
-        Touch,       // Phase, Id, X, Y (pixels from the window's top-left, y down)
-        Joystick,    // X = horizontal, Y = vertical, Seconds
-        Click,       // Name; IfShown: only when the button is shown, else nothing
-        Teleport,    // Name, or Position when HasPosition
-        Face,        // Name, or Position when HasPosition
-        Watch,       // Name: keeps the view on the object while it can be seen, Seconds at most
-        TimeScale,   // Value
-        Screenshot,  // Name = file
-        Dump,        // Name = file; "-": one line to standard output
-        Focus,       // HasFocus: the application lost or regained focus
-        Ad,          // Name = "complete", "skip" or "close": answers the local test advertisement
-        Fps,         // Value = 1 (on) or 0 (off): the frame-rate read-out
+        Wait,         // Seconds (unscaled)
+        Frames,       // Count
+        Touch,        // Phase, Id, X, Y (pixels from the window's top-left, y down)
+        Joystick,     // X = horizontal, Y = vertical, Seconds
+        Click,        // Name; IfShown: only when the button is shown, else nothing
+        Teleport,     // Name, or Position when HasPosition
+        Face,         // Name, or Position when HasPosition
+        Watch,        // Name: keeps the view on the object while it can be seen, Seconds at most
+        TimeScale,    // Value
+        Screenshot,   // Name = file
+        Dump,         // Name = file; "-": one line to standard output
+        Focus,        // HasFocus: the application lost or regained focus
+        Ad,           // Name = "complete", "skip" or "close": answers the local test advertisement
+        Fps,          // Value = 1 (on) or 0 (off): the frame-rate read-out
+        Key,          // Action, Name = the key's name
+        MouseMove,    // X, Y: window units moved, y down
+        MouseButton,  // Action Down or Up: the left button
         Quit,
     };
     enum class TouchPhase { Down, Move, Up };
+    enum class KeyAction { Down, Up, Press };
 
     Kind Type = Kind::Quit;
     int Line = 0;
@@ -33,6 +37,7 @@ struct ScriptCommand {
     float Seconds = 0.0f;
     long long Count = 0;
     TouchPhase Phase = TouchPhase::Down;
+    KeyAction Action = KeyAction::Press;
     int Id = 0;
     float X = 0.0f;
     float Y = 0.0f;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/input/Key.h"
+
 namespace Grimhalde {
 namespace {
 
@@ -195,6 +197,41 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
             return fail("'fps' takes on or off, not '" + words[1] + "'");
         }
         command.Value = words[1] == "on" ? 1.0f : 0.0f;
+    } else if (verb == "key") {
+        command.Type = ScriptCommand::Kind::Key;
+        if (!needs(2, "an action and a key: key down|up|press NAME")) {
+            return result;
+        }
+        if (words[1] == "down") {
+            command.Action = ScriptCommand::KeyAction::Down;
+        } else if (words[1] == "up") {
+            command.Action = ScriptCommand::KeyAction::Up;
+        } else if (words[1] == "press") {
+            command.Action = ScriptCommand::KeyAction::Press;
+        } else {
+            return fail("the key action must be down, up or press, not '" + words[1] + "'");
+        }
+        if (!Engine::KeyFromName(words[2])) {
+            return fail("'" + words[2] +
+                        "' names no key (letters, digits, left, right, up, down, escape, return, "
+                        "enter, backspace, tab, space, backquote, back, f1 to f12)");
+        }
+        command.Name = words[2];
+    } else if (verb == "mouse") {
+        if (arguments == 3 && words[1] == "move") {
+            command.Type = ScriptCommand::Kind::MouseMove;
+            if (!ReadFloat(words[2], command.X) || !ReadFloat(words[3], command.Y) ||
+                std::abs(command.X) > 100000.0f || std::abs(command.Y) > 100000.0f) {
+                return fail("the mouse's movement must be two numbers of window units");
+            }
+        } else if (arguments == 2 && words[1] == "button" &&
+                   (words[2] == "down" || words[2] == "up")) {
+            command.Type = ScriptCommand::Kind::MouseButton;
+            command.Action =
+                words[2] == "down" ? ScriptCommand::KeyAction::Down : ScriptCommand::KeyAction::Up;
+        } else {
+            return fail("'mouse' takes: mouse move DX DY, or mouse button down|up");
+        }
     } else if (verb == "quit") {
         command.Type = ScriptCommand::Kind::Quit;
         if (!needs(0, "nothing")) {
@@ -203,7 +240,7 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
     } else {
         return fail("unknown command '" + verb +
                     "' (known: wait, frames, touch, joystick, click, click-if-shown, teleport, "
-                    "face, watch, timescale, screenshot, dump, focus, ad, fps, quit)");
+                    "face, watch, timescale, screenshot, dump, focus, ad, fps, key, mouse, quit)");
     }
     result.Command = std::move(command);
     return result;

@@ -20,6 +20,7 @@
 #include "game/ghost/ToyBearAppearingBehavior.h"
 #include "game/interaction/Inventory.h"
 #include "game/interaction/ItemInteractionBehaviour.h"
+#include "game/player/MouseLook.h"
 #include "game/ui/AimMark.h"
 #include "game/ui/ControlsTutorialGUI.h"
 #include "game/ui/FPSCounter.h"
@@ -108,6 +109,26 @@ void AddPlayCaption(nlohmann::ordered_json& game, const Engine::World& world) {
     const auto* menu = world.FindFirstComponent<ProjectGrimhalde::MainMenuController>();
     const Engine::TextLabel* caption = menu != nullptr ? menu->PlayButtonText() : nullptr;
     game["playCaption"] = caption != nullptr ? nlohmann::ordered_json(caption->Text()) : nullptr;
+    game["newGameButton"] =
+        menu != nullptr ? nlohmann::ordered_json(Shown(menu->NewGameButton())) : nullptr;
+    const Engine::GameObject* dialog = menu != nullptr ? menu->NewGameDialog() : nullptr;
+    game["newGameDialog"] =
+        menu != nullptr ? nlohmann::ordered_json(dialog != nullptr && dialog->ActiveInHierarchy())
+                        : nullptr;
+}
+
+/// "mouseLook": {"on" (the option), "pointerCaptured" (held for looking now)}; null outside the
+/// play scenes.
+void AddMouseLookState(nlohmann::ordered_json& game, const Engine::World& world) {
+    const auto* look = world.FindFirstComponent<ProjectGrimhalde::MouseLook>();
+    if (look == nullptr) {
+        game["mouseLook"] = nullptr;
+        return;
+    }
+    nlohmann::ordered_json state;
+    state["on"] = look->IsOn();
+    state["pointerCaptured"] = look->IsHoldingPointer();
+    game["mouseLook"] = std::move(state);
 }
 
 /// "ad": whether the local test advertisement is on screen, and for which unit (null when none).
@@ -184,6 +205,7 @@ nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     AddRadioState(game, world);
     AddEncounterState(game, world);
     AddPlayCaption(game, world);
+    AddMouseLookState(game, world);
     AddAdState(game);
     AddInteractionState(game, world);
     AddBearState(game, world);

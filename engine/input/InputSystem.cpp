@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 #include <glm/common.hpp>
@@ -52,14 +53,21 @@ void InputSystem::HandleEvent(const PlatformEvent& event) {
             QueueFinger(event.Finger, TouchPhase::Ended, event.Normalized);
             break;
         case Type::MouseButtonDown:
-            if (!event.FromTouch && event.Button == MouseButton::Left && !_mouseDown) {
+            if (!event.FromTouch && event.Button == MouseButton::Left && _pointerCaptured) {
+                _pendingCapturedClick = true;
+            } else if (!event.FromTouch && event.Button == MouseButton::Left && !_mouseDown) {
                 _mouseDown = true;
                 _pending.push_back(
                     {kInputMouseTouchId, TouchPhase::Began, MouseToPixels(event.Position)});
             }
             break;
         case Type::MouseMotion:
-            if (!event.FromTouch && _mouseDown) {
+            if (!event.FromTouch) {
+                _lastMousePosition = event.Position;
+            }
+            if (!event.FromTouch && _pointerCaptured) {
+                _pendingPointerMotion += event.Motion;
+            } else if (!event.FromTouch && _mouseDown) {
                 _pending.push_back(
                     {kInputMouseTouchId, TouchPhase::Moved, MouseToPixels(event.Position)});
             }
@@ -77,6 +85,13 @@ void InputSystem::HandleEvent(const PlatformEvent& event) {
                 break;
             }
             const bool down = event.EventType == Type::KeyDown;
+            const auto held = std::find(_held.begin(), _held.end(), event.KeyCode);
+            if (down && held == _held.end()) {
+                _held.push_back(event.KeyCode);
+                _pendingPresses.push_back(event.KeyCode);
+            } else if (!down && held != _held.end()) {
+                _held.erase(held);
+            }
             switch (event.KeyCode) {
                 case Key::A:
                 case Key::Left:
@@ -136,6 +151,39 @@ void InputSystem::HandleEvent(const PlatformEvent& event) {
         case Type::Quit:
         case Type::Text:
             break;
+    }
+}
+
+void InputSystem::InjectKey(Key key, bool down) {
+    PlatformEvent event;
+    event.EventType = down ? PlatformEvent::Type::KeyDown : PlatformEvent::Type::KeyUp;
+    event.KeyCode = key;
+    event.Symbol = key;
+    HandleEvent(event);
+}
+
+bool InputSystem::WasKeyPressed(Key key) const {
+    return std::find(_pressed.begin(), _pressed.end(), key) != _pressed.end();
+}
+
+bool InputSystem::IsKeyDown(Key key) const {
+    return std::find(_held.begin(), _held.end(), key) != _held.end();
+}
+
+void InputSystem::SetPointerCaptured(bool captured) {
+    if (captured == _pointerCaptured) {
+        return;
+    }
+    _pointerCaptured = captured;
+    if (captured && _mouseDown) {
+        _mouseDown = false;
+        _pending.push_back(
+            {kInputMouseTouchId, TouchPhase::Ended, MouseToPixels(_lastMousePosition)});
+    }
+    _pendingPointerMotion = {0, 0};
+    _pendingCapturedClick = false;
+    if (_pointerCaptureHandler) {
+        _pointerCaptureHandler(captured);
     }
 }
 
@@ -201,6 +249,14 @@ void InputSystem::OnInput() {
         }
     }
     _pendingFocus.clear();
+
+    _pressed = std::move(_pendingPresses);
+    _pendingPresses.clear();
+    const glm::vec2 pixelsPerUnit = glm::vec2(_screenPixels) / glm::vec2(_screenUnits);
+    _pointerMotion = glm::vec2(static_cast<float>(_pendingPointerMotion.x) * pixelsPerUnit.x,
+                               -static_cast<float>(_pendingPointerMotion.y) * pixelsPerUnit.y);
+    _pendingPointerMotion = {0, 0};
+    _capturedClick = std::exchange(_pendingCapturedClick, false);
 
     // Touches that ended last frame leave; the rest start the frame unchanged.
     std::erase_if(_records, [](const TouchRecord& record) { return IsEnd(record.touch.Phase); });

@@ -31,6 +31,13 @@ namespace Engine {
 /// left stick for the movement axes; a controller's right stick drags a made-up touch
 /// (kInputLookStickTouchId) across the right half of the screen, so it looks around as a finger
 /// would.
+///
+/// Keys: each press (not the platform's repeats) is seen in one frame, WasKeyPressed, by where
+/// the key sits (KeyCode), so W, A, S, D and E, F are the same keys on every layout.
+///
+/// Pointer capture (mouse-look): while the game holds the pointer captured, the mouse is no
+/// touch: its motion is summed per frame (PointerMotion) and a left click is a press of its own
+/// (WasCapturedClick). The app carries the wish over to the window (SetPointerCaptureHandler).
 class InputSystem final : public IFrameSystem {
 public:
     InputSystem();
@@ -51,6 +58,8 @@ public:
     /// Holds the movement axes at (horizontal, vertical), each limited to -1..1, ahead of keys
     /// and sticks, until cleared. Scripts and tests use it for the movement joystick.
     void SetJoystickOverride(float horizontal, float vertical);
+    /// Queues a key going down or up as the keyboard would (scripts, tests).
+    void InjectKey(Key key, bool down);
     void ClearJoystickOverride();
     bool HasJoystickOverride() const { return _joystickOverride.has_value(); }
 
@@ -59,6 +68,7 @@ public:
     void SetScreenSize(const glm::ivec2& pixels, const glm::ivec2& windowUnits);
     void SetScreenSize(const glm::ivec2& pixels) { SetScreenSize(pixels, pixels); }
     glm::ivec2 ScreenSize() const { return _screenPixels; }
+    glm::ivec2 ScreenWindowUnits() const { return _screenUnits; }
     /// The display's refresh rate as the source set by the app reports it (0/1 when there is
     /// none or it does not know, as under Xvfb), unless one was set with SetRefreshRateOverride.
     RefreshRate CurrentRefreshRate() const;
@@ -80,6 +90,32 @@ public:
     glm::vec2 MovementAxes() const;
     /// The right stick's deflection, +x right, +y up, dead zone removed.
     glm::vec2 LookAxes() const { return _rightStick; }
+
+    /// True in the frame after `key` went down (once per press; held keys do not repeat).
+    bool WasKeyPressed(Key key) const;
+    /// True while `key` is held.
+    bool IsKeyDown(Key key) const;
+
+    /// Asks for the pointer to be captured (true) or let go; a mouse touch in progress ends.
+    void SetPointerCaptured(bool captured);
+    bool IsPointerCaptured() const { return _pointerCaptured; }
+    /// Called with every change of the wish, to carry it to the window.
+    void SetPointerCaptureHandler(std::function<void(bool)> handler) {
+        _pointerCaptureHandler = std::move(handler);
+    }
+    /// Pixels the captured pointer moved since the previous frame, +x right, +y up; zero while
+    /// it is not captured.
+    glm::vec2 PointerMotion() const { return _pointerMotion; }
+    /// True in the frame after a left click of the captured pointer.
+    bool WasCapturedClick() const { return _capturedClick; }
+
+    /// What the machine has, as the app finds it: a mouse, a touch screen. Headless: neither.
+    void SetDevices(bool hasMouse, bool hasTouchScreen) {
+        _hasMouse = hasMouse;
+        _hasTouchScreen = hasTouchScreen;
+    }
+    bool HasMouse() const { return _hasMouse; }
+    bool HasTouchScreen() const { return _hasTouchScreen; }
 
     /// How many pixels per second the right stick at full deflection drags its touch.
     void SetLookStickSpeed(float pixelsPerSecond) { _lookStickSpeed = pixelsPerSecond; }
@@ -111,6 +147,20 @@ private:
     std::vector<Touch> _touches;
     std::vector<std::pair<std::int64_t, int>> _platformFingers;  // platform's finger id -> ours
     bool _mouseDown = false;
+    glm::ivec2 _lastMousePosition{0, 0};
+
+    std::vector<Key> _pendingPresses;
+    std::vector<Key> _pressed;
+    std::vector<Key> _held;
+
+    bool _pointerCaptured = false;
+    std::function<void(bool)> _pointerCaptureHandler;
+    glm::ivec2 _pendingPointerMotion{0, 0};
+    glm::vec2 _pointerMotion{0.0f};
+    bool _pendingCapturedClick = false;
+    bool _capturedClick = false;
+    bool _hasMouse = false;
+    bool _hasTouchScreen = false;
 
     // Keys held: left, right, down, up.
     bool _keys[4] = {false, false, false, false};

@@ -475,6 +475,14 @@ bool Window::HasTouchScreen() const {
     return !_headless && SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumTouchDevices() > 0;
 }
 
+bool Window::HasMouse() const {
+#if defined(__ANDROID__) || defined(__APPLE__) && TARGET_OS_IPHONE
+    return false;
+#else
+    return !_headless;
+#endif
+}
+
 RefreshRate Window::CurrentRefreshRate() const {
     SDL_DisplayMode mode{};
     if (!_headless && SDL_WasInit(SDL_INIT_VIDEO) != 0 &&

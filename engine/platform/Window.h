@@ -83,6 +83,9 @@ public:
     bool IsPointerCaptured() const { return _pointerCaptured; }
     /// True when the system reports a touch screen.
     bool HasTouchScreen() const;
+    /// True for a window on a desktop, which is taken to have a mouse; false headless and on
+    /// phones.
+    bool HasMouse() const;
     /// The display's refresh rate; 0/1 when it is not known (Xvfb) or headless.
     RefreshRate CurrentRefreshRate() const;
 

@@ -49,11 +49,11 @@ void BrightnessSettings::OnSliderValueChanged(float sliderValue) {
 }
 
 void BrightnessSettings::RequestOptionsSaving() {
-    // The file may hold a newer choice of another option (the window's F11) than this copy.
-    const std::string path = PlayerOptions::FilePath();
-    PlayerOptions current = PlayerOptions::Load(path);
-    current.Brightness = _options.Brightness;
-    current.Save(path);
+    // The file also holds options other components keep: only the brightness is written.
+    PlayerOptions::Update(PlayerOptions::FilePath(),
+                          [brightness = _options.Brightness](PlayerOptions& saved) {
+                              saved.Brightness = brightness;
+                          });
     _waitingForOptionsSaving = false;
 }
 

@@ -75,6 +75,13 @@ PlayerOptions PlayerOptions::Load(const std::string& path) {
         }
         options.Fullscreen = found->get<bool>();
     }
+    if (const auto found = json.find("MouseLook"); found != json.end()) {
+        if (!found->is_boolean()) {
+            KeepAside(path, "MouseLook is not true or false");
+            return PlayerOptions{};
+        }
+        options.MouseLook = found->get<bool>();
+    }
     return options;
 }
 
@@ -104,6 +111,9 @@ std::string PlayerOptions::ToJson() const {
     // 1.7000000476837158).
     json["Brightness"] = std::round(static_cast<double>(Brightness) * 1000.0) / 1000.0;
     json["Fullscreen"] = Fullscreen;
+    if (MouseLook) {
+        json["MouseLook"] = *MouseLook;
+    }
     return json.dump();
 }
 

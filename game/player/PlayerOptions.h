@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace ProjectGrimhalde {
@@ -16,6 +17,9 @@ struct PlayerOptions {
     float Brightness = DefaultBrightness;
     /// The window fills the screen (the F11 choice of the last run that made one).
     bool Fullscreen = false;
+    /// Looking around with the captured mouse; unset until the player switches it, when it
+    /// follows the machine (on with a mouse and no touch screen).
+    std::optional<bool> MouseLook;
 
     bool operator==(const PlayerOptions&) const = default;
 
@@ -27,6 +31,14 @@ struct PlayerOptions {
     static PlayerOptions Load(const std::string& path);
     /// Writes the options to `path`, creating its folder; false (logged) when it cannot.
     bool Save(const std::string& path) const;
+    /// Reads the file at `path`, lets `change` alter what it holds and writes it back, so that
+    /// each option's owner keeps the others' values; false (logged) when it cannot be written.
+    template <class Change>
+    static bool Update(const std::string& path, Change change) {
+        PlayerOptions options = Load(path);
+        change(options);
+        return options.Save(path);
+    }
 
     std::string ToJson() const;
 };

@@ -4,6 +4,7 @@
 #include "game/player/AxisRotator.h"
 #include "game/player/Character.h"
 #include "game/player/MovementBehaviour.h"
+#include "game/player/MouseLook.h"
 #include "game/player/MovementConfig.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAppearingBehaviour.h"
@@ -28,6 +29,7 @@ void RegisterPlayerTypes() {
     Engine::TypeRegistry::Register<PlayerViewing>();
     Engine::TypeRegistry::Register<ViewingSensivitySettings>();
     Engine::TypeRegistry::Register<BrightnessSettings>();
+    Engine::TypeRegistry::Register<MouseLook>();
     Engine::TypeRegistry::Register<Player>();
     Engine::TypeRegistry::Register<PlayerAppearingBehaviour>();
     Engine::TypeRegistry::Register<PlayerGrimhaldeInteractionBehaviour>();

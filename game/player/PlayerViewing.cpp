@@ -66,6 +66,23 @@ void PlayerViewing::Update() {
     _playerTransform->Rotate({0.0f, turn.x, 0.0f}, Engine::Space::Self);
 }
 
+void PlayerViewing::LookBy(glm::vec2 screenWidths) {
+    if (!IsActiveAndEnabled() || Engine::Time::TimeScale() <= 0.0f || _settings.Get() == nullptr ||
+        _playerTransform.Get() == nullptr || _cameraTransform.Get() == nullptr) {
+        return;
+    }
+    const float degrees = _settings->SliderValue() * DegreesPerWidthPerSensitivity;
+    Turn(screenWidths.x * degrees, screenWidths.y * degrees);
+}
+
+void PlayerViewing::Turn(float yawDegrees, float pitchDegrees) {
+    // Upwards looks up: the pitch grows downwards.
+    _currentRotX = std::clamp(_currentRotX - pitchDegrees, _downBound, _upBound);
+    const glm::vec3 cameraAngles = _cameraTransform->LocalEulerAngles();
+    _cameraTransform->SetLocalEulerAngles({_currentRotX, cameraAngles.y, 0.0f});
+    _playerTransform->Rotate({0.0f, yawDegrees, 0.0f}, Engine::Space::Self);
+}
+
 void PlayerViewing::HandleGameEvent(GameEvent gameEvent) {
     if (gameEvent == GameEvent::PlayerCatched || gameEvent == GameEvent::FramedPhotoTaken) {
         SetEnabled(false);

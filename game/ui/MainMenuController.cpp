@@ -21,12 +21,19 @@ void MainMenuController::Reflect(Engine::TypeBuilder<MainMenuController>& type) 
         .Field("_doorAudioSource", &MainMenuController::_doorAudioSource)
         .Field("_buttonClickAudioSource", &MainMenuController::_buttonClickAudioSource)
         .Field("_playButtonText", &MainMenuController::_playButtonText)
+        .Field("_newGameButton", &MainMenuController::_newGameButton)
+        .Field("_newGameDialog", &MainMenuController::_newGameDialog)
+        .Field("_confirmNewGameButton", &MainMenuController::_confirmNewGameButton)
+        .Field("_cancelNewGameButton", &MainMenuController::_cancelNewGameButton)
         .Method("HandlePlayButtonClick", &MainMenuController::HandlePlayButtonClick)
         .Method("DisableUI", &MainMenuController::DisableUI)
         .Method("PlayDoorOpeningSound", &MainMenuController::PlayDoorOpeningSound)
         .Method("HandleMansionEnteringAnimationEnd",
                 &MainMenuController::HandleMansionEnteringAnimationEnd)
-        .Method("QuitGame", &MainMenuController::QuitGame);
+        .Method("QuitGame", &MainMenuController::QuitGame)
+        .Method("HandleNewGameButtonClick", &MainMenuController::HandleNewGameButtonClick)
+        .Method("HandleNewGameConfirmed", &MainMenuController::HandleNewGameConfirmed)
+        .Method("HandleNewGameCancelled", &MainMenuController::HandleNewGameCancelled);
 }
 
 void MainMenuController::Start() {
@@ -41,10 +48,31 @@ void MainMenuController::Start() {
     if (Engine::Button* quit = _quitButton.Get()) {
         quit->OnClick().AddListener(this, &MainMenuController::QuitGame);
     }
+    if (Engine::Button* newGame = _newGameButton.Get()) {
+        newGame->GetGameObject().SetActive(hasProgress);
+        newGame->OnClick().AddListener(this, &MainMenuController::HandleNewGameButtonClick);
+    }
+    if (Engine::GameObject* dialog = _newGameDialog.Get()) {
+        dialog->SetActive(false);
+    }
+    if (Engine::Button* yes = _confirmNewGameButton.Get()) {
+        yes->OnClick().AddListener(this, &MainMenuController::HandleNewGameConfirmed);
+    }
+    if (Engine::Button* no = _cancelNewGameButton.Get()) {
+        no->OnClick().AddListener(this, &MainMenuController::HandleNewGameCancelled);
+    }
 }
 
 const Engine::TextLabel* MainMenuController::PlayButtonText() const {
     return _playButtonText.Get();
+}
+
+const Engine::Button* MainMenuController::NewGameButton() const {
+    return _newGameButton.Get();
+}
+
+const Engine::GameObject* MainMenuController::NewGameDialog() const {
+    return _newGameDialog.Get();
 }
 
 void MainMenuController::HandlePlayButtonClick() {
@@ -60,11 +88,56 @@ void MainMenuController::HandlePlayButtonClick() {
 }
 
 void MainMenuController::DisableUI() {
-    for (Engine::Button* button : {_playButton.Get(), _quitButton.Get()}) {
+    ShowMenuButtons(false);
+}
+
+void MainMenuController::ShowMenuButtons(bool shown) {
+    for (Engine::Button* button : {_playButton.Get(), _quitButton.Get(), _newGameButton.Get()}) {
         if (button != nullptr) {
-            button->GetGameObject().SetActive(false);
+            button->GetGameObject().SetActive(shown);
         }
     }
+}
+
+void MainMenuController::HandleNewGameButtonClick() {
+    Engine::GameObject* dialog = _newGameDialog.Get();
+    if (dialog == nullptr) {
+        spdlog::error("MainMenuController on '{}': no dialog to confirm a new game", Name());
+        return;
+    }
+    if (Engine::AudioSource* click = _buttonClickAudioSource.Get()) {
+        click->Play();
+    }
+    ShowMenuButtons(false);
+    dialog->SetActive(true);
+}
+
+void MainMenuController::HandleNewGameCancelled() {
+    if (Engine::AudioSource* click = _buttonClickAudioSource.Get()) {
+        click->Play();
+    }
+    if (Engine::GameObject* dialog = _newGameDialog.Get()) {
+        dialog->SetActive(false);
+    }
+    ShowMenuButtons(true);
+}
+
+void MainMenuController::HandleNewGameConfirmed() {
+    SaveLoadSystem* saves = SaveLoadSystem::Instance();
+    if (saves == nullptr) {
+        spdlog::error("MainMenuController: no save system; the progress cannot be deleted");
+        HandleNewGameCancelled();
+        return;
+    }
+    if (Engine::GameObject* dialog = _newGameDialog.Get()) {
+        dialog->SetActive(false);
+    }
+    // As giving up does: the record goes back to its defaults and the file is deleted.
+    saves->DeleteData();
+    if (Engine::TextLabel* caption = _playButtonText.Get()) {
+        caption->SetText("Start");
+    }
+    HandlePlayButtonClick();
 }
 
 void MainMenuController::PlayDoorOpeningSound() {

@@ -5,6 +5,8 @@
 #include "engine/core/FieldCodecs.h"
 #include "engine/ui/Button.h"
 #include "game/flow/GameEventsDispatcher.h"
+#include "game/flow/SaveLoadSystem.h"
+#include "game/flow/ScenesSwitcher.h"
 #include "game/flow/TimeController.h"
 
 namespace ProjectGrimhalde {
@@ -22,12 +24,15 @@ void PublishGameEvent(GameEvent gameEvent) {
 
 }  // namespace
 
-void PauseScreen::Setup(Engine::Button* continueButton) {
+void PauseScreen::Setup(Engine::Button* continueButton, Engine::Button* mainMenuButton) {
     _continueButton = continueButton;
+    _mainMenuButton = mainMenuButton;
 }
 
 void PauseScreen::Reflect(Engine::TypeBuilder<PauseScreen>& type) {
-    type.Field("_continueButton", &PauseScreen::_continueButton);
+    type.Field("_continueButton", &PauseScreen::_continueButton)
+        .Field("_mainMenuButton", &PauseScreen::_mainMenuButton)
+        .Method("HandleMainMenuButtonClick", &PauseScreen::HandleMainMenuButtonClick);
 }
 
 void PauseScreen::Start() {
@@ -35,6 +40,9 @@ void PauseScreen::Start() {
         button->OnClick().AddListener(this, &PauseScreen::HandleContinueButtonClick);
     } else {
         spdlog::error("PauseScreen on '{}': no continue button; the pause cannot be left", Name());
+    }
+    if (Engine::Button* button = _mainMenuButton.Get()) {
+        button->OnClick().AddListener(this, &PauseScreen::HandleMainMenuButtonClick);
     }
 }
 
@@ -45,6 +53,18 @@ void PauseScreen::OnEnable() {
 
 void PauseScreen::OnDisable() {
     TimeController::NormilizeTime();
+}
+
+void PauseScreen::HandleMainMenuButtonClick() {
+    SaveLoadSystem* saves = SaveLoadSystem::Instance();
+    ScenesSwitcher* switcher = ScenesSwitcher::Instance();
+    if (saves == nullptr || switcher == nullptr) {
+        spdlog::error("PauseScreen: the start-up services are missing; staying in the pause");
+        return;
+    }
+    // As quitting does: what the memory holds reaches the file before the scene goes.
+    saves->Save();
+    switcher->LoadScene(GameScene::MainMenu);
 }
 
 void PauseScreen::HandleContinueButtonClick() {

@@ -6,6 +6,7 @@
 #include "game/ui/AimMark.h"
 #include "game/ui/ButtonClickSound.h"
 #include "game/ui/ControlsTutorialGUI.h"
+#include "game/ui/DesktopControls.h"
 #include "game/ui/DeathScreen.h"
 #include "game/ui/FPSCounter.h"
 #include "game/ui/FinalScreen.h"
@@ -32,6 +33,7 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<Display>();
     Engine::TypeRegistry::Register<PauseScreen>();
     Engine::TypeRegistry::Register<UIController>();
+    Engine::TypeRegistry::Register<DesktopControls>();
     Engine::TypeRegistry::Register<FPSCounter>();
     Engine::TypeRegistry::Register<SaveProblemDisplay>();
     Engine::TypeRegistry::Register<DeathScreen>();

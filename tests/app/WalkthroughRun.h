@@ -123,6 +123,8 @@ public:
     std::string Data() const { return _run + "/data"; }
     std::string SaveFile() const { return Data() + "/save.json"; }
     void SetConnectivityAddress(std::string url) { _url = std::move(url); }
+    /// The game step of the runs of Play (0.02 s unless set).
+    void SetFixedDt(std::string seconds) { _fixedDt = std::move(seconds); }
 
 private:
     static std::string Quote(const std::string& text) {
@@ -178,7 +180,7 @@ private:
     }
     std::string Command(const std::string& script, const std::string& flags) {
         return "cd " + Quote(_run) + " && " + Quote(GRIMHALDE_EXECUTABLE) +
-               " --headless --fixed-dt 0.02 --no-pacing --data-dir " + Quote(Data()) +
+               " --headless --fixed-dt " + _fixedDt + " --no-pacing --data-dir " + Quote(Data()) +
                " --script " + Quote(WriteScript(script)) + " --set " +
                Quote("ConnectivityCheckConfig._address=" + _url) + " " + flags;
     }
@@ -187,6 +189,7 @@ private:
     TemporaryFolder _folder;
     std::string _run;
     std::string _url = LoopbackHttpServer::ClosedPortUrl();
+    std::string _fixedDt = "0.02";
     int _scripts = 0;
 };
 

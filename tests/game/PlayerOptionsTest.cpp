@@ -68,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Truncated", R"({"Brightness":1.)", 1.0f, true},
         FileCase{"NotAnObject", "[1.5]", 1.0f, true},
         FileCase{"WordForANumber", R"({"Brightness":"bright"})", 1.0f, true},
-        FileCase{"WordForAChoice", R"({"Brightness":1.6,"Fullscreen":"yes"})", 1.0f, true}),
+        FileCase{"WordForAChoice", R"({"Brightness":1.6,"Fullscreen":"yes"})", 1.0f, true},
+        FileCase{"WithMouseLook", R"({"Brightness":1.6,"MouseLook":false})", 1.6f, false},
+        FileCase{"MouseLookNotABool", R"({"Brightness":1.6,"MouseLook":1})", 1.0f, true}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.Name); });
 
 TEST(OptionsFile, SavingMakesTheSettingsFolderAndWritesOneCompactObject) {
@@ -219,3 +221,12 @@ TEST_F(Brightness, DeletingTheProgressKeepsTheOptions) {
 }
 
 }  // namespace
+
+TEST_F(Brightness, ItsWriteKeepsTheOtherOptionsOfTheFile) {
+    WriteFile(OptionsPath(), R"({"Brightness":1.0,"MouseLook":false})");
+    CreateSettings();
+    _slider->SetValue(1.4f);
+    _test.StepFor(0.6f);
+    EXPECT_EQ(ReadFile(OptionsPath()),
+              R"({"Brightness":1.4,"Fullscreen":false,"MouseLook":false})");
+}

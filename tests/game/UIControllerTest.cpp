@@ -7,9 +7,11 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "game/flow/GameEventsDispatcher.h"
+#include "game/ui/DesktopControls.h"
 #include "game/ui/FPSCounter.h"
 #include "game/ui/PauseScreen.h"
 #include "game/ui/UIController.h"
@@ -221,3 +223,99 @@ TEST(FrameRateCounter, KeepsItsLastValueWhileTimeIsFrozen) {
 }
 
 }  // namespace
+
+/// The same HUD with an input system, the hand (use) button in the HUD group and the desktop
+/// keys; the hand and torch buttons count their clicks.
+class DesktopKeys : public Hud {
+protected:
+    void SetUp() override {
+        input = &world.AddSystem<Engine::InputSystem>();
+        Hud::SetUp();
+        interactionButton = &world.CreateObject("InteractionButton", &playerUI->GetTransform())
+                                 .AddComponent<Engine::Button>();
+        interactionButton->OnClick().AddCallable(this, [this] { ++uses; });
+        flashlightButton->OnClick().AddCallable(this, [this] { ++torches; });
+        world.CreateObject("DesktopControls")
+            .AddComponent<DesktopControls>()
+            .Setup(pauseButton, continueButton, interactionButton, flashlightButton);
+        world.Step(0.02f);
+    }
+    void Press(Engine::Key key) {
+        input->InjectKey(key, true);
+        input->InjectKey(key, false);
+        world.Step(0.02f);
+    }
+
+    Engine::InputSystem* input = nullptr;
+    Engine::Button* interactionButton = nullptr;
+    int uses = 0;
+    int torches = 0;
+};
+
+TEST_F(DesktopKeys, EscapeAndBackOpenAndCloseThePauseScreenAsItsTwoButtonsDo) {
+    for (const Engine::Key key : {Engine::Key::Escape, Engine::Key::Back}) {
+        Press(key);
+        EXPECT_TRUE(Shown(*pauseScreen)) << Engine::KeyName(key);
+        EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+        EXPECT_FALSE(Shown(*pauseButton));
+        Press(key);
+        EXPECT_FALSE(Shown(*pauseScreen)) << Engine::KeyName(key);
+        EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+        EXPECT_TRUE(Shown(*pauseButton));
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "OnPauseScreenOpen scale 0 screen shown",
+                           "OnPauseScreenClose scale 0 screen shown",
+                           "OnPauseScreenOpen scale 0 screen shown",
+                           "OnPauseScreenClose scale 0 screen shown",
+                       }));
+    // Held down, a key is one press: its platform repeats open nothing more.
+    Engine::PlatformEvent repeat;
+    repeat.EventType = Engine::PlatformEvent::Type::KeyDown;
+    repeat.KeyCode = Engine::Key::Escape;
+    input->HandleEvent(repeat);
+    world.Step(0.02f);
+    repeat.Repeat = true;
+    input->HandleEvent(repeat);
+    world.Step(0.02f);
+    EXPECT_TRUE(Shown(*pauseScreen)) << "the repeat did not close it again";
+}
+
+TEST_F(DesktopKeys, EscapeDoesNothingOnceACatchOrThePhotoHidThePauseButton) {
+    for (const GameEvent hiding : {GameEvent::PlayerCatched, GameEvent::FramedPhotoTaken}) {
+        dispatcher->Publish(hiding);
+        Press(Engine::Key::Escape);
+        Press(Engine::Key::Back);
+        EXPECT_FALSE(Shown(*pauseScreen)) << Engine::EnumName(hiding);
+        EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+    }
+}
+
+TEST_F(DesktopKeys, EUsesAndFSwitchesTheTorchOnlyWhileTheirButtonsAreShown) {
+    Press(Engine::Key::E);
+    Press(Engine::Key::F);
+    EXPECT_EQ(uses, 1);
+    EXPECT_EQ(torches, 1);
+    // A left click is a touch while the pointer is free, and the hand only while it is held.
+    Engine::PlatformEvent click;
+    click.EventType = Engine::PlatformEvent::Type::MouseButtonDown;
+    input->HandleEvent(click);
+    world.Step(0.02f);
+    EXPECT_EQ(uses, 1);
+    EXPECT_EQ(input->TouchCount(), 1);
+    click.EventType = Engine::PlatformEvent::Type::MouseButtonUp;
+    input->HandleEvent(click);
+    input->SetPointerCaptured(true);
+    click.EventType = Engine::PlatformEvent::Type::MouseButtonDown;
+    input->HandleEvent(click);
+    world.Step(0.02f);
+    EXPECT_EQ(uses, 2);
+
+    Press(Engine::Key::Escape);  // paused: the HUD group with both buttons is hidden
+    Press(Engine::Key::E);
+    Press(Engine::Key::F);
+    input->HandleEvent(click);
+    world.Step(0.02f);
+    EXPECT_EQ(uses, 2);
+    EXPECT_EQ(torches, 1);
+}

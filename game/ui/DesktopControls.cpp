@@ -1,0 +1,54 @@
+#include "game/ui/DesktopControls.h"
+
+#include "engine/core/FieldCodecs.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+
+namespace ProjectGrimhalde {
+
+namespace {
+
+bool Press(const Engine::Handle<Engine::Button>& button) {
+    Engine::Button* target = button.Get();
+    return target != nullptr && target->Click();
+}
+
+}  // namespace
+
+void DesktopControls::Reflect(Engine::TypeBuilder<DesktopControls>& type) {
+    type.Field("_pauseButton", &DesktopControls::_pauseButton)
+        .Field("_continueButton", &DesktopControls::_continueButton)
+        .Field("_interactionButton", &DesktopControls::_interactionButton)
+        .Field("_flashlightButton", &DesktopControls::_flashlightButton);
+}
+
+void DesktopControls::Setup(Engine::Button* pauseButton, Engine::Button* continueButton,
+                            Engine::Button* interactionButton, Engine::Button* flashlightButton) {
+    _pauseButton = pauseButton;
+    _continueButton = continueButton;
+    _interactionButton = interactionButton;
+    _flashlightButton = flashlightButton;
+}
+
+void DesktopControls::Update() {
+    const Engine::InputSystem* input = Engine::Input::System();
+    if (input == nullptr) {
+        return;
+    }
+    using Engine::Key;
+    if (input->WasKeyPressed(Key::Escape) || input->WasKeyPressed(Key::Back)) {
+        // Continue first: the pause button it shows again must not reopen the screen at once.
+        if (!Press(_continueButton)) {
+            Press(_pauseButton);
+        }
+    }
+    if (input->WasKeyPressed(Key::E) || input->WasCapturedClick()) {
+        Press(_interactionButton);
+    }
+    if (input->WasKeyPressed(Key::F)) {
+        Press(_flashlightButton);
+    }
+}
+
+}  // namespace ProjectGrimhalde
