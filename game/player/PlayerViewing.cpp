@@ -58,12 +58,8 @@ void PlayerViewing::Update() {
                                       ? _settings->SliderValue() * kDegreesPerScreenWidth / width
                                       : 0.0f;
     const glm::vec2 turn = steering.DeltaPosition * degreesPerPixel;
-
-    _currentRotX = std::clamp(_currentRotX - turn.y, _downBound, _upBound);
     // Written on every touched frame, also without a steering touch: the roll snaps to 0.
-    const glm::vec3 cameraAngles = _cameraTransform->LocalEulerAngles();
-    _cameraTransform->SetLocalEulerAngles({_currentRotX, cameraAngles.y, 0.0f});
-    _playerTransform->Rotate({0.0f, turn.x, 0.0f}, Engine::Space::Self);
+    Turn(turn.x, turn.y);
 }
 
 void PlayerViewing::LookBy(glm::vec2 screenWidths) {
@@ -71,7 +67,7 @@ void PlayerViewing::LookBy(glm::vec2 screenWidths) {
         _playerTransform.Get() == nullptr || _cameraTransform.Get() == nullptr) {
         return;
     }
-    const float degrees = _settings->SliderValue() * DegreesPerWidthPerSensitivity;
+    const float degrees = _settings->SliderValue() * kDegreesPerScreenWidth;
     Turn(screenWidths.x * degrees, screenWidths.y * degrees);
 }
 

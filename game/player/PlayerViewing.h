@@ -30,11 +30,6 @@ public:
     float DownBound() const { return _downBound; }
     float UpBound() const { return _upBound; }
 
-    /// How far a swipe turns the view: degrees per screen width at a sensitivity of 1. At the
-    /// default 400 a swipe across a third of the width (two thirds of the right half) turns
-    /// the view 180 degrees.
-    static constexpr float DegreesPerWidthPerSensitivity = 180.0f / (400.0f / 3.0f);
-
     /// Turns the view as a swipe across `screenWidths` of the screen's width would (+x right,
     /// +y up), at the slider's sensitivity: another way of looking (the captured mouse) that
     /// keeps the same pitch limits. Nothing while disabled or while game time stands still.
