@@ -191,6 +191,16 @@ TEST_P(ScreensFit, EveryVisibleWidgetOfEveryScreenLiesInsideTheWindow) {
 
     Load(GameScene::Final, 4.0f);
     ExpectFits("final screen");
+
+    // A saved run: the menu also offers a new game, and asks before it starts one.
+    SaveLoadSystem::Instance()->SavableData().HasProgress = true;
+    Load(GameScene::MainMenu, 0.2f);
+    ASSERT_TRUE(Find("NewGameButton").ActiveSelf());
+    ExpectFits("main menu with a saved run");
+    ASSERT_TRUE(play->ui->ClickButton("NewGameButton"));
+    StepFor(0.1f);
+    ASSERT_TRUE(Find("NewGameDialog").ActiveSelf());
+    ExpectFits("new game question");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreensFit,
