@@ -158,11 +158,11 @@ bool CommandExecutor::Begin(const ScriptCommand& command) {
             break;
         }
         case Kind::Dump: {
-            std::string error;
-            const bool written = command.Name == "-" ? WriteStateDumpLine(_world, error)
-                                                     : WriteStateDump(_world, command.Name, error);
-            if (!written) {
-                Problem(command, error);
+            const Engine::Result<void> written = command.Name == "-"
+                                                     ? WriteStateDumpLine(_world)
+                                                     : WriteStateDump(_world, command.Name);
+            if (!written.Ok()) {
+                Problem(command, written.Error());
             }
             break;
         }

@@ -77,17 +77,15 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
         assets.RegisterLoader(std::string(extension), Engine::MakeAudioClipLoader(audio.Device()));
     }
     Engine::IRenderer* renderer = _renderer.get();
+    using AssetPointer = std::shared_ptr<Engine::Asset>;
     assets.RegisterLoader(
-        ".png", [renderer](const std::filesystem::path& file, std::string& error) {
-            auto loaded = Engine::LoadTextureAsset(renderer, file.string(), file.string());
-            error = loaded.Error;
-            return std::shared_ptr<Engine::Asset>(loaded.Value);
+        ".png", [renderer](const std::filesystem::path& file) -> Engine::Result<AssetPointer> {
+            return Engine::LoadTextureAsset(renderer, file.string(), file.string());
         });
-    assets.RegisterLoader(".mesh.json", [](const std::filesystem::path& file, std::string& error) {
-        auto loaded = Engine::LoadMeshAsset(file.string(), file.string());
-        error = loaded.Error;
-        return std::shared_ptr<Engine::Asset>(loaded.Value);
-    });
+    assets.RegisterLoader(".mesh.json",
+                          [](const std::filesystem::path& file) -> Engine::Result<AssetPointer> {
+                              return Engine::LoadMeshAsset(file.string(), file.string());
+                          });
     Engine::RegisterAnimationLoaders(assets);
 
     const glm::ivec2 drawable = _window->GetDrawableSize();

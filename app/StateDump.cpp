@@ -250,20 +250,23 @@ nlohmann::ordered_json BuildStateDump(Engine::World& world) {
     return dump;
 }
 
-bool WriteStateDump(Engine::World& world, const std::string& file, std::string& error) {
-    return Engine::FileStorage::WriteAllTextAtomically(file, BuildStateDump(world).dump(2) + "\n",
-                                                       error);
+Engine::Result<void> WriteStateDump(Engine::World& world, const std::string& file) {
+    std::string error;
+    if (!Engine::FileStorage::WriteAllTextAtomically(file, BuildStateDump(world).dump(2) + "\n",
+                                                     error)) {
+        return Engine::Failure{error};
+    }
+    return {};
 }
 
-bool WriteStateDumpLine(Engine::World& world, std::string& error) {
+Engine::Result<void> WriteStateDumpLine(Engine::World& world) {
     const std::string line = BuildStateDump(world).dump() + "\n";
     if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
         std::fflush(stdout) != 0) {
-        error = "the dump could not be written to standard output";
         std::clearerr(stdout);
-        return false;
+        return Engine::Failure{"the dump could not be written to standard output"};
     }
-    return true;
+    return {};
 }
 
 }  // namespace Grimhalde

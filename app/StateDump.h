@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Result.h"
+
 namespace Engine {
 class World;
 }
@@ -17,10 +19,10 @@ namespace Grimhalde {
 /// and "scenes" (each open scene as a scene
 /// document, the survivors' scene first).
 nlohmann::ordered_json BuildStateDump(Engine::World& world);
-/// Writes BuildStateDump to `file` (replacing it whole); false with `error` on failure.
-bool WriteStateDump(Engine::World& world, const std::string& file, std::string& error);
+/// Writes BuildStateDump to `file` (replacing it whole).
+Engine::Result<void> WriteStateDump(Engine::World& world, const std::string& file);
 /// Writes BuildStateDump as one line to standard output and flushes it, for a driver reading
-/// the game's answers line by line; false with `error` when the write fails.
-bool WriteStateDumpLine(Engine::World& world, std::string& error);
+/// the game's answers line by line.
+Engine::Result<void> WriteStateDumpLine(Engine::World& world);
 
 }  // namespace Grimhalde

@@ -14,48 +14,35 @@ namespace Engine {
 
 void RegisterAnimationLoaders(AssetDatabase& database) {
     database.RegisterLoader(
-        ".anim.json",
-        [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-            AnimationClipResult result = LoadAnimationClipFile(file.string());
-            if (!result) {
-                error = result.Error;
-                return nullptr;
-            }
-            return result.Value;
+        ".anim.json", [](const std::filesystem::path& file) -> Result<std::shared_ptr<Asset>> {
+            return LoadAnimationClipFile(file.string());
         });
     AssetDatabase* clips = &database;
     database.RegisterLoader(
         ".controller.json",
-        [clips](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+        [clips](const std::filesystem::path& file) -> Result<std::shared_ptr<Asset>> {
             std::ifstream stream(file);
             if (!stream) {
-                error = file.string() + ": cannot open the controller file";
-                return nullptr;
+                return Failure{file.string() + ": cannot open the controller file"};
             }
             std::stringstream text;
             text << stream.rdbuf();
             if (const std::optional<JsonTextProblem> problem = FindJsonTextProblem(text.str())) {
-                error = file.string() + ": not valid JSON (" + problem->message + ")";
-                return nullptr;
+                return Failure{file.string() + ": not valid JSON (" + problem->message + ")"};
             }
             const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
             if (json.is_discarded()) {
-                error = file.string() + ": not valid JSON";
-                return nullptr;
+                return Failure{file.string() + ": not valid JSON"};
             }
-            const ClipResolver resolve = [clips](const std::string& path, std::string& why) {
+            const ClipResolver resolve =
+                [clips](const std::string& path) -> Result<std::shared_ptr<AnimationClip>> {
                 auto clip = clips->Load<AnimationClip>(path);
                 if (clip == nullptr) {
-                    why = "clip '" + path + "': " + clips->FailureReason(path);
+                    return Failure{"clip '" + path + "': " + clips->FailureReason(path)};
                 }
                 return clip;
             };
-            AnimatorControllerResult result = ParseAnimatorController(json, file.string(), resolve);
-            if (!result) {
-                error = result.Error;
-                return nullptr;
-            }
-            return result.Value;
+            return ParseAnimatorController(json, file.string(), resolve);
         });
 }
 

@@ -108,10 +108,11 @@ std::string FileStem(const std::string& path) {
 
 }  // namespace
 
-AnimationClipResult ParseAnimationClip(const nlohmann::json& json, std::string_view source,
-                                       std::string_view fallbackName) {
+Result<std::shared_ptr<AnimationClip>> ParseAnimationClip(const nlohmann::json& json,
+                                                          std::string_view source,
+                                                          std::string_view fallbackName) {
     auto fail = [&](const std::string& where, const std::string& what) {
-        return AnimationClipResult{nullptr, fmt::format("{}: {}: {}", source, where, what)};
+        return Failure{fmt::format("{}: {}: {}", source, where, what)};
     };
     if (!json.is_object()) {
         return fail("top level", "a clip must be a JSON object with \"tracks\" and/or \"events\"");
@@ -226,26 +227,26 @@ AnimationClipResult ParseAnimationClip(const nlohmann::json& json, std::string_v
                                               "longer or move them",
                                               authoredLength, clip->Length));
     }
-    return {clip, {}};
+    return clip;
 }
 
-AnimationClipResult LoadAnimationClipFile(const std::string& path) {
+Result<std::shared_ptr<AnimationClip>> LoadAnimationClipFile(const std::string& path) {
     std::ifstream file(path);
     if (!file) {
-        return {nullptr, fmt::format("{}: cannot open the clip file", path)};
+        return Failure{fmt::format("{}: cannot open the clip file", path)};
     }
     std::stringstream text;
     text << file.rdbuf();
     if (const std::optional<JsonTextProblem> problem = FindJsonTextProblem(text.str())) {
-        return {nullptr, fmt::format("{}: not valid JSON ({})", path, problem->message)};
+        return Failure{fmt::format("{}: not valid JSON ({})", path, problem->message)};
     }
     nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
     if (json.is_discarded()) {
-        return {nullptr, fmt::format("{}: not valid JSON", path)};
+        return Failure{fmt::format("{}: not valid JSON", path)};
     }
-    AnimationClipResult result = ParseAnimationClip(json, path, FileStem(path));
-    if (result) {
-        result.Value->SetAssetPath(path);
+    Result<std::shared_ptr<AnimationClip>> result = ParseAnimationClip(json, path, FileStem(path));
+    if (result.Ok()) {
+        result.Value()->SetAssetPath(path);
     }
     return result;
 }

@@ -7,18 +7,12 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/core/Result.h"
 
 namespace Engine {
 
-/// A clip, or the message that says which file, which place in it and what is wrong.
-struct AnimationClipResult {
-    std::shared_ptr<AnimationClip> Value;
-    std::string Error;
-
-    explicit operator bool() const { return Value != nullptr; }
-};
-
-/// Reads a clip from its JSON form:
+/// Reads a clip from its JSON form; a failure says which file, which place in it and what is
+/// wrong:
 ///
 ///     { "name": "Door Opening", "length": 1.2, "loop": false,
 ///       "tracks": [
@@ -35,11 +29,12 @@ struct AnimationClipResult {
 /// {"time", "value"} or [time, value]. "path" (default "": the animated object itself) names a
 /// descendant by '/'-separated names. "name" defaults to `fallbackName`; "length" to the last
 /// key or event. Never throws.
-AnimationClipResult ParseAnimationClip(const nlohmann::json& json, std::string_view source,
-                                       std::string_view fallbackName = {});
+Result<std::shared_ptr<AnimationClip>> ParseAnimationClip(const nlohmann::json& json,
+                                                          std::string_view source,
+                                                          std::string_view fallbackName = {});
 
 /// Reads and parses a `*.anim.json` file; the clip's default name is the file name without
 /// ".anim.json".
-AnimationClipResult LoadAnimationClipFile(const std::string& path);
+Result<std::shared_ptr<AnimationClip>> LoadAnimationClipFile(const std::string& path);
 
 }  // namespace Engine

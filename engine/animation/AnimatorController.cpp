@@ -33,11 +33,10 @@ const AnimatorParameter* AnimatorController::FindParameter(std::string_view name
     return nullptr;
 }
 
-AnimatorControllerResult ParseAnimatorController(const nlohmann::json& json,
-                                                 std::string_view source,
-                                                 const ClipResolver& resolveClip) {
+Result<std::shared_ptr<AnimatorController>> ParseAnimatorController(
+    const nlohmann::json& json, std::string_view source, const ClipResolver& resolveClip) {
     auto fail = [&](const std::string& where, const std::string& what) {
-        return AnimatorControllerResult{nullptr, fmt::format("{}: {}: {}", source, where, what)};
+        return Failure{fmt::format("{}: {}: {}", source, where, what)};
     };
     if (!json.is_object() || !json.contains("states") || !json["states"].is_array()) {
         return fail("top level", "a controller is a JSON object with a list of \"states\"");
@@ -90,19 +89,22 @@ AnimatorControllerResult ParseAnimatorController(const nlohmann::json& json,
         if (entry.contains("clip") && !entry["clip"].is_null()) {
             const nlohmann::json& clip = entry["clip"];
             if (clip.is_string()) {
-                std::string error;
-                state.Clip = resolveClip ? resolveClip(clip.get<std::string>(), error) : nullptr;
-                if (state.Clip == nullptr) {
-                    return fail(where + ".clip",
-                                error.empty() ? "the clip cannot be loaded here" : error);
+                if (!resolveClip) {
+                    return fail(where + ".clip", "the clip cannot be loaded here");
                 }
+                Result<std::shared_ptr<AnimationClip>> resolved =
+                    resolveClip(clip.get<std::string>());
+                if (!resolved.Ok()) {
+                    return fail(where + ".clip", resolved.Error());
+                }
+                state.Clip = std::move(resolved).Value();
             } else {
-                AnimationClipResult parsed =
+                Result<std::shared_ptr<AnimationClip>> parsed =
                     ParseAnimationClip(clip, fmt::format("{} {}.clip", source, where), state.Name);
-                if (!parsed) {
-                    return {nullptr, parsed.Error};
+                if (!parsed.Ok()) {
+                    return Failure{parsed.Error()};
                 }
-                state.Clip = parsed.Value;
+                state.Clip = std::move(parsed).Value();
             }
         }
         controller->States.push_back(std::move(state));
@@ -171,7 +173,7 @@ AnimatorControllerResult ParseAnimatorController(const nlohmann::json& json,
         }
         controller->Transitions.push_back(std::move(transition));
     }
-    return {controller, {}};
+    return controller;
 }
 
 }  // namespace Engine

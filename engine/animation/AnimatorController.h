@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Result.h"
 
 namespace Engine {
 
@@ -69,19 +70,10 @@ public:
     const AnimatorParameter* FindParameter(std::string_view name) const;
 };
 
-/// A controller, or the message that says which file, place and what is wrong.
-struct AnimatorControllerResult {
-    std::shared_ptr<AnimatorController> Value;
-    std::string Error;
+/// Loads the clip a state names by its asset path, or says why it cannot.
+using ClipResolver = std::function<Result<std::shared_ptr<AnimationClip>>(const std::string& path)>;
 
-    explicit operator bool() const { return Value != nullptr; }
-};
-
-/// Loads the clip a state names by its asset path; nullptr (after setting `error`) on failure.
-using ClipResolver =
-    std::function<std::shared_ptr<AnimationClip>(const std::string& path, std::string& error)>;
-
-/// Reads a controller:
+/// Reads a controller; a failure says which file, place and what is wrong:
 ///
 ///     { "defaultState": "Idle",
 ///       "parameters": [ { "name": "_isMoving", "type": "bool" }, { "name": "Opening", "type":
@@ -94,8 +86,7 @@ using ClipResolver =
 /// A state's "clip" is an asset path (loaded with `resolveClip`) or a clip object written in
 /// place. A condition names a parameter; "!" in front asks for a false bool. "from" may be
 /// "Any" or left out. Never throws.
-AnimatorControllerResult ParseAnimatorController(const nlohmann::json& json,
-                                                 std::string_view source,
-                                                 const ClipResolver& resolveClip);
+Result<std::shared_ptr<AnimatorController>> ParseAnimatorController(
+    const nlohmann::json& json, std::string_view source, const ClipResolver& resolveClip);
 
 }  // namespace Engine

@@ -162,13 +162,13 @@ std::shared_ptr<Asset> AssetDatabase::LoadNow(const std::string& path, ProblemLo
         problems.Report({path, 0, 0, {}, {}, failure});
         return nullptr;
     }
-    std::string error;
-    std::shared_ptr<Asset> asset = (*best)(file, error);
-    if (asset == nullptr) {
-        failure = error.empty() ? "the loader failed" : error;
+    Result<std::shared_ptr<Asset>> asset = (*best)(file);
+    if (!asset.Ok() || asset.Value() == nullptr) {
+        failure = asset.Error().empty() ? "the loader failed" : asset.Error();
         problems.Report({path, 0, 0, {}, {}, failure});
+        return nullptr;
     }
-    return asset;
+    return std::move(asset).Value();
 }
 
 std::shared_ptr<Asset> AssetDatabase::LoadConfig(const std::string& path,

@@ -13,6 +13,7 @@
 
 #include "engine/assets/ProblemLog.h"
 #include "engine/core/Asset.h"
+#include "engine/core/Result.h"
 
 namespace Engine {
 
@@ -31,9 +32,8 @@ class SceneDocument;
 /// class's construction defaults, overrides (SetOverride) follow, then `OnLoaded()` runs.
 class AssetDatabase {
 public:
-    /// Makes the asset in `file`; on failure returns nullptr and says why in `error`.
-    using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file,
-                                                        std::string& error)>;
+    /// Makes the asset in `file`, or says why it cannot.
+    using Loader = std::function<Result<std::shared_ptr<Asset>>(const std::filesystem::path& file)>;
 
     explicit AssetDatabase(std::vector<std::filesystem::path> roots = {});
 

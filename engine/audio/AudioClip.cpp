@@ -85,24 +85,27 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(AudioDevice& device, std
     return Create(device, std::move(name), pcm, channels, sampleRate);
 }
 
-AudioClipResult AudioClip::Load(AudioDevice& device, const std::string& path) {
+Result<std::shared_ptr<const AudioClip>> AudioClip::Load(AudioDevice& device,
+                                                         const std::string& path) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) {
-        return {nullptr, fmt::format("Cannot read sound file '{}': {}. Check that it exists and "
-                                     "is a WAV or OGG file.",
-                                     path, sf_strerror(nullptr))};
+        return Failure{
+            fmt::format("Cannot read sound file '{}': {}. Check that it exists and "
+                        "is a WAV or OGG file.",
+                        path, sf_strerror(nullptr))};
     }
     if (info.channels != 1 && info.channels != 2) {
         sf_close(file);
-        return {nullptr, fmt::format("Sound file '{}' has {} channels; save it as mono (for 3D "
-                                     "sounds) or stereo.",
-                                     path, info.channels)};
+        return Failure{
+            fmt::format("Sound file '{}' has {} channels; save it as mono (for 3D "
+                        "sounds) or stereo.",
+                        path, info.channels)};
     }
     if (info.frames <= 0 || info.frames > MaxFrames || info.samplerate <= 0) {
         sf_close(file);
-        return {nullptr, fmt::format("Sound file '{}' holds no usable audio ({} frames at {} Hz).",
-                                     path, static_cast<long long>(info.frames), info.samplerate)};
+        return Failure{fmt::format("Sound file '{}' holds no usable audio ({} frames at {} Hz).",
+                                   path, static_cast<long long>(info.frames), info.samplerate)};
     }
     std::string name = std::filesystem::path(path).stem().string();
     if (device.IsSilent()) {
@@ -120,24 +123,23 @@ AudioClipResult AudioClip::Load(AudioDevice& device, const std::string& path) {
         }
         sf_close(file);
         if (read <= 0) {
-            return {nullptr, fmt::format("Sound file '{}' could not be decoded.", path)};
+            return Failure{fmt::format("Sound file '{}' could not be decoded.", path)};
         }
-        return {std::shared_ptr<const AudioClip>(new AudioClip(
-                    device.Backend(), std::move(name), info.channels, info.samplerate, read)),
-                {}};
+        return std::shared_ptr<const AudioClip>(
+            new AudioClip(device.Backend(), std::move(name), info.channels, info.samplerate, read));
     }
     std::vector<short> pcm(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
     const sf_count_t read = sf_readf_short(file, pcm.data(), info.frames);
     sf_close(file);
     if (read <= 0) {
-        return {nullptr, fmt::format("Sound file '{}' could not be decoded.", path)};
+        return Failure{fmt::format("Sound file '{}' could not be decoded.", path)};
     }
     pcm.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
     auto clip = Create(device, std::move(name), pcm, info.channels, info.samplerate);
     if (!clip) {
-        return {nullptr, fmt::format("Sound file '{}' was read but the mixer refused it.", path)};
+        return Failure{fmt::format("Sound file '{}' was read but the mixer refused it.", path)};
     }
-    return {std::move(clip), {}};
+    return clip;
 }
 
 }  // namespace Engine

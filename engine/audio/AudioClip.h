@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "engine/audio/AudioClipResult.h"
+#include "engine/core/Result.h"
 
 namespace Engine {
 
@@ -17,8 +17,9 @@ class AudioDevice;
 class AudioClip {
 public:
     /// Reads a WAV or OGG file (anything libsndfile decodes) with one or two channels.
-    /// Never throws: failure comes back as AudioClipResult::Error naming the file and the cause.
-    static AudioClipResult Load(AudioDevice& device, const std::string& path);
+    /// Never throws: a failure names the file and the cause.
+    static Result<std::shared_ptr<const AudioClip>> Load(AudioDevice& device,
+                                                         const std::string& path);
 
     /// Builds a clip from interleaved samples in [-1, 1]; used for generated sounds and tests.
     /// Returns null when channels is not 1 or 2, the rate is not positive, or the count is ragged.

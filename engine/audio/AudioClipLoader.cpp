@@ -10,25 +10,21 @@ std::span<const std::string_view> AudioClipExtensions() {
     return extensions;
 }
 
-AudioClipAssetResult LoadAudioClipAsset(AudioDevice& device, const std::string& filePath,
-                                        std::string assetPath) {
-    AudioClipResult loaded = AudioClip::Load(device, filePath);
+Result<std::shared_ptr<AudioClipAsset>> LoadAudioClipAsset(AudioDevice& device,
+                                                           const std::string& filePath,
+                                                           std::string assetPath) {
+    Result<std::shared_ptr<const AudioClip>> loaded = AudioClip::Load(device, filePath);
     if (!loaded.Ok()) {
-        return {nullptr, std::move(loaded.Error)};
+        return Failure{loaded.Error()};
     }
-    return {AudioClipAsset::FromClip(std::move(loaded.Clip), std::move(assetPath)), {}};
+    return AudioClipAsset::FromClip(std::move(loaded).Value(), std::move(assetPath));
 }
 
-std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string& error)>
+std::function<Result<std::shared_ptr<Asset>>(const std::filesystem::path& file)>
 MakeAudioClipLoader(AudioDevice& device) {
-    return
-        [&device](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-            AudioClipAssetResult result = LoadAudioClipAsset(device, file.string(), {});
-            if (!result.Ok()) {
-                error = std::move(result.Error);
-            }
-            return result.Asset;
-        };
+    return [&device](const std::filesystem::path& file) -> Result<std::shared_ptr<Asset>> {
+        return LoadAudioClipAsset(device, file.string(), {});
+    };
 }
 
 }  // namespace Engine

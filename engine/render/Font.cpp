@@ -122,12 +122,10 @@ Font::~Font() {
     }
 }
 
-LoadResult<Font> Font::Load(const std::string& path, TextureFactory factory) {
-    LoadResult<Font> result;
+Result<std::shared_ptr<Font>> Font::Load(const std::string& path, TextureFactory factory) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        result.Error = "Could not open font '" + path + "': check that the file exists";
-        return result;
+        return Failure{"Could not open font '" + path + "': check that the file exists"};
     }
     std::shared_ptr<Font> font(new Font());
     font->_face = std::make_unique<Face>();
@@ -140,17 +138,14 @@ LoadResult<Font> Font::Load(const std::string& path, TextureFactory factory) {
     face.Bytes.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
     if (!file.read(reinterpret_cast<char*>(face.Bytes.data()),
                    static_cast<std::streamsize>(face.Bytes.size()))) {
-        result.Error = "Could not read font '" + path + "'";
-        return result;
+        return Failure{"Could not read font '" + path + "'"};
     }
     const int offset = stbtt_GetFontOffsetForIndex(face.Bytes.data(), 0);
     if (offset < 0 || stbtt_InitFont(&face.Info, face.Bytes.data(), offset) == 0) {
-        result.Error = "Font '" + path + "' is not a TrueType file stb_truetype can read";
-        return result;
+        return Failure{"Font '" + path + "' is not a TrueType file stb_truetype can read"};
     }
     stbtt_GetFontVMetrics(&face.Info, &face.Ascent, &face.Descent, &face.LineGap);
-    result.Value = std::move(font);
-    return result;
+    return font;
 }
 
 float Font::GetLineHeight(float sizePixels) const {

@@ -12,7 +12,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/LoadResult.h"
+#include "engine/core/Result.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -47,7 +47,7 @@ public:
     using TextureFactory = std::function<std::shared_ptr<Texture>(int width, int height)>;
 
     /// Reads a .ttf file. Atlases are made with `factory` (IRenderer::LoadFont() passes its own).
-    static LoadResult<Font> Load(const std::string& path, TextureFactory factory);
+    static Result<std::shared_ptr<Font>> Load(const std::string& path, TextureFactory factory);
 
     ~Font();
     Font(const Font&) = delete;

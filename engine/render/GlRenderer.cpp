@@ -383,14 +383,13 @@ std::shared_ptr<Texture> GlRenderer::CreateTexture(int width, int height) {
     return std::make_shared<Texture>(width, height, _gpu);
 }
 
-std::shared_ptr<Texture> GlRenderer::DecodeImage(const std::string& path, std::string& error) {
+Result<std::shared_ptr<Texture>> GlRenderer::DecodeImage(const std::string& path) {
     int width = 0;
     int height = 0;
     int channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (pixels == nullptr) {
-        error = "Could not read image '" + path + "': " + stbi_failure_reason();
-        return nullptr;
+        return Failure{"Could not read image '" + path + "': " + stbi_failure_reason()};
     }
     // Image files list rows from the top; textures start at the bottom.
     std::vector<std::uint8_t> flipped(static_cast<std::size_t>(width) * height * 4);
@@ -405,16 +404,15 @@ std::shared_ptr<Texture> GlRenderer::DecodeImage(const std::string& path, std::s
     return texture;
 }
 
-LoadResult<Texture> GlRenderer::LoadTexture(const std::string& path) {
-    LoadResult<Texture> result;
-    result.Value = DecodeImage(path, result.Error);
-    if (result.Value) {
-        result.Value->Apply();
+Result<std::shared_ptr<Texture>> GlRenderer::LoadTexture(const std::string& path) {
+    Result<std::shared_ptr<Texture>> decoded = DecodeImage(path);
+    if (decoded.Ok()) {
+        decoded.Value()->Apply();
     }
-    return result;
+    return decoded;
 }
 
-LoadResult<Font> GlRenderer::LoadFont(const std::string& path) {
+Result<std::shared_ptr<Font>> GlRenderer::LoadFont(const std::string& path) {
     std::shared_ptr<GpuResources> gpu = _gpu;
     return Font::Load(path, [gpu](int width, int height) {
         return std::make_shared<Texture>(width, height, gpu);

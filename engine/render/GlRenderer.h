@@ -29,8 +29,8 @@ public:
     bool IsDrawing() const override { return true; }
     std::shared_ptr<Mesh> UploadMesh(const MeshData& data) override;
     std::shared_ptr<Texture> CreateTexture(int width, int height) override;
-    LoadResult<Texture> LoadTexture(const std::string& path) override;
-    LoadResult<Font> LoadFont(const std::string& path) override;
+    Result<std::shared_ptr<Texture>> LoadTexture(const std::string& path) override;
+    Result<std::shared_ptr<Font>> LoadFont(const std::string& path) override;
     void BeginFrame(const CameraView& camera) override;
     void SetLighting(const FrameLighting& lighting) override;
     void SubmitMesh(const std::shared_ptr<Mesh>& mesh, const Material& material,
@@ -115,7 +115,7 @@ private:
     ResolveVariant* UseResolve(bool sameSize);
     void DrawResolve(const glm::ivec2& outputSize, float vignette);
     Image ReadTarget(std::uint32_t framebuffer, const glm::ivec2& size);
-    std::shared_ptr<Texture> DecodeImage(const std::string& path, std::string& error);
+    Result<std::shared_ptr<Texture>> DecodeImage(const std::string& path);
 
     Window& _window;
     std::shared_ptr<GpuResources> _gpu;

@@ -8,13 +8,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Result.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/FinalPass.h"
 #include "engine/render/Font.h"
 #include "engine/render/FrameLighting.h"
 #include "engine/render/Image.h"
 #include "engine/render/LightSelection.h"
-#include "engine/render/LoadResult.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshData.h"
@@ -55,9 +55,9 @@ public:
     /// A texture of the given size, all pixels transparent black, not yet uploaded.
     virtual std::shared_ptr<Texture> CreateTexture(int width, int height) = 0;
     /// Reads a PNG (or any format stb_image knows) and uploads it.
-    virtual LoadResult<Texture> LoadTexture(const std::string& path) = 0;
+    virtual Result<std::shared_ptr<Texture>> LoadTexture(const std::string& path) = 0;
     /// Reads a TrueType font whose atlases this renderer makes.
-    virtual LoadResult<Font> LoadFont(const std::string& path) = 0;
+    virtual Result<std::shared_ptr<Font>> LoadFont(const std::string& path) = 0;
 
     /// Starts a frame seen from `camera`; the target is the window's drawable size.
     virtual void BeginFrame(const CameraView& camera) = 0;

@@ -70,26 +70,23 @@ bool ReadOptional(const nlohmann::json& part, const char* key, V& value, PartRea
 
 }  // namespace
 
-LoadResult<MeshAsset> ParseMeshAsset(const std::string& jsonText, const std::string& fileName,
-                                     std::string assetPath) {
-    LoadResult<MeshAsset> result;
+Result<std::shared_ptr<MeshAsset>> ParseMeshAsset(const std::string& jsonText,
+                                                  const std::string& fileName,
+                                                  std::string assetPath) {
     if (const std::optional<JsonTextProblem> problem = FindJsonTextProblem(jsonText)) {
-        result.Error = fmt::format("Mesh '{}' is not valid JSON ({}); fix the file", fileName,
-                                   problem->message);
-        return result;
+        return Failure{fmt::format("Mesh '{}' is not valid JSON ({}); fix the file", fileName,
+                                   problem->message)};
     }
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(jsonText);
     } catch (const nlohmann::json::parse_error& error) {
-        result.Error = fmt::format("Mesh '{}' is not valid JSON ({}); fix the file's syntax",
-                                   fileName, error.what());
-        return result;
+        return Failure{fmt::format("Mesh '{}' is not valid JSON ({}); fix the file's syntax",
+                                   fileName, error.what())};
     }
     if (!document.is_object() || !document.contains("parts") || !document["parts"].is_array()) {
-        result.Error = fmt::format(
-            "Mesh '{}' needs an object with a \"parts\" list of shapes; none was found", fileName);
-        return result;
+        return Failure{fmt::format(
+            "Mesh '{}' needs an object with a \"parts\" list of shapes; none was found", fileName)};
     }
     std::vector<MeshPart> parts;
     const nlohmann::json& list = document["parts"];
@@ -112,23 +109,21 @@ LoadResult<MeshAsset> ParseMeshAsset(const std::string& jsonText, const std::str
                 ReadOptional(entry, "color", part.Color, reader);
         }
         if (!reader.Problem.empty()) {
-            result.Error = fmt::format("Mesh '{}', part {}: {}", fileName, i, reader.Problem);
-            return result;
+            return Failure{fmt::format("Mesh '{}', part {}: {}", fileName, i, reader.Problem)};
         }
         parts.push_back(part);
     }
-    result.Value = std::make_shared<MeshAsset>();
-    result.Value->SetAssetPath(std::move(assetPath));
-    result.Value->SetParts(std::move(parts));
-    return result;
+    auto mesh = std::make_shared<MeshAsset>();
+    mesh->SetAssetPath(std::move(assetPath));
+    mesh->SetParts(std::move(parts));
+    return mesh;
 }
 
-LoadResult<MeshAsset> LoadMeshAsset(const std::string& filePath, std::string assetPath) {
+Result<std::shared_ptr<MeshAsset>> LoadMeshAsset(const std::string& filePath,
+                                                 std::string assetPath) {
     std::ifstream file(filePath);
     if (!file) {
-        LoadResult<MeshAsset> result;
-        result.Error = fmt::format("Mesh '{}' could not be opened; check the path", filePath);
-        return result;
+        return Failure{fmt::format("Mesh '{}' could not be opened; check the path", filePath)};
     }
     std::ostringstream text;
     text << file.rdbuf();

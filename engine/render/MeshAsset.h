@@ -10,7 +10,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
-#include "engine/render/LoadResult.h"
+#include "engine/core/Result.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshShape.h"
 
@@ -64,9 +64,11 @@ private:
 
 /// Reads a `*.mesh.json` file (see MeshAsset) and returns the asset `assetPath`. Never throws;
 /// a missing file or a malformed part comes back as Error, naming the file and the part.
-LoadResult<MeshAsset> LoadMeshAsset(const std::string& filePath, std::string assetPath);
+Result<std::shared_ptr<MeshAsset>> LoadMeshAsset(const std::string& filePath,
+                                                 std::string assetPath);
 /// The same from JSON text already read; `fileName` names it in errors.
-LoadResult<MeshAsset> ParseMeshAsset(const std::string& jsonText, const std::string& fileName,
-                                     std::string assetPath);
+Result<std::shared_ptr<MeshAsset>> ParseMeshAsset(const std::string& jsonText,
+                                                  const std::string& fileName,
+                                                  std::string assetPath);
 
 }  // namespace Engine

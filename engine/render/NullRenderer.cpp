@@ -12,21 +12,18 @@ std::shared_ptr<Texture> NullRenderer::CreateTexture(int width, int height) {
     return std::make_shared<Texture>(width, height, nullptr);
 }
 
-LoadResult<Texture> NullRenderer::LoadTexture(const std::string& path) {
+Result<std::shared_ptr<Texture>> NullRenderer::LoadTexture(const std::string& path) {
     // Only the size is needed without a GPU, but a missing or broken file is still an error.
-    LoadResult<Texture> result;
     int width = 0;
     int height = 0;
     int channels = 0;
     if (stbi_info(path.c_str(), &width, &height, &channels) == 0) {
-        result.Error = "Could not read image '" + path + "': " + stbi_failure_reason();
-        return result;
+        return Failure{"Could not read image '" + path + "': " + stbi_failure_reason()};
     }
-    result.Value = CreateTexture(width, height);
-    return result;
+    return CreateTexture(width, height);
 }
 
-LoadResult<Font> NullRenderer::LoadFont(const std::string& path) {
+Result<std::shared_ptr<Font>> NullRenderer::LoadFont(const std::string& path) {
     return Font::Load(path, [](int width, int height) {
         return std::make_shared<Texture>(width, height, nullptr);
     });

@@ -29,15 +29,13 @@ namespace {
 
 // The headless renderer keeps only sizes; game code may still read a loaded picture's pixels
 // (GetPixel), so headless loads decode on the CPU.
-LoadResult<Texture> DecodeOnCpu(const std::string& path) {
-    LoadResult<Texture> result;
+Result<std::shared_ptr<Texture>> DecodeOnCpu(const std::string& path) {
     int width = 0;
     int height = 0;
     int channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (pixels == nullptr) {
-        result.Error = "Could not read image '" + path + "': " + stbi_failure_reason();
-        return result;
+        return Failure{"Could not read image '" + path + "': " + stbi_failure_reason()};
     }
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
@@ -46,26 +44,24 @@ LoadResult<Texture> DecodeOnCpu(const std::string& path) {
                     bottomUp.data() + static_cast<std::size_t>(y) * row);
     }
     stbi_image_free(pixels);
-    result.Value = std::make_shared<Texture>(width, height, nullptr);
-    result.Value->SetPixelsRgba8(bottomUp);
-    result.Value->Apply();
-    return result;
+    auto texture = std::make_shared<Texture>(width, height, nullptr);
+    texture->SetPixelsRgba8(bottomUp);
+    texture->Apply();
+    return texture;
 }
 
 }  // namespace
 
-LoadResult<TextureAsset> LoadTextureAsset(IRenderer* renderer, const std::string& filePath,
-                                          std::string assetPath) {
-    LoadResult<Texture> texture = renderer != nullptr && renderer->IsDrawing()
-                                      ? renderer->LoadTexture(filePath)
-                                      : DecodeOnCpu(filePath);
-    LoadResult<TextureAsset> result;
-    if (!texture) {
-        result.Error = texture.Error;
-        return result;
+Result<std::shared_ptr<TextureAsset>> LoadTextureAsset(IRenderer* renderer,
+                                                       const std::string& filePath,
+                                                       std::string assetPath) {
+    Result<std::shared_ptr<Texture>> texture = renderer != nullptr && renderer->IsDrawing()
+                                                   ? renderer->LoadTexture(filePath)
+                                                   : DecodeOnCpu(filePath);
+    if (!texture.Ok()) {
+        return Failure{texture.Error()};
     }
-    result.Value = TextureAsset::FromTexture(std::move(texture.Value), std::move(assetPath));
-    return result;
+    return TextureAsset::FromTexture(std::move(texture).Value(), std::move(assetPath));
 }
 
 }  // namespace Engine

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Asset.h"
-#include "engine/render/LoadResult.h"
+#include "engine/core/Result.h"
 
 namespace Engine {
 
@@ -38,7 +38,8 @@ private:
 /// With a drawing `renderer` the picture is uploaded at once; with a null or headless one only
 /// its pixels are kept, on the CPU. Never throws; a missing or broken file comes back as Error,
 /// naming the file.
-LoadResult<TextureAsset> LoadTextureAsset(IRenderer* renderer, const std::string& filePath,
-                                          std::string assetPath);
+Result<std::shared_ptr<TextureAsset>> LoadTextureAsset(IRenderer* renderer,
+                                                       const std::string& filePath,
+                                                       std::string assetPath);
 
 }  // namespace Engine

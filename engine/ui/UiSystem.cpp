@@ -26,11 +26,11 @@ glm::vec2 UiSystem::ScreenSize() const {
 
 bool UiSystem::LoadDefaultFont(IRenderer& renderer, const std::string& path) {
     auto result = renderer.LoadFont(path);
-    if (!result) {
-        spdlog::error("UI: cannot load the labels' font: {}", result.Error);
+    if (!result.Ok()) {
+        spdlog::error("UI: cannot load the labels' font: {}", result.Error());
         return false;
     }
-    _font = std::move(result.Value);
+    _font = std::move(result).Value();
     return true;
 }
 

@@ -45,10 +45,10 @@ protected:
         hinge = &world.CreateObject("Hinge", &door->GetTransform()).GetTransform();
         hooks = &door->AddComponent<Hooks>();
         animator = &door->AddComponent<Animator>();
-        AnimatorControllerResult controller =
+        Result<std::shared_ptr<AnimatorController>> controller =
             ParseAnimatorController(json::parse(kController), "door.controller.json", {});
-        EXPECT_TRUE(controller) << controller.Error;
-        animator->SetController(controller.Value);
+        EXPECT_TRUE(controller.Ok()) << controller.Error();
+        animator->SetController(controller.ValueOr(nullptr));
     }
 
     float Yaw() const { return hinge->LocalEulerAngles().y; }
@@ -168,10 +168,10 @@ TEST(AnimatorControllerParserTest, ReportsWhatIsWrong) {
         {R"({"states": [{"name": "A", "clip": "walk.anim.json"}]})", "states[0].clip"},
     };
     for (const Case& c : cases) {
-        AnimatorControllerResult result =
+        Result<std::shared_ptr<AnimatorController>> result =
             ParseAnimatorController(json::parse(c.json), "door.controller.json", {});
-        EXPECT_FALSE(result) << c.json;
-        EXPECT_NE(result.Error.find(c.mentions), std::string::npos) << result.Error;
+        EXPECT_FALSE(result.Ok()) << c.json;
+        EXPECT_NE(result.Error().find(c.mentions), std::string::npos) << result.Error();
     }
 }
 

@@ -17,9 +17,10 @@ using nlohmann::json;
 using Testing::Hooks;
 
 std::shared_ptr<AnimationClip> Parse(const json& clip) {
-    AnimationClipResult result = ParseAnimationClip(clip, "test.anim.json", "Test");
-    EXPECT_TRUE(result) << result.Error;
-    return result.Value;
+    Result<std::shared_ptr<AnimationClip>> result =
+        ParseAnimationClip(clip, "test.anim.json", "Test");
+    EXPECT_TRUE(result.Ok()) << result.Error();
+    return result.ValueOr(nullptr);
 }
 
 /// A lamp (with a light-like component to switch) and a HUD image under one animated root.
@@ -175,14 +176,16 @@ TEST(ClipParserTest, ReportsWhereAndWhatIsWrong) {
         {R"({"events": [{"time": 1}]})", "events[0]"},
     };
     for (const Case& c : cases) {
-        AnimationClipResult result = ParseAnimationClip(json::parse(c.json), "door.anim.json");
-        EXPECT_FALSE(result) << c.json;
-        EXPECT_NE(result.Error.find("door.anim.json"), std::string::npos) << result.Error;
-        EXPECT_NE(result.Error.find(c.mentions), std::string::npos) << result.Error;
+        Result<std::shared_ptr<AnimationClip>> result =
+            ParseAnimationClip(json::parse(c.json), "door.anim.json");
+        EXPECT_FALSE(result.Ok()) << c.json;
+        EXPECT_NE(result.Error().find("door.anim.json"), std::string::npos) << result.Error();
+        EXPECT_NE(result.Error().find(c.mentions), std::string::npos) << result.Error();
     }
-    AnimationClipResult missing = LoadAnimationClipFile("/nonexistent/walk.anim.json");
-    EXPECT_FALSE(missing);
-    EXPECT_NE(missing.Error.find("walk.anim.json"), std::string::npos);
+    Result<std::shared_ptr<AnimationClip>> missing =
+        LoadAnimationClipFile("/nonexistent/walk.anim.json");
+    EXPECT_FALSE(missing.Ok());
+    EXPECT_NE(missing.Error().find("walk.anim.json"), std::string::npos);
 }
 
 }  // namespace

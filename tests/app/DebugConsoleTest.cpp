@@ -187,13 +187,13 @@ TEST_F(ConsoleTest, DrawsTheOutputAndTheInputLineWithAFont) {
     CountingRenderer renderer;
     const auto font =
         renderer.LoadFont(std::string(GRIMHALDE_ASSETS_DIR) + "/fonts/DejaVuSans.ttf");
-    if (!font.Value) {
-        GTEST_SKIP() << "the interface font is not in the build's assets: " << font.Error;
+    if (!font.Ok()) {
+        GTEST_SKIP() << "the interface font is not in the build's assets: " << font.Error();
     }
     _console.PressKey(Key::Toggle);
     _console.Submit("nonsense");
     Type("wait 1");
-    _console.Draw(renderer, font.Value.get());
+    _console.Draw(renderer, font.Value().get());
     ASSERT_FALSE(renderer.Texts.empty());
     EXPECT_EQ(renderer.Texts.back(), "] wait 1_");
     EXPECT_EQ(renderer.Texts.size(), _console.OutputLines().size() + 1);

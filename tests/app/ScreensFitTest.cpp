@@ -60,8 +60,8 @@ protected:
                                            return std::make_shared<Engine::Texture>(width, height,
                                                                                     nullptr);
                                        });
-        ASSERT_TRUE(font.Value) << font.Error;
-        play->ui->SetDefaultFont(font.Value);
+        ASSERT_TRUE(font.Ok()) << font.Error();
+        play->ui->SetDefaultFont(font.Value());
     }
     void TearDown() override { Engine::Time::SetTimeScale(1.0f); }
 

@@ -9,6 +9,8 @@ namespace {
 
 using Engine::Asset;
 using Engine::AssetProblem;
+using Engine::Failure;
+using Engine::Result;
 
 class TestTexture : public Engine::Asset {
     ENGINE_OBJECT(TestTexture, Engine::Asset)
@@ -120,19 +122,19 @@ TEST_F(AssetDatabaseTest, BadOverridesAreReportedAtLoad) {
 }
 
 TEST_F(AssetDatabaseTest, LoadersAreChosenByTheLongestExtension) {
+    using AssetPointer = std::shared_ptr<Asset>;
     int textureLoads = 0;
-    assets.RegisterLoader(".tex", [&](const std::filesystem::path& file, std::string& error) {
+    assets.RegisterLoader(".tex", [&](const std::filesystem::path& file) -> Result<AssetPointer> {
         ++textureLoads;
         if (file.stem() == "broken") {
-            error = "not a texture";
-            return std::shared_ptr<Asset>();
+            return Failure{"not a texture"};
         }
         auto texture = std::make_shared<TestTexture>();
         texture->source = file.filename().string();
-        return std::shared_ptr<Asset>(texture);
+        return AssetPointer(texture);
     });
-    assets.RegisterLoader(".anim.json", [](const std::filesystem::path&, std::string&) {
-        return std::shared_ptr<Asset>(std::make_shared<TestChannel>());
+    assets.RegisterLoader(".anim.json", [](const std::filesystem::path&) -> Result<AssetPointer> {
+        return AssetPointer(std::make_shared<TestChannel>());
     });
     temp.Write("textures/wall.tex", "pixels");
     temp.Write("textures/broken.tex", "");

@@ -17,11 +17,12 @@ class AssetPrefetchTest : public AssetsFixture {
 protected:
     AssetPrefetchTest() {
         assets.RegisterLoader(
-            ".pic", [this](const std::filesystem::path& file, std::string& error) {
+            ".pic",
+            [this](const std::filesystem::path& file)
+                -> Engine::Result<std::shared_ptr<Engine::Asset>> {
                 loads.push_back(file.filename().string());
                 if (file.stem() == "broken") {
-                    error = "not a picture";
-                    return std::shared_ptr<Engine::Asset>();
+                    return Engine::Failure{"not a picture"};
                 }
                 return std::shared_ptr<Engine::Asset>(std::make_shared<PrefetchedPicture>());
             });

@@ -57,26 +57,26 @@ TEST_P(AudioClipLoadTest, ReportsNameLengthChannelsAndRate) {
     AudioTest::LoopbackSession session;
     ASSERT_TRUE(session.Opened());
     {
-        const Engine::AudioClipResult result = AudioClip::Load(session.Device(), path);
-        ASSERT_TRUE(result.Ok()) << result.Error;
-        EXPECT_EQ(result.Clip->Name(), std::filesystem::path(c.File).stem().string());
-        EXPECT_EQ(result.Clip->Channels(), c.Channels);
-        EXPECT_EQ(result.Clip->SampleRate(), c.Rate);
-        EXPECT_NEAR(result.Clip->Length(), double(c.Frames) / c.Rate, 1e-6);
-        EXPECT_NE(result.Clip->BufferId(), 0u);
+        const auto result = AudioClip::Load(session.Device(), path);
+        ASSERT_TRUE(result.Ok()) << result.Error();
+        EXPECT_EQ(result.Value()->Name(), std::filesystem::path(c.File).stem().string());
+        EXPECT_EQ(result.Value()->Channels(), c.Channels);
+        EXPECT_EQ(result.Value()->SampleRate(), c.Rate);
+        EXPECT_NEAR(result.Value()->Length(), double(c.Frames) / c.Rate, 1e-6);
+        EXPECT_NE(result.Value()->BufferId(), 0u);
     }
 
     // A silent device keeps no samples but reads the same description.
     Engine::AudioDeviceSettings silentSettings;
     silentSettings.ForceSilent = true;
     Engine::AudioDevice silent(silentSettings);
-    const Engine::AudioClipResult quiet = AudioClip::Load(silent, path);
-    ASSERT_TRUE(quiet.Ok()) << quiet.Error;
-    EXPECT_EQ(quiet.Clip->Name(), std::filesystem::path(c.File).stem().string());
-    EXPECT_EQ(quiet.Clip->Channels(), c.Channels);
-    EXPECT_EQ(quiet.Clip->SampleRate(), c.Rate);
-    EXPECT_EQ(quiet.Clip->FrameCount(), c.Frames);
-    EXPECT_EQ(quiet.Clip->BufferId(), 0u);
+    const auto quiet = AudioClip::Load(silent, path);
+    ASSERT_TRUE(quiet.Ok()) << quiet.Error();
+    EXPECT_EQ(quiet.Value()->Name(), std::filesystem::path(c.File).stem().string());
+    EXPECT_EQ(quiet.Value()->Channels(), c.Channels);
+    EXPECT_EQ(quiet.Value()->SampleRate(), c.Rate);
+    EXPECT_EQ(quiet.Value()->FrameCount(), c.Frames);
+    EXPECT_EQ(quiet.Value()->BufferId(), 0u);
 }
 
 TEST(AudioClipLoadTest, ACutShortFileIsAsLongAsWhatItHoldsOnEveryDevice) {
@@ -87,16 +87,16 @@ TEST(AudioClipLoadTest, ACutShortFileIsAsLongAsWhatItHoldsOnEveryDevice) {
     Engine::AudioDeviceSettings silentSettings;
     silentSettings.ForceSilent = true;
     Engine::AudioDevice silent(silentSettings);
-    const Engine::AudioClipResult quiet = AudioClip::Load(silent, path);
-    ASSERT_TRUE(quiet.Ok()) << quiet.Error;
-    EXPECT_EQ(quiet.Clip->FrameCount(), 9000);
+    const auto quiet = AudioClip::Load(silent, path);
+    ASSERT_TRUE(quiet.Ok()) << quiet.Error();
+    EXPECT_EQ(quiet.Value()->FrameCount(), 9000);
 
     AudioTest::LoopbackSession session;
     ASSERT_TRUE(session.Opened());
     {
-        const Engine::AudioClipResult sounding = AudioClip::Load(session.Device(), path);
-        ASSERT_TRUE(sounding.Ok()) << sounding.Error;
-        EXPECT_EQ(sounding.Clip->FrameCount(), quiet.Clip->FrameCount());
+        const auto sounding = AudioClip::Load(session.Device(), path);
+        ASSERT_TRUE(sounding.Ok()) << sounding.Error();
+        EXPECT_EQ(sounding.Value()->FrameCount(), quiet.Value()->FrameCount());
     }
 }
 
@@ -125,10 +125,10 @@ TEST(AudioClipErrorTest, UnreadableFilesAreNamedInTheError) {
     };
     for (const Bad& bad :
          {Bad{missing, "Cannot read"}, Bad{text, "Cannot read"}, Bad{surround, "6 channels"}}) {
-        const Engine::AudioClipResult result = AudioClip::Load(device, bad.Path);
+        const auto result = AudioClip::Load(device, bad.Path);
         EXPECT_FALSE(result.Ok());
-        EXPECT_NE(result.Error.find(bad.Path), std::string::npos) << result.Error;
-        EXPECT_NE(result.Error.find(bad.Mentions), std::string::npos) << result.Error;
+        EXPECT_NE(result.Error().find(bad.Path), std::string::npos) << result.Error();
+        EXPECT_NE(result.Error().find(bad.Mentions), std::string::npos) << result.Error();
     }
 }
 

@@ -277,24 +277,24 @@ TEST(AudioClipLoaderTest, LoadsWavAndOggIntoAssetsAndNamesTheFileOnFailure) {
         }
         sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
         sf_close(file);
-        const AudioClipAssetResult result =
-            LoadAudioClipAsset(device, path, std::string("audio/") + c.File);
-        ASSERT_TRUE(result.Ok()) << result.Error;
-        EXPECT_EQ(result.Asset->AssetPath(), std::string("audio/") + c.File);
-        EXPECT_NEAR(result.Asset->Length(), 0.5, 0.01) << c.File;
+        const auto result = LoadAudioClipAsset(device, path, std::string("audio/") + c.File);
+        ASSERT_TRUE(result.Ok()) << result.Error();
+        EXPECT_EQ(result.Value()->AssetPath(), std::string("audio/") + c.File);
+        EXPECT_NEAR(result.Value()->Length(), 0.5, 0.01) << c.File;
     }
     const std::string missing = (dir / "missing.wav").string();
-    const AudioClipAssetResult failed = LoadAudioClipAsset(device, missing, "audio/missing.wav");
+    const auto failed = LoadAudioClipAsset(device, missing, "audio/missing.wav");
     EXPECT_FALSE(failed.Ok());
-    EXPECT_NE(failed.Error.find(missing), std::string::npos) << failed.Error;
+    EXPECT_NE(failed.Error().find(missing), std::string::npos) << failed.Error();
     EXPECT_EQ(AudioClipExtensions().size(), 2u);
 
     const auto loader = MakeAudioClipLoader(device);
-    std::string error;
-    EXPECT_NE(std::dynamic_pointer_cast<AudioClipAsset>(loader(dir / "creak.wav", error)), nullptr);
-    EXPECT_TRUE(error.empty()) << error;
-    EXPECT_EQ(loader(missing, error), nullptr);
-    EXPECT_NE(error.find(missing), std::string::npos) << error;
+    const auto creak = loader(dir / "creak.wav");
+    ASSERT_TRUE(creak.Ok()) << creak.Error();
+    EXPECT_NE(std::dynamic_pointer_cast<AudioClipAsset>(creak.Value()), nullptr);
+    const auto none = loader(missing);
+    EXPECT_FALSE(none.Ok());
+    EXPECT_NE(none.Error().find(missing), std::string::npos) << none.Error();
 }
 
 }  // namespace

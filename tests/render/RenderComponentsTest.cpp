@@ -276,8 +276,8 @@ TEST(MeshAssetTest, PartsAreGroupedByColour) {
         {"shape": "Sphere", "size": [0.2, 0.2, 0.2]}
     ]})",
                                        "table.mesh.json", "props/table.mesh.json");
-    ASSERT_TRUE(parsed) << parsed.Error;
-    const MeshAsset& mesh = *parsed.Value;
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+    const MeshAsset& mesh = *parsed.Value();
     EXPECT_EQ(mesh.AssetPath(), "props/table.mesh.json");
     ASSERT_EQ(mesh.Parts().size(), 3u);
     EXPECT_EQ(mesh.Parts()[1].Shape, MeshShape::Cylinder);
@@ -297,9 +297,9 @@ class BadMeshTest : public ::testing::TestWithParam<BadMeshCase> {};
 
 TEST_P(BadMeshTest, ProblemsNameTheFileAndThePart) {
     const auto parsed = ParseMeshAsset(GetParam().json, "ghost.mesh.json", "ghost.mesh.json");
-    ASSERT_FALSE(parsed);
-    EXPECT_NE(parsed.Error.find("ghost.mesh.json"), std::string::npos) << parsed.Error;
-    EXPECT_NE(parsed.Error.find(GetParam().mentions), std::string::npos) << parsed.Error;
+    ASSERT_FALSE(parsed.Ok());
+    EXPECT_NE(parsed.Error().find("ghost.mesh.json"), std::string::npos) << parsed.Error();
+    EXPECT_NE(parsed.Error().find(GetParam().mentions), std::string::npos) << parsed.Error();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -318,8 +318,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MeshAssetTest, MissingFileIsAnErrorNamingIt) {
     const auto loaded = LoadMeshAsset("/nonexistent/chair.mesh.json", "chair.mesh.json");
-    ASSERT_FALSE(loaded);
-    EXPECT_NE(loaded.Error.find("/nonexistent/chair.mesh.json"), std::string::npos);
+    ASSERT_FALSE(loaded.Ok());
+    EXPECT_NE(loaded.Error().find("/nonexistent/chair.mesh.json"), std::string::npos);
 }
 
 TEST(TextureAssetTest, HeadlessLoadKeepsThePixelsAndSpritesCutThem) {
@@ -332,25 +332,25 @@ TEST(TextureAssetTest, HeadlessLoadKeepsThePixelsAndSpritesCutThem) {
     ASSERT_EQ(picture.SavePng(path.string()), "");
     const auto loaded = LoadTextureAsset(nullptr, path.string(), "ui/Key.png");
     std::filesystem::remove(path);
-    ASSERT_TRUE(loaded) << loaded.Error;
-    const Texture& texture = *loaded.Value->Texture();
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+    const Texture& texture = *loaded.Value()->Texture();
     EXPECT_EQ(texture.GetPixel(0, 0), glm::vec4(0, 0, 1, 1));  // bottom-left
     EXPECT_EQ(texture.GetPixel(1, 1), glm::vec4(0, 1, 0, 1));  // top-right
 
-    const auto sprite = SpriteAsset::Create(loaded.Value, {1, 0, 1, 2}, {0.5f, 0.0f}, "Stripe");
+    const auto sprite = SpriteAsset::Create(loaded.Value(), {1, 0, 1, 2}, {0.5f, 0.0f}, "Stripe");
     ASSERT_NE(sprite->Sprite(), nullptr);
     EXPECT_EQ(sprite->Sprite()->Name, "Stripe");
     EXPECT_EQ(sprite->Sprite()->GetSize(), glm::vec2(1.0f, 2.0f));
     EXPECT_EQ(sprite->Sprite()->Pivot, glm::vec2(0.5f, 0.0f));
-    EXPECT_EQ(sprite->Sprite()->Texture, loaded.Value->Texture());
+    EXPECT_EQ(sprite->Sprite()->Texture, loaded.Value()->Texture());
 }
 
 TEST(TextureAssetTest, MissingFileIsAnErrorNamingIt) {
     NullRenderer renderer;
     for (IRenderer* r : {static_cast<IRenderer*>(nullptr), static_cast<IRenderer*>(&renderer)}) {
         const auto loaded = LoadTextureAsset(r, "/nonexistent/wall.png", "wall.png");
-        ASSERT_FALSE(loaded);
-        EXPECT_NE(loaded.Error.find("/nonexistent/wall.png"), std::string::npos);
+        ASSERT_FALSE(loaded.Ok());
+        EXPECT_NE(loaded.Error().find("/nonexistent/wall.png"), std::string::npos);
     }
 }
 

@@ -154,11 +154,11 @@ TEST_F(SceneRenderTest, MeshAssetPartsKeepTheirColours) {
         {"shape": "Sphere", "size": [0.8, 0.8, 0.8], "position": [0.6, 0, 0], "color": [0, 1, 0]}
     ]})",
                                        "test.mesh.json", "test.mesh.json");
-    ASSERT_TRUE(parsed) << parsed.Error;
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error();
     GameObject& object = TheWorld().CreateObject("Toy");
     object.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
     MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
-    renderer.SetMesh(parsed.Value);
+    renderer.SetMesh(parsed.Value());
     renderer.SetUnlit(true);
 
     const Image frame = StepAndRead();
@@ -186,10 +186,10 @@ TEST_F(SceneRenderTest, PngTextureShowsOnARenderer) {
     ASSERT_EQ(picture.SavePng(path), "");
     const auto texture = LoadTextureAsset(&Renderer(), path, "textures/orange.png");
     std::filesystem::remove(path);
-    ASSERT_TRUE(texture) << texture.Error;
+    ASSERT_TRUE(texture.Ok()) << texture.Error();
 
     MeshRenderer& box = AddBox("Crate", {0.0f, 1.0f, 0.0f});
-    box.SetTexture(texture.Value);
+    box.SetTexture(texture.Value());
     box.SetUnlit(true);
     const Image frame = StepAndRead();
     const glm::ivec2 centre = PixelOf({0.0f, 1.0f, -0.5f});

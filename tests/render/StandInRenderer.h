@@ -22,10 +22,10 @@ public:
     std::shared_ptr<Texture> CreateTexture(int width, int height) override {
         return _inner.CreateTexture(width, height);
     }
-    LoadResult<Texture> LoadTexture(const std::string& path) override {
+    Result<std::shared_ptr<Texture>> LoadTexture(const std::string& path) override {
         return _inner.LoadTexture(path);
     }
-    LoadResult<Font> LoadFont(const std::string& path) override { return _inner.LoadFont(path); }
+    Result<std::shared_ptr<Font>> LoadFont(const std::string& path) override { return _inner.LoadFont(path); }
     void BeginFrame(const CameraView&) override {}
     void SetLighting(const FrameLighting&) override {}
     void SubmitMesh(const std::shared_ptr<Mesh>&, const Material&, const glm::mat4&) override {}

@@ -18,41 +18,41 @@ const std::string kFontPath = std::string(GRIMHALDE_ASSETS_DIR) + "/fonts/DejaVu
 TEST(FontMeasure, GrowsWithTextAndLines) {
     NullRenderer renderer;
     auto font = renderer.LoadFont(kFontPath);
-    ASSERT_TRUE(font) << font.Error;
-    const glm::vec2 short1 = font.Value->MeasureText("Key", 20.0f);
-    const glm::vec2 long1 = font.Value->MeasureText("The cellar key", 20.0f);
-    const glm::vec2 twoLines = font.Value->MeasureText("The cellar key\nKey", 20.0f);
-    const glm::vec2 big = font.Value->MeasureText("Key", 40.0f);
+    ASSERT_TRUE(font.Ok()) << font.Error();
+    const glm::vec2 short1 = font.Value()->MeasureText("Key", 20.0f);
+    const glm::vec2 long1 = font.Value()->MeasureText("The cellar key", 20.0f);
+    const glm::vec2 twoLines = font.Value()->MeasureText("The cellar key\nKey", 20.0f);
+    const glm::vec2 big = font.Value()->MeasureText("Key", 40.0f);
     EXPECT_GT(short1.x, 10.0f);
     EXPECT_GT(long1.x, short1.x * 2.0f);
     EXPECT_FLOAT_EQ(twoLines.x, long1.x);  // the widest line
-    EXPECT_NEAR(twoLines.y, long1.y + font.Value->GetLineHeight(20.0f), 0.01f);
+    EXPECT_NEAR(twoLines.y, long1.y + font.Value()->GetLineHeight(20.0f), 0.01f);
     EXPECT_NEAR(big.x, short1.x * 2.0f, short1.x * 0.15f);
-    EXPECT_EQ(font.Value->MeasureText("", 20.0f), glm::vec2(0.0f));
+    EXPECT_EQ(font.Value()->MeasureText("", 20.0f), glm::vec2(0.0f));
     // Accented and typographic characters are in the atlas, unknown ones become '?'.
-    EXPECT_GT(font.Value->MeasureText("Ça va\xE2\x80\xA6", 20.0f).x, 0.0f);
-    EXPECT_FLOAT_EQ(font.Value->MeasureText("\xE4\xB8\x80", 20.0f).x,
-                    font.Value->MeasureText("?", 20.0f).x);
+    EXPECT_GT(font.Value()->MeasureText("Ça va\xE2\x80\xA6", 20.0f).x, 0.0f);
+    EXPECT_FLOAT_EQ(font.Value()->MeasureText("\xE4\xB8\x80", 20.0f).x,
+                    font.Value()->MeasureText("?", 20.0f).x);
 }
 
 TEST(FontLayout, AKeptLayoutIsTheOneMadeAfreshAndFollowsTextSizeAndPlace) {
     NullRenderer renderer;
     auto font = renderer.LoadFont(kFontPath);
-    ASSERT_TRUE(font) << font.Error;
+    ASSERT_TRUE(font.Ok()) << font.Error();
     TextStyle style;
     style.SizePixels = 20.0f;
     const auto layout = [&](std::string_view text, glm::vec2 anchor, float size) {
         std::vector<GlyphQuad> quads;
         TextStyle sized = style;
         sized.SizePixels = size;
-        font.Value->LayoutText(text, anchor, sized, quads);
+        font.Value()->LayoutText(text, anchor, sized, quads);
         return quads;
     };
     const auto first = layout("Key", {100.0f, 50.0f}, 20.0f);
     ASSERT_EQ(first.size(), 3u);
     // Asked again (from the kept layout), added after what the caller already has.
     std::vector<GlyphQuad> again = {GlyphQuad{}};
-    font.Value->LayoutText("Key", {100.0f, 50.0f}, style, again);
+    font.Value()->LayoutText("Key", {100.0f, 50.0f}, style, again);
     ASSERT_EQ(again.size(), 4u);
     for (std::size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(again[i + 1].Min, first[i].Min);
@@ -67,8 +67,8 @@ TEST(FontPrepare, SheetsPackedAheadLayOutAsThosePackedOnFirstUse) {
     NullRenderer renderer;
     auto prepared = renderer.LoadFont(kFontPath);
     auto plain = renderer.LoadFont(kFontPath);
-    ASSERT_TRUE(prepared && plain);
-    prepared.Value->PrepareAtlases([] { return std::vector<float>{20.0f, 61.6f, 20.2f}; });
+    ASSERT_TRUE(prepared.Ok() && plain.Ok());
+    prepared.Value()->PrepareAtlases([] { return std::vector<float>{20.0f, 61.6f, 20.2f}; });
     const auto quads = [](const Font& font, float size) {
         std::vector<GlyphQuad> out;
         TextStyle style;
@@ -78,8 +78,8 @@ TEST(FontPrepare, SheetsPackedAheadLayOutAsThosePackedOnFirstUse) {
     };
     // At once, while the worker may still be packing: a listed size waits for it.
     for (const float size : {62.0f, 20.0f, 33.0f}) {
-        const std::vector<GlyphQuad> a = quads(*prepared.Value, size);
-        const std::vector<GlyphQuad> b = quads(*plain.Value, size);
+        const std::vector<GlyphQuad> a = quads(*prepared.Value(), size);
+        const std::vector<GlyphQuad> b = quads(*plain.Value(), size);
         ASSERT_EQ(a.size(), b.size()) << size;
         for (std::size_t i = 0; i < a.size(); ++i) {
             EXPECT_EQ(a[i].Min, b[i].Min) << size;
@@ -88,17 +88,17 @@ TEST(FontPrepare, SheetsPackedAheadLayOutAsThosePackedOnFirstUse) {
             EXPECT_EQ(a[i].UvMax, b[i].UvMax) << size;
         }
     }
-    EXPECT_EQ(prepared.Value->MakePreparedAtlases(4), 0) << "both listed sheets are in use";
+    EXPECT_EQ(prepared.Value()->MakePreparedAtlases(4), 0) << "both listed sheets are in use";
 }
 
 TEST(FontPrepare, PackedSheetsGoUpAheadAtTheCountAskedForAndASizeListFailureIsHarmless) {
     NullRenderer renderer;
     auto font = renderer.LoadFont(kFontPath);
-    ASSERT_TRUE(font);
-    font.Value->PrepareAtlases([] { return std::vector<float>{12.0f, 14.0f, 16.0f}; });
+    ASSERT_TRUE(font.Ok());
+    font.Value()->PrepareAtlases([] { return std::vector<float>{12.0f, 14.0f, 16.0f}; });
     int made = 0;
     for (int frame = 0; frame < 2000 && made < 3; ++frame) {
-        const int now = font.Value->MakePreparedAtlases(1);
+        const int now = font.Value()->MakePreparedAtlases(1);
         EXPECT_LE(now, 1);
         made += now;
         if (made < 3) {
@@ -106,20 +106,20 @@ TEST(FontPrepare, PackedSheetsGoUpAheadAtTheCountAskedForAndASizeListFailureIsHa
         }
     }
     EXPECT_EQ(made, 3);
-    EXPECT_FALSE(font.Value->IsPreparing());
-    EXPECT_GT(font.Value->MeasureText("Key", 14.0f).x, 0.0f);
+    EXPECT_FALSE(font.Value()->IsPreparing());
+    EXPECT_GT(font.Value()->MeasureText("Key", 14.0f).x, 0.0f);
 
     auto other = renderer.LoadFont(kFontPath);
-    ASSERT_TRUE(other);
-    other.Value->PrepareAtlases([]() -> std::vector<float> { throw std::runtime_error("gone"); });
-    EXPECT_GT(other.Value->MeasureText("Key", 14.0f).x, 0.0f);
+    ASSERT_TRUE(other.Ok());
+    other.Value()->PrepareAtlases([]() -> std::vector<float> { throw std::runtime_error("gone"); });
+    EXPECT_GT(other.Value()->MeasureText("Key", 14.0f).x, 0.0f);
 }
 
 TEST(FontMeasure, MissingFileIsAnError) {
     NullRenderer renderer;
     auto font = renderer.LoadFont("/nonexistent/font.ttf");
-    EXPECT_FALSE(font);
-    EXPECT_NE(font.Error.find("/nonexistent/font.ttf"), std::string::npos);
+    EXPECT_FALSE(font.Ok());
+    EXPECT_NE(font.Error().find("/nonexistent/font.ttf"), std::string::npos);
 }
 
 using TextRenderTest = RenderFixture;
@@ -141,13 +141,13 @@ std::pair<int, int> InkColumns(const Image& image) {
 
 TEST_F(TextRenderTest, AlignmentPlacesEachLineOnTheAnchor) {
     auto font = Renderer().LoadFont(kFontPath);
-    ASSERT_TRUE(font) << font.Error;
+    ASSERT_TRUE(font.Ok()) << font.Error();
     const float anchorX = 80.0f;
     struct Case {
         TextAlign Align;
         float ExpectedLeft;
     };
-    const float width = font.Value->MeasureText("Run", 24.0f).x;
+    const float width = font.Value()->MeasureText("Run", 24.0f).x;
     for (const Case& c :
          {Case{TextAlign::Left, anchorX}, Case{TextAlign::Centre, anchorX - width / 2},
           Case{TextAlign::Right, anchorX - width}}) {
@@ -155,7 +155,7 @@ TEST_F(TextRenderTest, AlignmentPlacesEachLineOnTheAnchor) {
         style.SizePixels = 24.0f;
         style.Align = c.Align;
         Renderer().BeginFrame(CameraView{});
-        Renderer().DrawText(*font.Value, "Run", {anchorX, 80.0f}, style);
+        Renderer().DrawText(*font.Value(), "Run", {anchorX, 80.0f}, style);
         Renderer().EndFrame();
         const auto [left, right] = InkColumns(Renderer().ReadPixels());
         ASSERT_GE(right, left) << "no text drawn";

@@ -33,20 +33,18 @@ LumaStats MeasureLuma(const std::vector<std::uint8_t>& rgba, int width, int heig
     return stats;
 }
 
-bool MeasurePng(const std::string& path, LumaStats& stats, std::string& error) {
+Engine::Result<LumaStats> MeasurePng(const std::string& path) {
     int width = 0;
     int height = 0;
     int channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (pixels == nullptr) {
-        error = path + ": " + stbi_failure_reason();
-        return false;
+        return Engine::Failure{path + ": " + stbi_failure_reason()};
     }
     const std::vector<std::uint8_t> rgba(pixels,
                                          pixels + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(pixels);
-    stats = MeasureLuma(rgba, width, height);
-    return true;
+    return MeasureLuma(rgba, width, height);
 }
 
 }  // namespace GrimhaldeTools

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace GrimhaldeTools {
 
 /// Brightness of one screenshot, in 0..255 luma (Rec. 601 weights of the stored sRGB bytes).
@@ -17,7 +19,7 @@ struct LumaStats {
 
 LumaStats MeasureLuma(const std::vector<std::uint8_t>& rgba, int width, int height);
 
-/// Reads a PNG; `error` names the file and the problem when it cannot.
-bool MeasurePng(const std::string& path, LumaStats& stats, std::string& error);
+/// Reads a PNG and measures it; a failure names the file and the problem.
+Engine::Result<LumaStats> MeasurePng(const std::string& path);
 
 }  // namespace GrimhaldeTools

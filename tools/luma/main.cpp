@@ -16,13 +16,14 @@ int main(int argc, char** argv) {
     int status = 0;
     fmt::print("{:<40} {:>6} {:>7} {:>6}\n", "screenshot", "mean", "centre", "<16");
     for (int i = 1; i < argc; ++i) {
-        GrimhaldeTools::LumaStats stats;
-        std::string error;
-        if (!GrimhaldeTools::MeasurePng(argv[i], stats, error)) {
-            fmt::print(stderr, "{}\n", error);
+        const Engine::Result<GrimhaldeTools::LumaStats> measured =
+            GrimhaldeTools::MeasurePng(argv[i]);
+        if (!measured.Ok()) {
+            fmt::print(stderr, "{}\n", measured.Error());
             status = 1;
             continue;
         }
+        const GrimhaldeTools::LumaStats& stats = measured.Value();
         std::string name = argv[i];
         if (const auto slash = name.find_last_of('/'); slash != std::string::npos) {
             name = name.substr(slash + 1);

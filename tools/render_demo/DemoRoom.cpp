@@ -78,10 +78,10 @@ DemoRoom::DemoRoom(IRenderer& renderer) : _renderer(renderer) {
     BuildShell();
     BuildFurniture();
     auto font = _renderer.LoadFont(std::string(GRIMHALDE_ASSETS_DIR) + "/fonts/DejaVuSans.ttf");
-    if (font) {
-        _font = font.Value;
+    if (font.Ok()) {
+        _font = font.Value();
     } else {
-        spdlog::warn("{}", font.Error);
+        spdlog::warn("{}", font.Error());
     }
 
     _camera = CameraView::LookAt({0.1f, 1.62f, -2.5f}, {-0.1f, 0.75f, 1.4f}, 62.0f);
