@@ -65,12 +65,50 @@ bool QuickFloats(SceneDocument::Value array, float (&out)[N]) {
 }  // namespace
 
 SceneBuild::SceneBuild(AssetDatabase& assets, World& world, ProblemLog& problems,
-                       std::string anonymousPrefix, size_t objectLimit)
+                       std::string anonymousPrefix, size_t objectLimit, size_t costlyLimit)
     : _assets(assets),
       _world(world),
       _problems(problems),
       _anonymousPrefix(std::move(anonymousPrefix)),
-      _objectLimit(objectLimit) {}
+      _objectLimit(objectLimit) {
+    for (const CostlyKind& kind : CostlyKinds()) {
+        if (const TypeInfo* base = TypeRegistry::Find(kind.baseName)) {
+            _costly.push_back({base, costlyLimit != 0 ? costlyLimit : kind.limit});
+        }
+    }
+}
+
+const std::vector<SceneBuild::CostlyKind>& SceneBuild::CostlyKinds() {
+    static const std::vector<CostlyKind> kinds = {{"Collider", 4096},
+                                                  {"Rigidbody", 32},
+                                                  {"CharacterController", 32},
+                                                  {"Light", 4096},
+                                                  {"AudioSource", 4096}};
+    return kinds;
+}
+
+bool SceneBuild::TakeComponentFromLimit(const TypeInfo& type) {
+    // A component counts against every kind it is of (a character controller is a collider
+    // too), and is refused when any of them is full.
+    for (CostlyCount& kind : _costly) {
+        if (!type.IsA(*kind.base) || kind.made < kind.limit) {
+            continue;
+        }
+        if (kind.made == kind.limit) {
+            ++kind.made;  // reported once per kind
+            Report(type.Name(),
+                   fmt::format("more than {} {} components in one load (each one makes the "
+                               "scene slower to open and to play); this one and every later one "
+                               "are left out",
+                               kind.limit, kind.base->Name()));
+        }
+        return false;
+    }
+    for (CostlyCount& kind : _costly) {
+        kind.made += type.IsA(*kind.base) ? 1 : 0;
+    }
+    return true;
+}
 
 bool SceneBuild::TakeObjectFromLimit() {
     if (_objectsMade < _objectLimit) {
@@ -496,6 +534,9 @@ void SceneBuild::ReadComponent(GameObject& object, SceneDocument::Value desc, Sc
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (type == nullptr || type->GetKind() != TypeInfo::Kind::Component) {
         Report(typeName, fmt::format("unknown component type '{}'", typeName));
+        return;
+    }
+    if (!TakeComponentFromLimit(*type)) {
         return;
     }
     Component* component = object.AddComponentOfType(*type);

@@ -33,12 +33,27 @@ class SceneBuild final : public FieldReadContext {
 public:
     /// `anonymousPrefix` starts the ids given to prefab instances that have none of their own.
     /// At most `objectLimit` objects are made; the rest are refused with one problem.
+    /// At most so many components of each costly kind are made (CostlyKinds, or
+    /// `costlyLimit` for every kind when it is not 0), the same way.
     SceneBuild(AssetDatabase& assets, World& world, ProblemLog& problems,
-               std::string anonymousPrefix = "~", size_t objectLimit = DefaultObjectLimit);
+               std::string anonymousPrefix = "~", size_t objectLimit = DefaultObjectLimit,
+               size_t costlyLimit = 0);
 
     /// Prefabs that instance each other can multiply a small file into millions of objects;
     /// no scene of the game comes near this many.
     static constexpr size_t DefaultObjectLimit = 100000;
+    /// The components whose number makes a load slow and large beyond its object count, with
+    /// the most of each one load may make: every collider joins the physics broadphase, and
+    /// every body pairs with each collider it touches (co-located ones, the worst case, make
+    /// bodies x colliders contact pairs at the first step); lights and sound sources cost in
+    /// every frame. The game's scenes hold about a hundred colliders, two bodies, two dozen
+    /// lights and forty sound sources. A base class counts every class derived from it; kinds
+    /// not registered in this program have no limit.
+    struct CostlyKind {
+        const char* baseName;
+        size_t limit;
+    };
+    static const std::vector<CostlyKind>& CostlyKinds();
 
     /// Builds the objects of a scene document ({"name": ..., "objects": [...]}) into `scene`.
     void BuildScene(const SceneDocument& document, const std::string& file, Scene& scene);
@@ -115,8 +130,19 @@ private:
     const Scope* _rootIndexScope = nullptr;
     std::vector<GameObject*> _rootIndex;  // the scope's roots sorted by name
     std::vector<std::string> _prefabStack;
+    /// False (reported once per kind) when `type` is of a costly kind whose limit is reached;
+    /// otherwise counts one component of its kind.
+    bool TakeComponentFromLimit(const TypeInfo& type);
+
+    struct CostlyCount {
+        const TypeInfo* base;
+        size_t limit;
+        size_t made = 0;
+    };
+
     size_t _objectLimit;
     size_t _objectsMade = 0;
+    std::vector<CostlyCount> _costly;
 };
 
 }  // namespace Engine

@@ -12,7 +12,8 @@ namespace Engine {
 namespace {
 
 std::vector<AssetProblem> BuildFile(AssetDatabase& assets, bool inert, size_t objectLimit,
-                                    World& world, Scene& scene, std::string_view scenePath) {
+                                    size_t costlyLimit, World& world, Scene& scene,
+                                    std::string_view scenePath) {
     ProblemLog problems;
     const std::string path = AssetDatabase::NormalizePath(scenePath);
     std::shared_ptr<const SceneDocument> document;
@@ -30,7 +31,7 @@ std::vector<AssetProblem> BuildFile(AssetDatabase& assets, bool inert, size_t ob
         }
         return problems.Take();
     }
-    SceneBuild build(assets, world, problems, "~", objectLimit);
+    SceneBuild build(assets, world, problems, "~", objectLimit, costlyLimit);
     build.BuildScene(*document, path, scene);
     if (inert) {
         for (GameObject* root : scene.RootObjects()) {
@@ -46,15 +47,17 @@ SceneLoader::SceneLoader(AssetDatabase& assets) : _assets(assets) {}
 
 std::vector<AssetProblem> SceneLoader::Build(World& world, Scene& scene,
                                              std::string_view scenePath) {
-    return BuildFile(_assets, _inert, _objectLimit, world, scene, scenePath);
+    return BuildFile(_assets, _inert, _objectLimit, _costlyComponentLimit, world, scene, scenePath);
 }
 
 SceneBuilder SceneLoader::MakeBuilder(std::string scenePath) const {
     AssetDatabase* assets = &_assets;
     const bool inert = _inert;
     const size_t limit = _objectLimit;
-    return [assets, inert, limit, scenePath = std::move(scenePath)](World& world, Scene& scene) {
-        return BuildFile(*assets, inert, limit, world, scene, scenePath).empty();
+    const size_t costlyLimit = _costlyComponentLimit;
+    return [assets, inert, limit, costlyLimit, scenePath = std::move(scenePath)](World& world,
+                                                                                 Scene& scene) {
+        return BuildFile(*assets, inert, limit, costlyLimit, world, scene, scenePath).empty();
     };
 }
 
@@ -90,7 +93,8 @@ GameObject* SceneLoader::InstantiatePrefab(World& world, std::string_view prefab
                         {},
                         "there is no open scene to place the prefab in"});
         } else {
-            SceneBuild build(_assets, world, log, fmt::format("~r{}-", ++instances), _objectLimit);
+            SceneBuild build(_assets, world, log, fmt::format("~r{}-", ++instances), _objectLimit,
+                             _costlyComponentLimit);
             root = build.BuildPrefab(std::string(prefabPath), parent, *scene);
             if (root != nullptr && _inert) {
                 root->SetActive(false);

@@ -48,6 +48,9 @@ public:
     /// 100,000); beyond it they are refused with a problem naming the file.
     void SetObjectLimit(size_t limit) { _objectLimit = limit; }
     size_t ObjectLimit() const { return _objectLimit; }
+    /// One limit for every costly kind of component (SceneBuild::CostlyKinds) instead of each
+    /// kind's own; 0 goes back to those. Beyond it they are refused with a problem.
+    void SetCostlyComponentLimit(size_t limit) { _costlyComponentLimit = limit; }
 
     /// Builds the scene file's objects into `scene`. Call it inside a construction batch, as
     /// the core's CreateScene and LoadScene do around a SceneBuilder.
@@ -72,6 +75,7 @@ private:
     AssetDatabase& _assets;
     bool _inert = false;
     size_t _objectLimit = SceneBuild::DefaultObjectLimit;
+    size_t _costlyComponentLimit = 0;
 };
 
 }  // namespace Engine
