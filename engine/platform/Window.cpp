@@ -297,6 +297,8 @@ WindowCreateResult Window::Create(const WindowSettings& settings) {
         return result;
     }
     TryOnlyNamedDisplays();
+    // A phone's Back button comes as a key (Back) for the game to answer, instead of closing it.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Other layers (input, audio) may have started SDL already; only the video part is ours.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         result.Error = SdlError("Could not open a display (is DISPLAY set?)");

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "game/flow/GameEventsDispatcher.h"
+#include "game/player/MouseLook.h"
 #include "game/player/PlayerViewing.h"
 #include "game/player/ViewingSensivitySettings.h"
 #include "tests/game/GameTestWorld.h"
@@ -224,6 +228,90 @@ TEST(PlayerViewing, CatchOrPhotoStopsTheLooking) {
         EXPECT_NEAR(rig.Yaw(), 0.0f, 1e-4f);
         EXPECT_EQ(rig.viewing->CurrentRotX(), 0.0f);
     }
+}
+
+/// Mouse-look on the look rig, with the HUD's pause button standing for "being played".
+struct MouseLookRig : LookRig {
+    MouseLookRig(GameTestWorld& test, bool hasTouchScreen) : LookRig(test, 400.0f) {
+        test.input.SetDevices(true, hasTouchScreen);
+        pauseButton = &test.world.CreateObject("PauseButton").AddComponent<Engine::Button>();
+        {
+            Engine::World::ConstructionBatch batch(test.world);
+            look = &test.world.CreateObject("MouseLook").AddComponent<MouseLook>();
+            look->Setup(viewing, pauseButton, nullptr, nullptr);
+        }
+        test.Step();
+    }
+    /// The captured mouse moved by `units` (window units, y down), seen in the next frame.
+    void Move(glm::ivec2 units) {
+        Engine::PlatformEvent motion;
+        motion.EventType = Engine::PlatformEvent::Type::MouseMotion;
+        motion.Motion = units;
+        test.input.HandleEvent(motion);
+        test.Step();
+    }
+    bool Held() const { return look->IsHoldingPointer() && test.input.IsPointerCaptured(); }
+
+    Engine::Button* pauseButton = nullptr;
+    MouseLook* look = nullptr;
+};
+
+TEST(MouseLook, IsOnByDefaultWithAMouseAndNoTouchScreen) {
+    for (const bool touchScreen : {false, true}) {
+        GameTestWorld test;
+        MouseLookRig rig(test, touchScreen);
+        EXPECT_EQ(rig.look->IsOn(), !touchScreen);
+        EXPECT_EQ(rig.Held(), !touchScreen);
+        rig.look->Toggle();
+        test.Step();
+        EXPECT_EQ(rig.Held(), touchScreen) << "switched in the pause screen";
+    }
+}
+
+TEST(MouseLook, TurnsByTheShareOfTheWidthAndLetsGoWheneverThePlayStops) {
+    GameTestWorld test;
+    MouseLookRig rig(test, false);
+    ASSERT_TRUE(rig.Held());
+    rig.Move({192, -96});  // a tenth of the width right, a twentieth up
+    EXPECT_NEAR(rig.Yaw(), 54.0f, 0.01f);
+    EXPECT_NEAR(rig.Pitch(), -27.0f, 0.01f);
+
+    // A screen hides the pause button: the pointer goes free and moving it turns nothing.
+    rig.pauseButton->GetGameObject().SetActive(false);
+    test.Step();
+    EXPECT_FALSE(rig.Held());
+    rig.Move({500, 0});
+    EXPECT_NEAR(rig.Yaw(), 54.0f, 0.01f);
+    rig.pauseButton->GetGameObject().SetActive(true);
+    test.Step();
+    EXPECT_TRUE(rig.Held());
+
+    test.world.SetApplicationFocus(false);
+    test.Step();
+    EXPECT_FALSE(rig.Held()) << "focus lost";
+    test.world.SetApplicationFocus(true);
+    test.Step();
+    EXPECT_TRUE(rig.Held());
+
+    Engine::Time::SetTimeScale(0.0f);
+    test.Step();
+    EXPECT_FALSE(rig.Held()) << "game time stands still";
+    Engine::Time::SetTimeScale(1.0f);
+    test.Step();
+    EXPECT_TRUE(rig.Held());
+
+    test.dispatcher->Publish(GameEvent::PlayerCatched);
+    test.Step();
+    EXPECT_FALSE(rig.Held()) << "caught: the view no longer turns";
+}
+
+TEST(MouseLook, LeavingTheSceneLetsThePointerGo) {
+    GameTestWorld test;
+    MouseLookRig rig(test, false);
+    ASSERT_TRUE(rig.Held());
+    test.world.Destroy(rig.look->GetGameObject());
+    test.Step();
+    EXPECT_FALSE(test.input.IsPointerCaptured());
 }
 
 }  // namespace
