@@ -128,4 +128,77 @@ TextureCanvas CellarStone() {
     return canvas;
 }
 
+TextureCanvas StripedWallpaper() {
+    TextureCanvas canvas(kSize, kSize);
+    constexpr int kRepeat = kSize / 4;  // four repeats a metre
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const int in = x % kRepeat;
+            // A broad stripe, a gap, a narrow one, a gap; hairlines edge the broad one.
+            float ink = 0.0f;
+            if (in >= 2 && in < 14) {
+                ink = 0.22f;
+            } else if (in >= 19 && in < 23) {
+                ink = 0.16f;
+            }
+            if (in == 1 || in == 14) {
+                ink = 0.3f;
+            }
+            const float stain = TilingFbm(x / 32.0f, y / 32.0f, 4, 23);
+            const float paper = 0.86f + 0.05f * TilingNoise(x / 1.5f, y / 1.5f, 85, 13);
+            float v = paper - ink;
+            v *= 0.8f + 0.24f * stain;
+            canvas.At(x, y) = glm::vec3(v, v * 0.97f, v * 0.92f);
+        }
+    }
+    return canvas;
+}
+
+TextureCanvas Panelling() {
+    TextureCanvas canvas(kSize, kSize);
+    constexpr int kPanel = kSize / 2;  // two panels across a metre, one up
+    constexpr float kFrame = 9.0f;     // the stiles and rails round each panel
+    constexpr float kBevel = 6.0f;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float inX = static_cast<float>(x % kPanel) + 0.5f;
+            const float inY = static_cast<float>(y) + 0.5f;
+            const float fromEdge =
+                std::min({inX, static_cast<float>(kPanel) - inX, inY, kSize - inY}) - kFrame;
+            const float g = Grain(static_cast<float>(x), static_cast<float>(y), 57);
+            float v = 0.62f + 0.3f * g;
+            if (fromEdge < 0.0f) {
+                v *= 0.9f;  // the frame, a shade darker than the panel
+            } else if (fromEdge < kBevel) {
+                // The bevel: lit from above and the left, shaded below and to the right.
+                const bool upperLeft = inX - kFrame < kBevel ? true : inY > kSize - kFrame - kBevel;
+                v *= upperLeft ? 1.12f : 0.72f;
+            }
+            if (std::abs(fromEdge) < 0.8f) {
+                v *= 0.55f;  // the groove where panel meets frame
+            }
+            canvas.At(x, y) = glm::vec3(v, v * 0.9f, v * 0.8f);
+        }
+    }
+    return canvas;
+}
+
+TextureCanvas Plaster() {
+    TextureCanvas canvas(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float rough = TilingFbm(x / 16.0f, y / 16.0f, 8, 71);
+            const float damp = glm::smoothstep(0.55f, 0.8f, TilingFbm(x / 48.0f, y / 64.0f, 2, 5));
+            // Cracks: thin valleys of a bent noise.
+            const float bend = TilingFbm(x / 24.0f, y / 24.0f, 4, 19);
+            const float crack = 1.0f - glm::smoothstep(0.0f, 0.012f, std::abs(bend - 0.5f));
+            float v = 0.8f + 0.12f * rough;
+            v *= 1.0f - 0.15f * damp;
+            v *= 1.0f - 0.35f * crack;
+            canvas.At(x, y) = glm::vec3(v * 0.98f, v, v * 0.96f);
+        }
+    }
+    return canvas;
+}
+
 }  // namespace GrimhaldeTexgen

@@ -15,5 +15,11 @@ TextureCanvas Wood();
 TextureCanvas Floorboards();
 /// Rough blocks in offset courses with deep mortar joints.
 TextureCanvas CellarStone();
+/// Broad and narrow upright stripes with a fine line between, on faded paper.
+TextureCanvas StripedWallpaper();
+/// Wood panelling: two raised panels a metre, their bevels catching the light, in grained frames.
+TextureCanvas Panelling();
+/// Bare lime plaster, cracked and stained by damp.
+TextureCanvas Plaster();
 
 }  // namespace GrimhaldeTexgen
