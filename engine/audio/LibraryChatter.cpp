@@ -1,6 +1,5 @@
 #include "engine/audio/LibraryChatter.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,12 +11,12 @@
 namespace Engine {
 
 LibraryChatter::LibraryChatter() {
-    char name[] = "/tmp/grimhalde-chatter-XXXXXX";
-    _captureFile = ::mkstemp(name);
-    if (_captureFile < 0) {
+    // A nameless file in the system's temporary folder, gone when closed.
+    _capture = std::tmpfile();
+    if (_capture == nullptr) {
         return;  // the output stays where it was
     }
-    ::unlink(name);
+    _captureFile = ::fileno(_capture);
     std::fflush(stderr);
     _savedError = ::dup(STDERR_FILENO);
     if (_savedError < 0 || ::dup2(_captureFile, STDERR_FILENO) < 0) {
@@ -25,7 +24,8 @@ LibraryChatter::LibraryChatter() {
             ::close(_savedError);
             _savedError = -1;
         }
-        ::close(_captureFile);
+        std::fclose(_capture);
+        _capture = nullptr;
         _captureFile = -1;
     }
 }
@@ -44,7 +44,7 @@ LibraryChatter::~LibraryChatter() {
     while ((n = ::read(_captureFile, buffer, sizeof buffer)) > 0 && text.size() < 64 * 1024) {
         text.append(buffer, static_cast<size_t>(n));
     }
-    ::close(_captureFile);
+    std::fclose(_capture);
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+
 namespace Engine {
 
 /// While it lives, what libraries write to the process's error output goes to the game's log
@@ -14,6 +16,7 @@ public:
     LibraryChatter& operator=(const LibraryChatter&) = delete;
 
 private:
+    std::FILE* _capture = nullptr;
     int _savedError = -1;
     int _captureFile = -1;
 };
