@@ -73,11 +73,14 @@ public:
         }
         return nullptr;
     }
+    /// Every component that is a T, in the order they were added. Like GetComponent, it skips
+    /// components already marked for destruction (they go at the end of the frame).
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> matches;
         for (const auto& component : _components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (auto* match = dynamic_cast<T*>(component.get());
+                match != nullptr && !component->_destroyed) {
                 matches.push_back(match);
             }
         }

@@ -35,6 +35,26 @@ public:
 struct Trapdoor : Door {
     ENGINE_OBJECT(Trapdoor, Door)
 };
+// What a component finds on its object while it is being destroyed.
+struct Sighting {
+    std::vector<IOpenable*> Openables;
+    std::vector<Door*> DoorsFromTheParent;
+    IOpenable* First = nullptr;
+};
+struct LookingRoundAtItsEnd : Door {
+    ENGINE_OBJECT(LookingRoundAtItsEnd, Door)
+public:
+    Sighting* sighting = nullptr;
+
+protected:
+    void OnDestroy() override {
+        GameObject& own = GetGameObject();
+        sighting->Openables = own.GetComponents<IOpenable>();
+        sighting->DoorsFromTheParent =
+            own.GetTransform().Parent()->GetGameObject().GetComponentsInChildren<Door>();
+        sighting->First = own.GetComponent<IOpenable>();
+    }
+};
 struct FocusWatcher : Component {
     ENGINE_OBJECT(FocusWatcher, Component)
 public:
@@ -174,6 +194,23 @@ TEST_F(LifecycleTest, LookupsByContractOnTheObjectAndBelowAndTheTypeRegistry) {
     world.Destroy(trapdoor);
     world.Step(0.016f);
     EXPECT_EQ(hatch.GetComponent<IOpenable>(), nullptr);
+}
+
+TEST_F(LifecycleTest, AComponentBeingDestroyedIsFoundByNoLookup) {
+    world.CreateScene("Test");
+    GameObject& house = world.CreateObject("House");
+    GameObject& hatch = world.CreateObject("Hatch", &house.GetTransform());
+    Sighting sighting;
+    auto& going = hatch.AddComponent<LookingRoundAtItsEnd>();
+    going.sighting = &sighting;
+    Trapdoor& staying = hatch.AddComponent<Trapdoor>();
+    world.Step(0.016f);
+    world.Destroy(going);
+    world.Step(0.016f);
+    // While it is told of its end it is no longer among its object's components.
+    EXPECT_THAT(sighting.Openables, ElementsAre(&staying));
+    EXPECT_THAT(sighting.DoorsFromTheParent, ElementsAre(&staying));
+    EXPECT_EQ(sighting.First, &staying);
 }
 
 TEST_F(LifecycleTest, FocusChangesReachEnabledComponentsOfActiveObjectsOnce) {
