@@ -184,7 +184,7 @@ float DebugConsole::PanelHeight(float screenHeight) {
     return std::min(screenHeight, size * 1.25f * static_cast<float>(kShownLines + 1) + size);
 }
 
-void DebugConsole::Draw(Engine::IRenderer& renderer, const Engine::Font* font) const {
+void DebugConsole::Draw(Engine::IRenderer& renderer, Engine::Font* font) const {
     if (!_open) {
         return;
     }

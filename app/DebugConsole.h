@@ -72,7 +72,7 @@ public:
     static float PanelHeight(float screenHeight);
     /// Draws the panel over the top of the screen when open (screen-space calls only, so call
     /// it last in the frame). Without a font only the panel is drawn.
-    void Draw(Engine::IRenderer& renderer, const Engine::Font* font) const;
+    void Draw(Engine::IRenderer& renderer, Engine::Font* font) const;
 
     struct OutputBuffer;
 

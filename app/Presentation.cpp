@@ -260,7 +260,7 @@ void Presentation::Present() {
     // glyph sheet up ahead of its first text; later ones go in the quiet frames of the scenes.
     // The window's first frame, long already with its first present, is left alone.
     const Engine::RenderStats shown = _renderer->GetStats();
-    if (const Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr;
+    if (Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr;
         font != nullptr && ++_presented > 1 && shown.MeshesSubmitted == 0 &&
         shown.SpritesDrawn == 0) {
         font->MakePreparedAtlases(1);
@@ -283,7 +283,7 @@ void Presentation::PrepareScenes(Engine::World& world, Engine::AssetDatabase& as
     if (_headless || _window == nullptr) {
         return;  // nothing is drawn: what headless runs load stays as it was
     }
-    if (const Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr) {
+    if (Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr) {
         const glm::vec2 screen(_window->GetDrawableSize());
         font->PrepareAtlases([roots = assets.Roots(), files = sceneFiles, screen] {
             return LabelPixelSizes(roots, files, screen);
@@ -291,7 +291,7 @@ void Presentation::PrepareScenes(Engine::World& world, Engine::AssetDatabase& as
     }
     Engine::AssetPrefetch& prefetch =
         world.AddSystem<Engine::AssetPrefetch>(world, assets, std::move(sceneFiles));
-    if (const Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr) {
+    if (Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr) {
         // The sheets come up one a frame; the packing may still be under way.
         prefetch.SetQuietWork(
             [font] { return font->MakePreparedAtlases(1) > 0 || font->IsPreparing(); });

@@ -80,7 +80,10 @@ struct Font::Face {
 
 struct Font::Atlas {
     int BakedSize = 0;
+    int Side = 0;
     std::shared_ptr<Engine::Texture> Texture;
+    /// The sheet's pixels until it goes up.
+    std::vector<std::uint8_t> Rgba;
     std::vector<stbtt_packedchar> Chars[std::size(kRanges)];
 
     const stbtt_packedchar* Find(int codepoint) const {
@@ -219,7 +222,7 @@ Font::Bake Font::BakeAtlas(const std::vector<unsigned char>& fontBytes, int bake
     return bake;
 }
 
-void Font::PrepareAtlases(std::function<std::vector<float>()> sizes) const {
+void Font::PrepareAtlases(std::function<std::vector<float>()> sizes) {
     if (_preparation != nullptr || !sizes) {
         return;
     }
@@ -303,7 +306,7 @@ const Font::Atlas& Font::GetAtlas(float sizePixels) const {
     return MakeAtlas(prepared ? std::move(*prepared) : BakeAtlas(_face->Bytes, baked));
 }
 
-int Font::MakePreparedAtlases(int count) const {
+int Font::MakePreparedAtlases(int count) {
     if (_preparation == nullptr) {
         return 0;
     }
@@ -317,7 +320,7 @@ int Font::MakePreparedAtlases(int count) const {
     }
     for (Bake& bake : ready) {
         if (!_atlases.contains(bake.BakedSize)) {
-            MakeAtlas(std::move(bake));
+            Uploaded(MakeAtlas(std::move(bake)));
         }
     }
     return static_cast<int>(ready.size());
@@ -341,13 +344,23 @@ const Font::Atlas& Font::MakeAtlas(Bake bake) const {
     for (std::size_t r = 0; r < std::size(kRanges); ++r) {
         atlas->Chars[r] = std::move(bake.Chars[r]);
     }
-    atlas->Texture = _factory ? _factory(bake.Side, bake.Side) : nullptr;
-    if (atlas->Texture) {
-        atlas->Texture->SetPixelsRgba8(bake.Rgba);
-        atlas->Texture->SetWrap(TextureWrap::Clamp);
-        atlas->Texture->Apply();
-    }
+    atlas->Side = bake.Side;
+    atlas->Rgba = std::move(bake.Rgba);
     return *_atlases.emplace(baked, std::move(atlas)).first->second;
+}
+
+const std::shared_ptr<Texture>& Font::Uploaded(const Atlas& packed) {
+    Atlas& atlas = *_atlases.at(packed.BakedSize);
+    if (!atlas.Texture && !atlas.Rgba.empty() && _factory) {
+        atlas.Texture = _factory(atlas.Side, atlas.Side);
+        if (atlas.Texture) {
+            atlas.Texture->SetPixelsRgba8(atlas.Rgba);
+            atlas.Texture->SetWrap(TextureWrap::Clamp);
+            atlas.Texture->Apply();
+        }
+        atlas.Rgba = {};
+    }
+    return atlas.Texture;
 }
 
 float Font::LineWidth(const Atlas& atlas, std::string_view line, float scale) const {
@@ -377,8 +390,7 @@ glm::vec2 Font::MeasureText(std::string_view text, float sizePixels, float lineS
 }
 
 std::shared_ptr<Texture> Font::LayoutText(std::string_view text, const glm::vec2& anchor,
-                                          const TextStyle& style,
-                                          std::vector<GlyphQuad>& quads) const {
+                                          const TextStyle& style, std::vector<GlyphQuad>& quads) {
     std::string key(reinterpret_cast<const char*>(&anchor), sizeof anchor);
     key.append(reinterpret_cast<const char*>(&style.SizePixels), sizeof style.SizePixels);
     key.append(reinterpret_cast<const char*>(&style.LineSpacing), sizeof style.LineSpacing);
@@ -399,11 +411,12 @@ std::shared_ptr<Texture> Font::LayoutText(std::string_view text, const glm::vec2
 }
 
 std::shared_ptr<Texture> Font::LayOut(std::string_view text, const glm::vec2& anchor,
-                                      const TextStyle& style, std::vector<GlyphQuad>& quads) const {
+                                      const TextStyle& style, std::vector<GlyphQuad>& quads) {
     const Atlas& atlas = GetAtlas(style.SizePixels);
+    const std::shared_ptr<Texture>& sheet = Uploaded(atlas);
     const float scale = style.SizePixels / static_cast<float>(atlas.BakedSize);
     const float lineHeight = GetLineHeight(style.SizePixels) * style.LineSpacing;
-    const float side = atlas.Texture ? static_cast<float>(atlas.Texture->GetWidth()) : 1.0f;
+    const float side = sheet ? static_cast<float>(sheet->GetWidth()) : 1.0f;
     float baseline = std::round(anchor.y - GetAscent(style.SizePixels));
     ForEachLine(text, [&](std::string_view line) {
         const float width = LineWidth(atlas, line, scale);
@@ -431,7 +444,7 @@ std::shared_ptr<Texture> Font::LayOut(std::string_view text, const glm::vec2& an
         }
         baseline -= std::round(lineHeight);
     });
-    return atlas.Texture;
+    return sheet;
 }
 
 }  // namespace Engine

@@ -61,20 +61,20 @@ public:
     float GetAscent(float sizePixels) const;
 
     /// Places the glyphs of `text` with the top of the first line at `anchor.y` and each line
-    /// aligned on `anchor.x`. Appends to `quads` and returns the atlas they sample.
+    /// aligned on `anchor.x`. Appends to `quads` and returns the atlas they sample, whose sheet
+    /// goes up to the GPU here the first time it is drawn from.
     std::shared_ptr<Texture> LayoutText(std::string_view text, const glm::vec2& anchor,
-                                        const TextStyle& style,
-                                        std::vector<GlyphQuad>& quads) const;
+                                        const TextStyle& style, std::vector<GlyphQuad>& quads);
 
     /// Bakes the atlases of the pixel sizes `sizes` returns on a worker thread, so that the
     /// first text drawn at one of them (a scene's opening frame) finds its glyphs packed; the
     /// sheet is still uploaded by the caller's thread at that first use. `sizes` itself runs on
     /// the worker. A size asked for while the worker still has it on its list waits for it.
     /// Once per font; the font's destructor waits for the worker.
-    void PrepareAtlases(std::function<std::vector<float>()> sizes) const;
+    void PrepareAtlases(std::function<std::vector<float>()> sizes);
     /// Uploads the sheets of up to `count` sizes the worker has packed (on the caller's
     /// thread, the renderer's); the number made. For frames with time to spare.
-    int MakePreparedAtlases(int count) const;
+    int MakePreparedAtlases(int count);
     /// True while the worker still packs, or packed sheets wait to go up.
     bool IsPreparing() const;
 
@@ -85,17 +85,22 @@ private:
     struct Preparation;
 
     Font();
+    /// The glyphs packed at the size `sizePixels` is drawn from, packed now if no one has
+    /// yet. Packing is a cache of the font's outlines: measuring packs but uploads nothing.
     const Atlas& GetAtlas(float sizePixels) const;
+    /// The atlas's sheet on the GPU, sent up on first use.
+    const std::shared_ptr<Texture>& Uploaded(const Atlas& atlas);
     /// Packs the glyphs at `baked` pixels; touches nothing but its arguments.
     static Bake BakeAtlas(const std::vector<unsigned char>& fontBytes, int baked);
     std::optional<Bake> TakePrepared(int baked) const;
     const Atlas& MakeAtlas(Bake bake) const;
     std::shared_ptr<Texture> LayOut(std::string_view text, const glm::vec2& anchor,
-                                    const TextStyle& style, std::vector<GlyphQuad>& quads) const;
+                                    const TextStyle& style, std::vector<GlyphQuad>& quads);
     float LineWidth(const Atlas& atlas, std::string_view line, float scale) const;
 
     std::unique_ptr<Face> _face;
     TextureFactory _factory;
+    /// Packed glyphs by baked size; measuring fills it too, hence mutable.
     mutable std::map<int, std::unique_ptr<Atlas>> _atlases;
     /// Laid-out texts by everything that places their glyphs: a label drawn again as it was is
     /// not laid out again.
@@ -103,8 +108,8 @@ private:
         std::vector<GlyphQuad> Quads;
         std::shared_ptr<Texture> AtlasTexture;
     };
-    mutable std::unordered_map<std::string, Layout> _layouts;
-    mutable std::unique_ptr<Preparation> _preparation;
+    std::unordered_map<std::string, Layout> _layouts;
+    std::unique_ptr<Preparation> _preparation;
 };
 
 }  // namespace Engine

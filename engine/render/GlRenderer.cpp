@@ -503,7 +503,7 @@ void GlRenderer::DrawRect(const glm::vec2& position, const glm::vec2& size,
     ++_frameStats.SpritesDrawn;
 }
 
-void GlRenderer::DrawText(const Font& font, std::string_view text, const glm::vec2& anchor,
+void GlRenderer::DrawText(Font& font, std::string_view text, const glm::vec2& anchor,
                           const TextStyle& style) {
     if (!_inFrame || text.empty()) {
         return;

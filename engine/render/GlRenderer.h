@@ -42,7 +42,7 @@ public:
                     const glm::vec4& colour) override;
     void DrawRect(const glm::vec2& position, const glm::vec2& size,
                   const glm::vec4& colour) override;
-    void DrawText(const Font& font, std::string_view text, const glm::vec2& anchor,
+    void DrawText(Font& font, std::string_view text, const glm::vec2& anchor,
                   const TextStyle& style) override;
     void EndFrame() override;
     Image ReadPixels() override;

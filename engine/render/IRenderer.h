@@ -84,7 +84,7 @@ public:
     virtual void DrawRect(const glm::vec2& position, const glm::vec2& size,
                           const glm::vec4& colour) = 0;
     /// Draws text with the top of its first line at `anchor.y`, each line aligned on `anchor.x`.
-    virtual void DrawText(const Font& font, std::string_view text, const glm::vec2& anchor,
+    virtual void DrawText(Font& font, std::string_view text, const glm::vec2& anchor,
                           const TextStyle& style) = 0;
 
     /// Finishes the frame; afterwards ReadPixels() returns it and Window::Present() shows it.

@@ -24,7 +24,7 @@ public:
     void DrawRect(const glm::vec2&, const glm::vec2&, const glm::vec4&) override {
         ++_frame.SpritesDrawn;
     }
-    void DrawText(const Font&, std::string_view, const glm::vec2&, const TextStyle&) override {}
+    void DrawText(Font&, std::string_view, const glm::vec2&, const TextStyle&) override {}
     void EndFrame() override { _last = _frame; }
     Image ReadPixels() override { return {}; }
     std::string SaveScreenshot(const std::string& path) override;

@@ -13,7 +13,7 @@ struct UiDrawContext {
     IRenderer& Renderer;
     const UiSpriteLibrary& Sprites;
     /// The default font; nullptr when none is loaded (labels then draw nothing).
-    const Font* DefaultFont = nullptr;
+    Font* DefaultFont = nullptr;
     /// Screen pixels per canvas unit.
     float Scale = 1.0f;
     /// Multiplies every colour drawn: the dimming of a pressed or disabled control's subtree.

@@ -60,7 +60,7 @@ public:
     void SetDefaultFont(std::shared_ptr<Font> font) { _font = std::move(font); }
     /// Loads the labels' font with `renderer`; false (logged) when it cannot be read.
     bool LoadDefaultFont(IRenderer& renderer, const std::string& path);
-    const Font* DefaultFont() const { return _font.get(); }
+    Font* DefaultFont() const { return _font.get(); }
     UiSpriteLibrary& Sprites() { return _sprites; }
 
     /// The component that would take a finger landing at `screenPixels` (an IPointerTarget,

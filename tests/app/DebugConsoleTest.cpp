@@ -151,7 +151,7 @@ public:
                   const glm::vec4& colour) override {
         Rects.push_back({position, size, colour});
     }
-    void DrawText(const Engine::Font&, std::string_view text, const glm::vec2&,
+    void DrawText(Engine::Font&, std::string_view text, const glm::vec2&,
                   const Engine::TextStyle&) override {
         Texts.emplace_back(text);
     }

@@ -51,7 +51,7 @@ public:
         Panel.push_back({position, position + size});
         PanelBeforeText = PanelBeforeText && Texts.empty();
     }
-    void DrawText(const Engine::Font&, std::string_view text, const glm::vec2&,
+    void DrawText(Engine::Font&, std::string_view text, const glm::vec2&,
                   const Engine::TextStyle&) override {
         Texts.emplace_back(text);
     }

@@ -31,7 +31,7 @@ public:
     void SubmitMesh(const std::shared_ptr<Mesh>&, const Material&, const glm::mat4&) override {}
     void DrawSprite(const Sprite&, const glm::vec2&, const glm::vec2&, const glm::vec4&) override {}
     void DrawRect(const glm::vec2&, const glm::vec2&, const glm::vec4&) override {}
-    void DrawText(const Font&, std::string_view, const glm::vec2&, const TextStyle&) override {}
+    void DrawText(Font&, std::string_view, const glm::vec2&, const TextStyle&) override {}
     void EndFrame() override {}
     Image ReadPixels() override { return {}; }
     std::string SaveScreenshot(const std::string&) override { return "not drawing"; }

@@ -69,7 +69,7 @@ TEST(FontPrepare, SheetsPackedAheadLayOutAsThosePackedOnFirstUse) {
     auto plain = renderer.LoadFont(kFontPath);
     ASSERT_TRUE(prepared.Ok() && plain.Ok());
     prepared.Value()->PrepareAtlases([] { return std::vector<float>{20.0f, 61.6f, 20.2f}; });
-    const auto quads = [](const Font& font, float size) {
+    const auto quads = [](Font& font, float size) {
         std::vector<GlyphQuad> out;
         TextStyle style;
         style.SizePixels = size;
@@ -113,6 +113,25 @@ TEST(FontPrepare, PackedSheetsGoUpAheadAtTheCountAskedForAndASizeListFailureIsHa
     ASSERT_TRUE(other.Ok());
     other.Value()->PrepareAtlases([]() -> std::vector<float> { throw std::runtime_error("gone"); });
     EXPECT_GT(other.Value()->MeasureText("Key", 14.0f).x, 0.0f);
+}
+
+TEST(FontMeasure, MeasuringSendsNothingToTheGpuAndDrawingSendsEachSheetOnce) {
+    NullRenderer renderer;
+    int sheets = 0;
+    auto font = Font::Load(kFontPath, [&](int width, int height) {
+        ++sheets;
+        return renderer.CreateTexture(width, height);
+    });
+    ASSERT_TRUE(font.Ok());
+    EXPECT_GT(font.Value()->MeasureText("Key", 18.0f).x, 0.0f);
+    EXPECT_GT(font.Value()->GetLineHeight(18.0f), 0.0f);
+    EXPECT_EQ(sheets, 0);
+    std::vector<GlyphQuad> quads;
+    TextStyle style;
+    style.SizePixels = 18.0f;
+    EXPECT_NE(font.Value()->LayoutText("Key", {0.0f, 0.0f}, style, quads), nullptr);
+    font.Value()->LayoutText("Drawer", {0.0f, 0.0f}, style, quads);
+    EXPECT_EQ(sheets, 1);
 }
 
 TEST(FontMeasure, MissingFileIsAnError) {

@@ -30,7 +30,7 @@ public:
                   const glm::vec4& colour) override {
         Calls.push_back({"rect", position, size, colour, {}});
     }
-    void DrawText(const Font&, std::string_view text, const glm::vec2& anchor,
+    void DrawText(Font&, std::string_view text, const glm::vec2& anchor,
                   const TextStyle& style) override {
         Calls.push_back({"text", anchor, {style.SizePixels, 0}, style.Colour, std::string(text)});
     }
