@@ -14,6 +14,7 @@
 #include "engine/services/LocalAdvertisingService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "game/flow/GameOptions.h"
 #include "game/ui/FPSCounter.h"
 
 namespace Grimhalde {
@@ -189,6 +190,12 @@ bool CommandExecutor::Begin(const ScriptCommand& command) {
                 break;
             }
             KeyOrMouse(command);
+            break;
+        case Kind::Option:
+            if (std::string error;
+                !ProjectGrimhalde::GameOptions::SetByName(command.Name, command.Word, error)) {
+                Problem(command, error);
+            }
             break;
         case Kind::Quit:
             Engine::Application::Quit();

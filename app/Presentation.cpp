@@ -25,7 +25,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextureAsset.h"
 #include "engine/ui/UiSystem.h"
-#include "game/player/PlayerOptions.h"
+#include "game/flow/GameOptions.h"
 
 namespace Grimhalde {
 
@@ -158,8 +158,7 @@ void Presentation::SetWindowIcon(const Engine::AssetDatabase& assets) {
 
 void Presentation::RestoreFullscreen() {
     if (_window != nullptr && !_window->IsFullscreen() &&
-        ProjectGrimhalde::PlayerOptions::Load(ProjectGrimhalde::PlayerOptions::FilePath())
-            .Fullscreen) {
+        ProjectGrimhalde::GameOptions::Current().Fullscreen) {
         _window->SetFullscreen(true);
     }
 }
@@ -169,11 +168,10 @@ bool Presentation::IsFullscreen() const {
 }
 
 void Presentation::RememberFullscreen() const {
-    const std::string path = ProjectGrimhalde::PlayerOptions::FilePath();
-    ProjectGrimhalde::PlayerOptions options = ProjectGrimhalde::PlayerOptions::Load(path);
+    ProjectGrimhalde::PlayerOptions options = ProjectGrimhalde::GameOptions::Current();
     if (options.Fullscreen != _window->IsFullscreen()) {
         options.Fullscreen = _window->IsFullscreen();
-        options.Save(path);
+        ProjectGrimhalde::GameOptions::Change(options);
     }
 }
 

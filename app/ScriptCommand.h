@@ -26,6 +26,7 @@ struct ScriptCommand {
         Key,          // Action, Name = the key's name
         MouseMove,    // X, Y: window units moved, y down
         MouseButton,  // Action Down or Up: the left button
+        Option,       // Name = the option, Word = its value as written
         Quit,
     };
     enum class TouchPhase { Down, Move, Up };
@@ -43,6 +44,7 @@ struct ScriptCommand {
     float Y = 0.0f;
     float Value = 0.0f;
     std::string Name;
+    std::string Word;
     bool HasPosition = false;
     bool HasFocus = true;
     bool IfShown = false;

@@ -232,6 +232,13 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
         } else {
             return fail("'mouse' takes: mouse move DX DY, or mouse button down|up");
         }
+    } else if (verb == "option") {
+        command.Type = ScriptCommand::Kind::Option;
+        if (!needs(2, "a name and a value: option NAME VALUE")) {
+            return result;
+        }
+        command.Name = words[1];
+        command.Word = words[2];
     } else if (verb == "quit") {
         command.Type = ScriptCommand::Kind::Quit;
         if (!needs(0, "nothing")) {
@@ -240,7 +247,7 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
     } else {
         return fail("unknown command '" + verb +
                     "' (known: wait, frames, touch, joystick, click, click-if-shown, teleport, "
-                    "face, watch, timescale, screenshot, dump, focus, ad, fps, key, mouse, quit)");
+                    "face, watch, timescale, screenshot, dump, focus, ad, fps, key, mouse, option, quit)");
     }
     result.Command = std::move(command);
     return result;

@@ -14,6 +14,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/ads/VendraAdsSDKData.h"
 #include "game/contracts/IInventoryItem.h"
+#include "game/flow/GameOptions.h"
 #include "game/flow/SaveLoadSystem.h"
 #include "game/flow/ScenesSwitcher.h"
 #include "game/ghost/RadioReceiver.h"
@@ -197,6 +198,12 @@ void AddSaveFileState(nlohmann::ordered_json& game) {
     game["saveFile"] = parsed.is_discarded() ? nlohmann::ordered_json(text) : std::move(parsed);
 }
 
+/// "options": every option in effect, by the names of the options file and the `option` command.
+void AddOptionsState(nlohmann::ordered_json& game) {
+    game["options"] =
+        nlohmann::ordered_json::parse(ProjectGrimhalde::GameOptions::Current().ToJson());
+}
+
 nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     nlohmann::ordered_json game = nlohmann::ordered_json::object();
     AddHudState(game, world);
@@ -210,6 +217,7 @@ nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     AddInteractionState(game, world);
     AddBearState(game, world);
     AddSaveFileState(game);
+    AddOptionsState(game);
     return game;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/IRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Slider.h"
+#include "game/flow/GameOptions.h"
 
 namespace ProjectGrimhalde {
 
@@ -22,13 +23,13 @@ void BrightnessSettings::SetSlider(Engine::Slider* slider) {
 }
 
 void BrightnessSettings::Awake() {
-    _options = PlayerOptions::Load(PlayerOptions::FilePath());
+    _appliedRevision = GameOptions::Revision();
     Apply();
     Engine::Slider* slider = _brightnessSlider.Get();
     if (slider == nullptr) {
         return;  // the start-up's copy: it only brings the saved brightness to the menus
     }
-    slider->SetValueWithoutNotify(_options.Brightness);
+    slider->SetValueWithoutNotify(Brightness());
     slider->OnValueChanged().AddListener(this, &BrightnessSettings::OnSliderValueChanged);
 }
 
@@ -38,9 +39,27 @@ void BrightnessSettings::OnDestroy() {
     }
 }
 
+float BrightnessSettings::Brightness() const {
+    return GameOptions::Current().Brightness;
+}
+
+void BrightnessSettings::Update() {
+    // The settings screen changes the brightness too.
+    if (const std::uint64_t revision = GameOptions::Revision(); revision != _appliedRevision) {
+        _appliedRevision = revision;
+        Apply();
+        if (Engine::Slider* slider = _brightnessSlider.Get()) {
+            slider->SetValueWithoutNotify(Brightness());
+        }
+    }
+}
+
 void BrightnessSettings::OnSliderValueChanged(float sliderValue) {
-    _options.Brightness =
+    PlayerOptions options = GameOptions::Current();
+    options.Brightness =
         std::clamp(sliderValue, PlayerOptions::MinBrightness, PlayerOptions::MaxBrightness);
+    GameOptions::Change(options, false);
+    _appliedRevision = GameOptions::Revision();
     Apply();
     if (!_waitingForOptionsSaving) {
         _waitingForOptionsSaving = true;
@@ -49,11 +68,7 @@ void BrightnessSettings::OnSliderValueChanged(float sliderValue) {
 }
 
 void BrightnessSettings::RequestOptionsSaving() {
-    // The file also holds options other components keep: only the brightness is written.
-    PlayerOptions::Update(PlayerOptions::FilePath(),
-                          [brightness = _options.Brightness](PlayerOptions& saved) {
-                              saved.Brightness = brightness;
-                          });
+    GameOptions::Save();
     _waitingForOptionsSaving = false;
 }
 
@@ -63,7 +78,7 @@ void BrightnessSettings::Apply() const {
         return;  // headless: nothing is shown
     }
     Engine::FinalPass pass = render->Renderer().GetFinalPass();
-    pass.Gamma = _options.Brightness;
+    pass.Gamma = Brightness();
     render->Renderer().SetFinalPass(pass);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "game/player/PlayerOptions.h"
+
+#include "game/flow/PlayerOptions.h"
 
 namespace Engine {
 class Slider;
@@ -23,7 +25,7 @@ public:
 
     static constexpr float SaveDelay = 0.5f;
 
-    float Brightness() const { return _options.Brightness; }
+    float Brightness() const;
     /// The slider's value-changed handler.
     void OnSliderValueChanged(float sliderValue);
     /// The scheduled write of the options file.
@@ -36,12 +38,13 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
     void Apply() const;
 
     Engine::Handle<Engine::Slider> _brightnessSlider;
-    PlayerOptions _options;
+    std::uint64_t _appliedRevision = 0;
     bool _waitingForOptionsSaving = false;
 };
 

@@ -8,7 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
-#include "game/player/PlayerOptions.h"
+#include "game/flow/GameOptions.h"
 #include "game/player/PlayerViewing.h"
 
 namespace ProjectGrimhalde {
@@ -30,7 +30,8 @@ void MouseLook::Setup(PlayerViewing* viewing, Engine::Button* pauseButton,
 }
 
 void MouseLook::Awake() {
-    const PlayerOptions options = PlayerOptions::Load(PlayerOptions::FilePath());
+    const PlayerOptions& options = GameOptions::Current();
+    _optionsRevision = GameOptions::Revision();
     if (options.MouseLook) {
         _on = *options.MouseLook;
     } else {
@@ -46,12 +47,23 @@ void MouseLook::Awake() {
 
 void MouseLook::Toggle() {
     _on = !_on;
-    PlayerOptions::Update(PlayerOptions::FilePath(),
-                          [on = _on](PlayerOptions& saved) { saved.MouseLook = on; });
+    PlayerOptions options = GameOptions::Current();
+    options.MouseLook = _on;
+    GameOptions::Change(options);
+    _optionsRevision = GameOptions::Revision();
     ShowCaption();
 }
 
 void MouseLook::Update() {
+    // The settings screen and the `option` command switch it too.
+    if (const std::uint64_t revision = GameOptions::Revision(); revision != _optionsRevision) {
+        _optionsRevision = revision;
+        if (const std::optional<bool> chosen = GameOptions::Current().MouseLook;
+            chosen && *chosen != _on) {
+            _on = *chosen;
+            ShowCaption();
+        }
+    }
     Hold(ShouldHoldPointer());
     Engine::InputSystem* input = Engine::Input::System();
     PlayerViewing* viewing = _viewing.Get();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -58,6 +60,7 @@ private:
     bool _on = false;
     bool _holding = false;
     bool _hasFocus = true;
+    std::uint64_t _optionsRevision = 0;
 };
 
 }  // namespace ProjectGrimhalde

@@ -23,7 +23,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "game/player/PlayerOptions.h"
+#include "game/flow/PlayerOptions.h"
 #include "tests/app/ShellRun.h"
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/flow/LoopbackHttpServer.h"

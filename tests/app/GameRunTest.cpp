@@ -335,6 +335,33 @@ TEST_F(GameRun, TheFrameRateReadOutComesOnByItsFlagAndGoesOffByTheScript) {
     EXPECT_EQ(Dump("off.json")["game"]["hud"]["fpsCounter"], false);
 }
 
+TEST_F(GameRun, TheOptionCommandSetsAnOptionWritesTheFileAndTheDumpShowsEveryOption) {
+    const GameOutput run =
+        Play("frames 5\ndump " + _folder.File("before.json") +
+                 "\noption FieldOfView 80\noption StoryMode on\noption TextSize 9\n"
+                 "option Loudness 1\noption InvertLook maybe\nframes 1\ndump " +
+                 _folder.File("after.json") + "\nquit\n",
+             LoopbackHttpServer::ClosedPortUrl(), "--fixed-dt 0.02 --no-pacing");
+    EXPECT_EQ(run.status, 3) << "two of the commands name no option or no value:\n" << run.output;
+    EXPECT_TRUE(run.Has("no option 'Loudness'")) << run.output;
+    EXPECT_TRUE(run.Has("InvertLook takes on or off")) << run.output;
+    const nlohmann::ordered_json before = Dump("before.json")["game"]["options"];
+    EXPECT_EQ(before.dump(),
+              R"({"Brightness":1.0,"Fullscreen":false,"MasterVolume":1.0,"AmbienceVolume":1.0,)"
+              R"("EffectsVolume":1.0,"VoiceVolume":1.0,"InvertLook":false,"FieldOfView":62.0,)"
+              R"("TextSize":0,"ReduceEffects":false,"BatterySaver":false,"LeftHanded":false,)"
+              R"("StoryMode":false})");
+    const nlohmann::ordered_json after = Dump("after.json")["game"]["options"];
+    EXPECT_EQ(after["FieldOfView"], 80.0);
+    EXPECT_EQ(after["StoryMode"], true);
+    EXPECT_EQ(after["TextSize"], 2) << "brought into its range";
+    EXPECT_EQ(after["InvertLook"], false);
+    const nlohmann::json file =
+        nlohmann::json::parse(ReadFile(_folder.File("data/Settings/options.json")), nullptr, false);
+    EXPECT_EQ(file, nlohmann::json::parse(after.dump()));
+    EXPECT_FALSE(Dump("after.json")["save"].contains("FieldOfView")) << "the save keeps its 30";
+}
+
 TEST_F(GameRun, TheAimMarkIsReadOutAndLightsWhenTheViewRestsOnADoor) {
     const GameOutput run =
         Play("frames 10\nclick PlayButton\nwait 3.3\ndump " + _folder.File("hall.json") +

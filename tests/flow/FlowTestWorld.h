@@ -10,6 +10,7 @@
 #include "engine/services/MainThreadQueue.h"
 #include "engine/services/ServicesFrameSystem.h"
 #include "game/ads/VendraAdsSDKData.h"
+#include "game/flow/GameOptions.h"
 #include "game/flow/SaveProblemNotices.h"
 
 namespace GrimhaldeTest {
@@ -34,7 +35,7 @@ private:
 };
 
 /// Process-wide state back to a fresh run: ads status None, a fresh local ad service, an empty
-/// main-thread queue, no quit request, and the data folder.
+/// main-thread queue, no quit request, the data folder, and options read from it anew.
 inline void ResetRun(const std::string& dataFolder) {
     ProjectGrimhalde::VendraAdsSDKData::ResetForNewRun();
     ProjectGrimhalde::SaveProblemNotices::ResetForNewRun();
@@ -43,6 +44,7 @@ inline void ResetRun(const std::string& dataFolder) {
     Engine::MainThreadQueue::Main().Clear();
     Engine::Application::ClearQuitRequest();
     Engine::Application::SetPersistentDataPath(dataFolder);
+    ProjectGrimhalde::GameOptions::Forget();
 }
 
 }  // namespace GrimhaldeTest

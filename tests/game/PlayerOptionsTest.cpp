@@ -3,17 +3,19 @@
 #include <sstream>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Slider.h"
+#include "game/flow/GameOptions.h"
+#include "game/flow/PlayerOptions.h"
 #include "game/flow/SaveLoadSystem.h"
 #include "game/flow/SaveProblemNotices.h"
 #include "game/flow/ScenesSwitcher.h"
 #include "game/player/BrightnessSettings.h"
-#include "game/player/PlayerOptions.h"
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/game/GameTestWorld.h"
 
@@ -79,7 +81,11 @@ TEST(OptionsFile, SavingMakesTheSettingsFolderAndWritesOneCompactObject) {
     PlayerOptions options;
     options.Brightness = 1.25f;
     ASSERT_TRUE(options.Save(path));
-    EXPECT_EQ(ReadFile(path), R"({"Brightness":1.25,"Fullscreen":false})");
+    EXPECT_EQ(ReadFile(path),
+              R"({"Brightness":1.25,"Fullscreen":false,"MasterVolume":1.0,"AmbienceVolume":1.0,)"
+              R"("EffectsVolume":1.0,"VoiceVolume":1.0,"InvertLook":false,"FieldOfView":62.0,)"
+              R"("TextSize":0,"ReduceEffects":false,"BatterySaver":false,"LeftHanded":false,)"
+              R"("StoryMode":false})");
     EXPECT_EQ(PlayerOptions::Load(path), options);
     // Only the file itself is left: the atomic write's temporary file is gone.
     int files = 0;
@@ -88,6 +94,46 @@ TEST(OptionsFile, SavingMakesTheSettingsFolderAndWritesOneCompactObject) {
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+// Each option reads back what was set, is brought into its range from the file, and a value of
+// the wrong kind keeps the file aside like any damage.
+TEST(OptionsFile, EveryOptionRoundTripsIsClampedAndAWrongKindIsKeptAside) {
+    for (const PlayerOptions::Field& field : PlayerOptions::Fields()) {
+        SCOPED_TRACE(field.Name);
+        GrimhaldeTest::TemporaryFolder folder;
+        const std::string path = folder.File("Settings/options.json");
+        const bool toggle = field.Type == PlayerOptions::Field::Kind::Toggle;
+        // The end of the range away from the default (the volumes start at their top).
+        const bool atTop = field.Type == PlayerOptions::Field::Kind::Number &&
+                           PlayerOptions{}.*field.Number == field.Max;
+        const float end = atTop ? field.Min : field.Max;
+        PlayerOptions options;
+        std::string error;
+        ASSERT_TRUE(options.SetByName(field.Name, toggle ? "on" : fmt::format("{:g}", end), error))
+            << error;
+        EXPECT_NE(options, PlayerOptions{}) << "the far end differs from the default";
+        ASSERT_TRUE(options.Save(path));
+        EXPECT_EQ(PlayerOptions::Load(path), options);
+
+        const std::string tooFar =
+            fmt::format(R"({{"{}":{}}})", field.Name,
+                        toggle ? "true" : fmt::format("{:g}", atTop ? end - 50 : end + 50));
+        WriteFile(path, tooFar);
+        EXPECT_EQ(PlayerOptions::Load(path), options) << "held at the end of the range";
+
+        WriteFile(path, fmt::format(R"({{"{}":"{}"}})", field.Name, "word"));
+        EXPECT_EQ(PlayerOptions::Load(path), PlayerOptions{});
+        EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+
+        EXPECT_FALSE(options.SetByName(field.Name, "word", error));
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    PlayerOptions options;
+    EXPECT_FALSE(options.SetByName("Loudness", "1", error));
+    EXPECT_NE(error.find("StoryMode"), std::string::npos) << "the message lists the names";
+    EXPECT_FALSE(options.SetByName("TextSize", "1.5", error)) << "steps are whole";
 }
 
 // A FIFO or a folder where the options' temporary file goes neither blocks a save nor takes
@@ -162,7 +208,8 @@ TEST_F(Brightness, AMoveShowsAtOnceAndABurstIsWrittenOnceWithItsLastValue) {
     _slider->SetValue(1.7f);
     EXPECT_FALSE(std::filesystem::exists(OptionsPath()));
     _test.StepFor(0.4f);
-    EXPECT_EQ(ReadFile(OptionsPath()), R"({"Brightness":1.7,"Fullscreen":false})");
+    EXPECT_EQ(PlayerOptions::Load(OptionsPath()).Brightness, 1.7f);
+    EXPECT_FALSE(PlayerOptions::Load(OptionsPath()).Fullscreen);
     EXPECT_FALSE(_settings->IsWaitingForOptionsSaving());
     // The progress record is not touched: the options live in their own file.
     EXPECT_FALSE(std::filesystem::exists(_folder.File("save.json")));
@@ -179,12 +226,13 @@ TEST(OptionsFile, TheFullscreenChoiceIsReadBackAndABrightnessWriteKeepsIt) {
 
 TEST_F(Brightness, AWriteKeepsAFullscreenChoiceMadeWhileTheSliderWasOpen) {
     CreateSettings();
-    PlayerOptions chosen = PlayerOptions::Load(OptionsPath());
+    PlayerOptions chosen = GameOptions::Current();
     chosen.Fullscreen = true;  // F11, after the options were read
-    ASSERT_TRUE(chosen.Save(OptionsPath()));
+    ASSERT_TRUE(GameOptions::Change(chosen));
     _slider->SetValue(1.9f);
     _test.StepFor(0.6f);
-    EXPECT_EQ(ReadFile(OptionsPath()), R"({"Brightness":1.9,"Fullscreen":true})");
+    EXPECT_EQ(PlayerOptions::Load(OptionsPath()).Brightness, 1.9f);
+    EXPECT_TRUE(PlayerOptions::Load(OptionsPath()).Fullscreen);
 }
 
 TEST_F(Brightness, AWritePendingWhenTheSceneEndsIsNotLost) {
