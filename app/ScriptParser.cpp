@@ -245,9 +245,10 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
             return result;
         }
     } else {
-        return fail("unknown command '" + verb +
-                    "' (known: wait, frames, touch, joystick, click, click-if-shown, teleport, "
-                    "face, watch, timescale, screenshot, dump, focus, ad, fps, key, mouse, option, quit)");
+        return fail(
+            "unknown command '" + verb +
+            "' (known: wait, frames, touch, joystick, click, click-if-shown, teleport, "
+            "face, watch, timescale, screenshot, dump, focus, ad, fps, key, mouse, option, quit)");
     }
     result.Command = std::move(command);
     return result;

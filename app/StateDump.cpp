@@ -198,10 +198,18 @@ void AddSaveFileState(nlohmann::ordered_json& game) {
     game["saveFile"] = parsed.is_discarded() ? nlohmann::ordered_json(text) : std::move(parsed);
 }
 
-/// "options": every option in effect, by the names of the options file and the `option` command.
+/// "options": every option in effect, by the names of the options file and the `option` command
+/// (an option the player has not chosen yet, MouseLook, is null).
 void AddOptionsState(nlohmann::ordered_json& game) {
-    game["options"] =
+    const nlohmann::ordered_json saved =
         nlohmann::ordered_json::parse(ProjectGrimhalde::GameOptions::Current().ToJson());
+    nlohmann::ordered_json options = nlohmann::ordered_json::object();
+    for (const ProjectGrimhalde::PlayerOptions::Field& field :
+         ProjectGrimhalde::PlayerOptions::Fields()) {
+        const auto found = saved.find(field.Name);
+        options[field.Name] = found != saved.end() ? *found : nlohmann::ordered_json();
+    }
+    game["options"] = std::move(options);
 }
 
 nlohmann::ordered_json BuildGameState(const Engine::World& world) {

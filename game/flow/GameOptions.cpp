@@ -9,7 +9,7 @@ namespace {
 struct State {
     std::optional<PlayerOptions> options;
     PlayerOptions base;  // as last read or written: what this run has not changed
-    std::string path;  // the file `options` came from
+    std::string path;    // the file `options` came from
     std::uint64_t revision = 1;
 };
 

@@ -92,10 +92,9 @@ PlayerOptions PlayerOptions::Load(const std::string& path) {
                     KeepAside(path, std::string(field.Name) + " is not a whole number");
                     return PlayerOptions{};
                 }
-                options.*field.Step =
-                    static_cast<int>(std::clamp(found->get<long long>(),
-                                                static_cast<long long>(field.Min),
-                                                static_cast<long long>(field.Max)));
+                options.*field.Step = static_cast<int>(
+                    std::clamp(found->get<long long>(), static_cast<long long>(field.Min),
+                               static_cast<long long>(field.Max)));
                 break;
         }
     }
@@ -156,7 +155,8 @@ float PlayerOptions::TextScale() const {
 std::span<const PlayerOptions::Field> PlayerOptions::Fields() {
     using K = Field::Kind;
     static const Field kFields[] = {
-        {"Brightness", K::Number, MinBrightness, MaxBrightness, nullptr, &PlayerOptions::Brightness},
+        {"Brightness", K::Number, MinBrightness, MaxBrightness, nullptr,
+         &PlayerOptions::Brightness},
         {"Fullscreen", K::Toggle, 0, 1, &PlayerOptions::Fullscreen},
         {"MouseLook", K::MaybeToggle, 0, 1, nullptr, nullptr, nullptr, &PlayerOptions::MouseLook},
         {"MasterVolume", K::Number, 0, 1, nullptr, &PlayerOptions::MasterVolume},

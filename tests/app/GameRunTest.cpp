@@ -347,7 +347,8 @@ TEST_F(GameRun, TheOptionCommandSetsAnOptionWritesTheFileAndTheDumpShowsEveryOpt
     EXPECT_TRUE(run.Has("InvertLook takes on or off")) << run.output;
     const nlohmann::ordered_json before = Dump("before.json")["game"]["options"];
     EXPECT_EQ(before.dump(),
-              R"({"Brightness":1.0,"Fullscreen":false,"MasterVolume":1.0,"AmbienceVolume":1.0,)"
+              R"({"Brightness":1.0,"Fullscreen":false,"MouseLook":null,"MasterVolume":1.0,)"
+              R"("AmbienceVolume":1.0,)"
               R"("EffectsVolume":1.0,"VoiceVolume":1.0,"InvertLook":false,"FieldOfView":62.0,)"
               R"("TextSize":0,"ReduceEffects":false,"BatterySaver":false,"LeftHanded":false,)"
               R"("StoryMode":false})");

@@ -103,7 +103,8 @@ TEST(OptionsFile, EveryOptionRoundTripsIsClampedAndAWrongKindIsKeptAside) {
         SCOPED_TRACE(field.Name);
         GrimhaldeTest::TemporaryFolder folder;
         const std::string path = folder.File("Settings/options.json");
-        const bool toggle = field.Type == PlayerOptions::Field::Kind::Toggle;
+        const bool toggle = field.Type == PlayerOptions::Field::Kind::Toggle ||
+                            field.Type == PlayerOptions::Field::Kind::MaybeToggle;
         // The end of the range away from the default (the volumes start at their top).
         const bool atTop = field.Type == PlayerOptions::Field::Kind::Number &&
                            PlayerOptions{}.*field.Number == field.Max;
@@ -275,6 +276,23 @@ TEST_F(Brightness, ItsWriteKeepsTheOtherOptionsOfTheFile) {
     CreateSettings();
     _slider->SetValue(1.4f);
     _test.StepFor(0.6f);
-    EXPECT_EQ(ReadFile(OptionsPath()),
-              R"({"Brightness":1.4,"Fullscreen":false,"MouseLook":false})");
+    const PlayerOptions saved = PlayerOptions::Load(OptionsPath());
+    EXPECT_EQ(saved.Brightness, 1.4f);
+    EXPECT_EQ(saved.MouseLook, false);
+}
+
+// Another writer's change to the file since the game read it stays, unless the game changed
+// that same option itself.
+TEST_F(Brightness, AWriteKeepsWhatAnotherWriterChangedInTheFileMeanwhile) {
+    CreateSettings();
+    PlayerOptions::Update(OptionsPath(), [](PlayerOptions& saved) {
+        saved.MouseLook = true;
+        saved.Brightness = 2.0f;
+    });
+    _slider->SetValue(1.4f);
+    _test.StepFor(0.6f);
+    const PlayerOptions saved = PlayerOptions::Load(OptionsPath());
+    EXPECT_EQ(saved.Brightness, 1.4f) << "the slider's own choice wins";
+    EXPECT_EQ(saved.MouseLook, true);
+    EXPECT_EQ(GameOptions::Current().MouseLook, true) << "and the game takes it in";
 }
