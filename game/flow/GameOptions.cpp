@@ -30,33 +30,21 @@ PlayerOptions& Loaded() {
     return *state.options;
 }
 
-bool SameField(const PlayerOptions::Field& field, const PlayerOptions& a, const PlayerOptions& b) {
+// Calls `visit` with the field's member of `a` and of `b`.
+template <class A, class B, class Visit>
+void WithMembers(const PlayerOptions::Field& field, A& a, B& b, Visit visit) {
     switch (field.Type) {
         case PlayerOptions::Field::Kind::Toggle:
-            return a.*field.Toggle == b.*field.Toggle;
-        case PlayerOptions::Field::Kind::Number:
-            return a.*field.Number == b.*field.Number;
-        case PlayerOptions::Field::Kind::Step:
-            return a.*field.Step == b.*field.Step;
-        case PlayerOptions::Field::Kind::MaybeToggle:
-            return a.*field.MaybeToggle == b.*field.MaybeToggle;
-    }
-    return true;
-}
-
-void CopyField(const PlayerOptions::Field& field, const PlayerOptions& from, PlayerOptions& to) {
-    switch (field.Type) {
-        case PlayerOptions::Field::Kind::Toggle:
-            to.*field.Toggle = from.*field.Toggle;
+            visit(a.*field.Toggle, b.*field.Toggle);
             break;
         case PlayerOptions::Field::Kind::Number:
-            to.*field.Number = from.*field.Number;
+            visit(a.*field.Number, b.*field.Number);
             break;
         case PlayerOptions::Field::Kind::Step:
-            to.*field.Step = from.*field.Step;
+            visit(a.*field.Step, b.*field.Step);
             break;
         case PlayerOptions::Field::Kind::MaybeToggle:
-            to.*field.MaybeToggle = from.*field.MaybeToggle;
+            visit(a.*field.MaybeToggle, b.*field.MaybeToggle);
             break;
     }
 }
@@ -88,8 +76,11 @@ bool GameOptions::Save() {
     // changed that option itself.
     PlayerOptions merged = PlayerOptions::Load(state.path);
     for (const PlayerOptions::Field& field : PlayerOptions::Fields()) {
-        if (!SameField(field, current, state.base)) {
-            CopyField(field, current, merged);
+        bool changed = false;
+        WithMembers(field, current, state.base,
+                    [&](const auto& now, const auto& before) { changed = now != before; });
+        if (changed) {
+            WithMembers(field, current, merged, [](const auto& now, auto& kept) { kept = now; });
         }
     }
     if (merged != current) {
