@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -129,8 +131,15 @@ TEST(QuietStart, AWindowedStartAsItShouldBeShowsNoWarningAndNoLibraryChatter) {
 // the other window tests are.
 struct OpenWindow {
     explicit OpenWindow(bool fullscreen = false) {
-        Opened = std::getenv("DISPLAY") != nullptr &&
-                 presentation.OpenWindow(false, {0, 0}, fullscreen) && presentation.IsDrawing();
+        // A loaded X server now and then refuses a connection made right after the last one
+        // closed; a player's single start never meets that, so a few tries are allowed here.
+        for (int attempt = 0; attempt < 5 && !Opened && std::getenv("DISPLAY") != nullptr;
+             ++attempt) {
+            if (attempt > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+            Opened = presentation.OpenWindow(false, {0, 0}, fullscreen) && presentation.IsDrawing();
+        }
         if (Opened) {
             auto& input = world.AddSystem<Engine::InputSystem>();
             auto& ui = world.AddSystem<Engine::UiSystem>(world, &input);
