@@ -5,6 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TilingNoise.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/IRenderer.h"
@@ -23,40 +24,6 @@ namespace {
 constexpr float kWidth = 5.0f;
 constexpr float kDepth = 6.0f;
 constexpr float kHeight = 2.7f;
-
-float Hash(int x, int y, int seed) {
-    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u +
-                 static_cast<unsigned>(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
-}
-
-float ValueNoise(float x, float y, int period, int seed) {
-    const int xi = static_cast<int>(std::floor(x));
-    const int yi = static_cast<int>(std::floor(y));
-    const float fx = x - static_cast<float>(xi);
-    const float fy = y - static_cast<float>(yi);
-    const auto at = [&](int dx, int dy) {
-        return Hash(((xi + dx) % period + period) % period, ((yi + dy) % period + period) % period,
-                    seed);
-    };
-    const float sx = fx * fx * (3.0f - 2.0f * fx);
-    const float sy = fy * fy * (3.0f - 2.0f * fy);
-    return glm::mix(glm::mix(at(0, 0), at(1, 0), sx), glm::mix(at(0, 1), at(1, 1), sx), sy);
-}
-
-float Fbm(float x, float y, int period, int seed) {
-    float sum = 0.0f;
-    float amplitude = 0.5f;
-    for (int octave = 0; octave < 4; ++octave) {
-        sum += amplitude * ValueNoise(x, y, period, seed + octave);
-        x *= 2.0f;
-        y *= 2.0f;
-        period *= 2;
-        amplitude *= 0.5f;
-    }
-    return sum;
-}
 
 template <class Paint>
 std::shared_ptr<TextureAsset> MakeTexture(const World& world, Paint paint) {
@@ -124,29 +91,29 @@ ComponentRoom::ComponentRoom(IRenderer& renderer, bool grain) {
     _world.CreateScene("Bedroom", -1, [this](World& world, Scene&) {
         const auto wallpaper = MakeTexture(world, [](int x, int y, float u, float v) {
             const float stripe = 0.5f + 0.5f * std::cos(u * 6.2831f * 8.0f);
-            const float grime = glm::smoothstep(0.45f, 0.75f, Fbm(u * 4.0f, v * 4.0f, 4, 11));
+            const float grime = glm::smoothstep(0.45f, 0.75f, TilingFbm(u * 4.0f, v * 4.0f, 4, 11));
             glm::vec3 paper =
                 glm::mix(glm::vec3(0.30f, 0.32f, 0.25f), glm::vec3(0.24f, 0.25f, 0.20f), stripe);
-            return paper * (1.0f - 0.55f * grime) * (0.9f + 0.1f * Hash(x, y, 3));
+            return paper * (1.0f - 0.55f * grime) * (0.9f + 0.1f * CellHash(x, y, 3));
         });
         const auto planks = MakeTexture(world, [](int, int, float u, float v) {
             const float board = u * 4.0f;
             const int index = static_cast<int>(board);
             const float inBoard = board - static_cast<float>(index);
-            const float grain = Fbm(inBoard * 2.0f, v * 16.0f + index * 7.0f, 2, 5);
+            const float grain = TilingFbm(inBoard * 2.0f, v * 16.0f + index * 7.0f, 2, 5);
             const float gap =
                 glm::smoothstep(0.0f, 0.03f, inBoard) * glm::smoothstep(1.0f, 0.97f, inBoard);
-            return glm::vec3(0.20f, 0.12f, 0.07f) * (0.75f + 0.5f * Hash(index, 0, 9)) *
+            return glm::vec3(0.20f, 0.12f, 0.07f) * (0.75f + 0.5f * CellHash(index, 0, 9)) *
                    (0.7f + 0.6f * grain) * (0.3f + 0.7f * gap);
         });
         const auto wood = MakeTexture(world, [](int, int, float u, float v) {
             const float rings =
-                0.5f + 0.5f * std::sin((v * 9.0f + Fbm(u * 3.0f, v, 3, 21) * 3.0f) * 6.2831f);
+                0.5f + 0.5f * std::sin((v * 9.0f + TilingFbm(u * 3.0f, v, 3, 21) * 3.0f) * 6.2831f);
             return glm::vec3(0.16f, 0.09f, 0.05f) * (0.75f + 0.4f * rings);
         });
         const auto cloth = MakeTexture(world, [](int x, int y, float u, float v) {
-            return glm::vec3(0.42f, 0.40f, 0.36f) * (0.85f + 0.15f * Hash(x / 2, y / 2, 17)) *
-                   (1.0f - 0.5f * Fbm(u * 3.0f, v * 3.0f, 3, 31));
+            return glm::vec3(0.42f, 0.40f, 0.36f) * (0.85f + 0.15f * CellHash(x / 2, y / 2, 17)) *
+                   (1.0f - 0.5f * TilingFbm(u * 3.0f, v * 3.0f, 3, 31));
         });
 
         GameObject& settingsObject = world.CreateObject("RenderSettings");
@@ -297,8 +264,8 @@ ComponentRoom::ComponentRoom(IRenderer& renderer, bool grain) {
         for (int y = 0; y < 40; ++y) {
             for (int x = 0; x < 40; ++x) {
                 // Darkening only: lifting black would turn the shadows grey.
-                grain->SetPixel(x, y,
-                                glm::vec4(0.0f, 0.0f, 0.0f, Hash(x, y, static_cast<int>(seed))));
+                grain->SetPixel(
+                    x, y, glm::vec4(0.0f, 0.0f, 0.0f, CellHash(x, y, static_cast<int>(seed))));
             }
         }
         ++seed;

@@ -1,19 +1,13 @@
 #include "game/flow/MonoSingleton.h"
 
-#include <cxxabi.h>
-
 #include <spdlog/spdlog.h>
 
-#include <cstdlib>
-#include <memory>
+#include "engine/core/TypeName.h"
 
 namespace ProjectGrimhalde {
 
 std::string ReadableClassName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && readable != nullptr ? readable.get() : type.name();
+    std::string name = Engine::ReadableTypeName(type);
     const std::string prefix = "ProjectGrimhalde::";
     if (name.rfind(prefix, 0) == 0) {
         name.erase(0, prefix.size());

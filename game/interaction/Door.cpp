@@ -31,8 +31,12 @@ void Door::Reflect(Engine::TypeBuilder<Door>& type) {
         .Method("SetClosedState", &Door::SetClosedState);
 }
 
+bool Door::IsGrimhaldeRoomDoor() const {
+    return Name() == InventoryItemNames::GrimhaldeRoomDoor;
+}
+
 void Door::Start() {
-    if (Name() != InventoryItemNames::GrimhaldeRoomDoor) {
+    if (!IsGrimhaldeRoomDoor()) {
         return;
     }
     const SavableData* progress = SavedProgress("Door");
@@ -75,7 +79,7 @@ void Door::Interact(const InteractionCallback& occurred) {
 }
 
 void Door::Open() {
-    if (Name() == InventoryItemNames::GrimhaldeRoomDoor) {
+    if (IsGrimhaldeRoomDoor()) {
         if (SavableData* progress = SavedProgress("Door")) {
             progress->IsGrimhaldeRoomDoorOpened = true;
             SaveProgress();

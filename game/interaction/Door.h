@@ -35,6 +35,8 @@ public:
     Engine::Event<>& OnClose() override { return _onClose; }
     /// The door's lock, or nullptr.
     LockingMechanism* GetLockingMechanism() const { return lockingMechanism.Get(); }
+    /// This is the ghost's room door: its object is named "GrimhaldeRoom_Door".
+    bool IsGrimhaldeRoomDoor() const;
 
     /// Unlocked: closes an open door, opens a closed one. Locked or lockless: the trying-open
     /// sound. Then `occurred` with the door.

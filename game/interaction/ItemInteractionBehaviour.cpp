@@ -165,7 +165,7 @@ void ItemInteractionBehaviour::PressDoor(Engine::Component& interacted) {
     if ((lock == nullptr || lock->IsLocked()) && monologue != nullptr) {
         monologue->HandleDoorClosed();
     }
-    if (door.Name() != InventoryItemNames::GrimhaldeRoomDoor) {
+    if (!door.IsGrimhaldeRoomDoor()) {
         return;
     }
     Inventory& inventory = *_inventory;

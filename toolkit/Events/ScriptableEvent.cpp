@@ -1,7 +1,5 @@
 #include "toolkit/Events/ScriptableEvent.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/FieldCodecs.h"
+#include "engine/core/TypeName.h"
 
 namespace Quillmere::Toolwright::Events {
 
@@ -40,10 +39,7 @@ std::string ScriptableEvent::Callback::ShortMethodName(std::string_view name) {
 }
 
 std::string ScriptableEvent::Callback::ReadableTypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && readable != nullptr ? std::string(readable.get()) : type.name();
+    return Engine::ReadableTypeName(type);
 }
 
 void ScriptableEvent::Reflect(Engine::TypeBuilder<ScriptableEvent>& type) {

@@ -1,18 +1,11 @@
 #include "toolkit/Singleton/TypeDisplayName.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include "engine/core/TypeName.h"
 
 namespace Quillmere::Toolwright::Singleton {
 
 std::string TypeDisplayName(const std::type_info& type) {
-    int status = 0;
-    const std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled != nullptr ? std::string(demangled.get())
-                                               : std::string(type.name());
+    return Engine::ReadableTypeName(type);
 }
 
 }  // namespace Quillmere::Toolwright::Singleton

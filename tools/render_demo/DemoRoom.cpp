@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/TilingNoise.h"
 #include "engine/render/MeshBuilder.h"
 
 namespace Engine {
@@ -15,41 +16,6 @@ namespace {
 constexpr float kWidth = 5.0f;   // x
 constexpr float kDepth = 6.0f;   // z
 constexpr float kHeight = 2.7f;  // y
-
-float Hash(int x, int y, int seed) {
-    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u +
-                 static_cast<unsigned>(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
-}
-
-// Smooth value noise, tileable over `period` cells.
-float ValueNoise(float x, float y, int period, int seed) {
-    const int xi = static_cast<int>(std::floor(x));
-    const int yi = static_cast<int>(std::floor(y));
-    const float fx = x - static_cast<float>(xi);
-    const float fy = y - static_cast<float>(yi);
-    const auto at = [&](int dx, int dy) {
-        return Hash(((xi + dx) % period + period) % period, ((yi + dy) % period + period) % period,
-                    seed);
-    };
-    const float sx = fx * fx * (3.0f - 2.0f * fx);
-    const float sy = fy * fy * (3.0f - 2.0f * fy);
-    return glm::mix(glm::mix(at(0, 0), at(1, 0), sx), glm::mix(at(0, 1), at(1, 1), sx), sy);
-}
-
-float Fbm(float x, float y, int period, int seed) {
-    float sum = 0.0f;
-    float amplitude = 0.5f;
-    for (int octave = 0; octave < 4; ++octave) {
-        sum += amplitude * ValueNoise(x, y, period, seed + octave);
-        x *= 2.0f;
-        y *= 2.0f;
-        period *= 2;
-        amplitude *= 0.5f;
-    }
-    return sum;
-}
 
 glm::mat4 Place(const glm::vec3& position, float yawDegrees = 0.0f) {
     return glm::rotate(glm::translate(glm::mat4(1.0f), position), glm::radians(yawDegrees),
@@ -114,35 +80,35 @@ void DemoRoom::BuildTextures() {
             const float v = static_cast<float>(y) / size;
             // Faded striped wallpaper with damp stains.
             const float stripe = 0.5f + 0.5f * std::cos(u * 6.2831f * 8.0f);
-            const float stain = Fbm(u * 4.0f, v * 4.0f, 4, 11);
+            const float stain = TilingFbm(u * 4.0f, v * 4.0f, 4, 11);
             const float grime = glm::smoothstep(0.45f, 0.75f, stain);
             glm::vec3 paper =
                 glm::mix(glm::vec3(0.30f, 0.32f, 0.25f), glm::vec3(0.24f, 0.25f, 0.20f), stripe);
             paper *= 1.0f - 0.55f * grime;
-            paper *= 0.9f + 0.1f * Hash(x, y, 3);
+            paper *= 0.9f + 0.1f * CellHash(x, y, 3);
             _wallpaper->SetPixel(x, y, glm::vec4(paper, 1.0f));
 
             // Floor planks: four boards across, grain along v, dark gaps between.
             const float board = u * 4.0f;
             const int boardIndex = static_cast<int>(board);
             const float inBoard = board - static_cast<float>(boardIndex);
-            const float grain = Fbm(inBoard * 2.0f, v * 16.0f + boardIndex * 7.0f, 2, 5);
+            const float grain = TilingFbm(inBoard * 2.0f, v * 16.0f + boardIndex * 7.0f, 2, 5);
             const float gap =
                 glm::smoothstep(0.0f, 0.03f, inBoard) * glm::smoothstep(1.0f, 0.97f, inBoard);
-            const float tone = 0.75f + 0.5f * Hash(boardIndex, 0, 9);
+            const float tone = 0.75f + 0.5f * CellHash(boardIndex, 0, 9);
             const glm::vec3 plank =
                 glm::vec3(0.20f, 0.12f, 0.07f) * tone * (0.7f + 0.6f * grain) * (0.3f + 0.7f * gap);
             _planks->SetPixel(x, y, glm::vec4(plank, 1.0f));
 
             // Furniture wood: long grain rings.
             const float rings =
-                0.5f + 0.5f * std::sin((v * 9.0f + Fbm(u * 3.0f, v, 3, 21) * 3.0f) * 6.2831f);
+                0.5f + 0.5f * std::sin((v * 9.0f + TilingFbm(u * 3.0f, v, 3, 21) * 3.0f) * 6.2831f);
             _wood->SetPixel(
                 x, y, glm::vec4(glm::vec3(0.16f, 0.09f, 0.05f) * (0.75f + 0.4f * rings), 1.0f));
 
             // Worn cloth for the bed.
-            const float weave = 0.85f + 0.15f * Hash(x / 2, y / 2, 17);
-            const float dirt = Fbm(u * 3.0f, v * 3.0f, 3, 31);
+            const float weave = 0.85f + 0.15f * CellHash(x / 2, y / 2, 17);
+            const float dirt = TilingFbm(u * 3.0f, v * 3.0f, 3, 31);
             _cloth->SetPixel(
                 x, y,
                 glm::vec4(glm::vec3(0.42f, 0.40f, 0.36f) * weave * (1.0f - 0.5f * dirt), 1.0f));
@@ -322,7 +288,7 @@ void DemoRoom::DrawOverlay(float seconds) {
     auto grain = _renderer.CreateTexture(40, 40);
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 40; ++x) {
-            const float n = Hash(x, y, static_cast<int>(_noiseSeed));
+            const float n = CellHash(x, y, static_cast<int>(_noiseSeed));
             // Darkening only: lifting black would turn the shadows grey.
             grain->SetPixel(x, y, glm::vec4(0.0f, 0.0f, 0.0f, n));
         }

@@ -4,8 +4,12 @@
 #include <cmath>
 
 #include <glm/glm.hpp>
+#include "engine/core/TilingNoise.h"
 
 namespace GrimhaldeTexgen {
+
+using Engine::TilingFbm;
+using Engine::TilingNoise;
 
 namespace {
 

@@ -5,8 +5,13 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include "engine/core/TilingNoise.h"
 
 namespace GrimhaldeTexgen {
+
+using Engine::CellHash;
+using Engine::TilingFbm;
+using Engine::TilingNoise;
 
 namespace {
 
@@ -116,8 +121,7 @@ TextureCanvas CellarStone() {
                                wobble - 1.0f;
             const float mortar = glm::smoothstep(0.5f, 3.0f, edge);
             const float rough = TilingFbm(x / 16.0f, y / 16.0f, 8, 41);
-            const float pits =
-                glm::smoothstep(0.5f, 0.8f, TilingFbm(x / 8.0f, y / 8.0f, 16, 8));
+            const float pits = glm::smoothstep(0.5f, 0.8f, TilingFbm(x / 8.0f, y / 8.0f, 16, 8));
             const float tone = 0.55f + 0.3f * CellHash(stone, course, 17);
             const float face = tone * (0.7f + 0.45f * rough) * (1.0f - 0.25f * pits) *
                                (0.8f + 0.2f * glm::smoothstep(0.0f, 8.0f, edge));

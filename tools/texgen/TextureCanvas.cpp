@@ -23,41 +23,4 @@ std::string TextureCanvas::SavePng(const std::string& path) const {
     return {};
 }
 
-float CellHash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
-                      static_cast<std::uint32_t>(y) * 668265263u +
-                      static_cast<std::uint32_t>(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
-}
-
-float TilingNoise(float x, float y, int period, int seed) {
-    const int xi = static_cast<int>(std::floor(x));
-    const int yi = static_cast<int>(std::floor(y));
-    const float fx = x - static_cast<float>(xi);
-    const float fy = y - static_cast<float>(yi);
-    const auto at = [&](int dx, int dy) {
-        return CellHash(((xi + dx) % period + period) % period,
-                        ((yi + dy) % period + period) % period, seed);
-    };
-    const float sx = fx * fx * (3.0f - 2.0f * fx);
-    const float sy = fy * fy * (3.0f - 2.0f * fy);
-    return glm::mix(glm::mix(at(0, 0), at(1, 0), sx), glm::mix(at(0, 1), at(1, 1), sx), sy);
-}
-
-float TilingFbm(float x, float y, int period, int seed) {
-    float sum = 0.0f;
-    float amplitude = 0.5f;
-    float total = 0.0f;
-    for (int octave = 0; octave < 4; ++octave) {
-        sum += amplitude * TilingNoise(x, y, period, seed + octave);
-        total += amplitude;
-        x *= 2.0f;
-        y *= 2.0f;
-        period *= 2;
-        amplitude *= 0.5f;
-    }
-    return sum / total;
-}
-
 }  // namespace GrimhaldeTexgen

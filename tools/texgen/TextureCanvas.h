@@ -24,11 +24,4 @@ struct TextureCanvas {
     std::vector<glm::vec3> Pixels;
 };
 
-/// Value noise that repeats every `period` cells, smooth between them, 0..1.
-float TilingNoise(float x, float y, int period, int seed);
-/// Four octaves of TilingNoise, each twice as fine, 0..1.
-float TilingFbm(float x, float y, int period, int seed);
-/// A hash of a cell and a seed, 0..1.
-float CellHash(int x, int y, int seed);
-
 }  // namespace GrimhaldeTexgen
