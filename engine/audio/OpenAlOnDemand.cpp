@@ -3,15 +3,12 @@
 // headless run) calls none of them, so neither the mixer nor its sound-server libraries load.
 // Without the library the device cannot be opened and the game runs silent, as with no output.
 
-#include <dlfcn.h>
-
-#include <mutex>
-#include <string>
-
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <spdlog/spdlog.h>
+
+#include "engine/core/DynamicLibrary.h"
 
 namespace {
 
@@ -19,21 +16,18 @@ constexpr const char* LibraryName = "libopenal.so.1";
 
 void* Library() {
     static void* handle = [] {
-        void* opened = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (opened == nullptr) {
-            const char* why = dlerror();
-            spdlog::error("the audio library {} cannot be loaded: {}", LibraryName,
-                          why != nullptr ? why : "unknown reason");
+        Engine::Result<void*> opened = Engine::DynamicLibrary::Open(LibraryName, "audio library");
+        if (!opened.Ok()) {
+            spdlog::error("{}", opened.Error());
         }
-        return opened;
+        return opened.ValueOr(nullptr);
     }();
     return handle;
 }
 
 template <class F>
 F Find(const char* name) {
-    void* handle = Library();
-    return handle != nullptr ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
+    return Engine::DynamicLibrary::Find<F>(Library(), name);
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 
 #include "engine/platform/SdlOnDemand.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -20,6 +18,8 @@
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
+
+#include "engine/core/DynamicLibrary.h"
 
 namespace Engine {
 namespace {
@@ -42,7 +42,7 @@ SdlLibrary& Library() {
 using SetHintFunction = SDL_bool (*)(const char*, const char*);
 
 void GiveHints(SdlLibrary& library) {
-    const auto setHint = reinterpret_cast<SetHintFunction>(dlsym(library.Handle, "SDL_SetHint"));
+    const auto setHint = DynamicLibrary::Find<SetHintFunction>(library.Handle, "SDL_SetHint");
     if (setHint != nullptr) {
         for (const auto& [name, value] : library.PendingHints) {
             setHint(name.c_str(), value ? value->c_str() : nullptr);
@@ -54,7 +54,7 @@ void GiveHints(SdlLibrary& library) {
 /// The library when it is open already (by us, or linked into a test), else null.
 void* OpenedHandle(SdlLibrary& library) {
     if (library.Handle == nullptr) {
-        library.Handle = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+        library.Handle = DynamicLibrary::IfLoaded(LibraryName);
         if (library.Handle != nullptr) {
             GiveHints(library);
         }
@@ -67,11 +67,10 @@ void* OpenedOrOpen() {
     std::lock_guard lock(library.Guard);
     if (OpenedHandle(library) == nullptr && !library.Tried) {
         library.Tried = true;
-        library.Handle = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (library.Handle == nullptr) {
-            const char* why = dlerror();
-            library.Error = std::string("the SDL library ") + LibraryName +
-                            " cannot be loaded: " + (why != nullptr ? why : "unknown reason");
+        Result<void*> opened = DynamicLibrary::Open(LibraryName, "SDL library");
+        library.Handle = opened.ValueOr(nullptr);
+        if (!opened.Ok()) {
+            library.Error = opened.Error();
             spdlog::error("{}", library.Error);
         } else {
             GiveHints(library);
@@ -86,11 +85,6 @@ void* OpenedOnly() {
     return OpenedHandle(library);
 }
 
-template <class F>
-F Find(void* handle, const char* name) {
-    return handle != nullptr ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
-}
-
 }  // namespace
 
 bool SdlLibraryIsOpen() {
@@ -99,9 +93,9 @@ bool SdlLibraryIsOpen() {
 
 }  // namespace Engine
 
-using Engine::Find;
 using Engine::OpenedOnly;
 using Engine::OpenedOrOpen;
+using Engine::DynamicLibrary::Find;
 
 // Each function is found once; without the library it gives the answer of an SDL that failed.
 #define GRIMHALDE_SDL_FORWARD(result, name, parameters, arguments, fallback)   \

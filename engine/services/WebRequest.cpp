@@ -1,7 +1,5 @@
 #include "engine/services/WebRequest.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -17,6 +15,7 @@
 #include <curl/curl.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/core/DynamicLibrary.h"
 #include "engine/services/MainThreadQueue.h"
 
 namespace Engine {
@@ -161,7 +160,7 @@ private:
 
     template <class F>
     void Find(const char* name, F& slot) {
-        slot = reinterpret_cast<F>(dlsym(_handle, name));
+        slot = DynamicLibrary::Find<F>(_handle, name);
         if (slot == nullptr && Error.empty()) {
             Error = std::string("the HTTP library lacks ") + name;
         }
@@ -169,13 +168,12 @@ private:
 
     static std::unique_ptr<HttpLibrary> Load() {
         auto library = std::make_unique<HttpLibrary>();
-        library->_handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (library->_handle == nullptr) {
-            const char* why = dlerror();
-            library->Error = std::string("the HTTP library libcurl.so.4 cannot be loaded: ") +
-                             (why != nullptr ? why : "unknown reason");
+        Result<void*> opened = DynamicLibrary::Open("libcurl.so.4", "HTTP library");
+        if (!opened.Ok()) {
+            library->Error = opened.Error();
             return library;
         }
+        library->_handle = opened.Value();
         library->Find("curl_global_init", library->GlobalInit);
         library->Find("curl_global_cleanup", library->GlobalCleanup);
         library->Find("curl_easy_init", library->EasyInit);
@@ -201,9 +199,7 @@ private:
             library->GlobalCleanup();
         }
         // The TLS library pins itself and stays; the rest of the set is unmapped.
-        if (library->_handle != nullptr) {
-            dlclose(library->_handle);
-        }
+        DynamicLibrary::Close(library->_handle);
         delete library;
     }
 
