@@ -201,7 +201,7 @@ public:
             case Tag::String: {
                 std::string text;
                 if (Remaining() >= 4 &&
-                    !_budget.Spend(DecodeBudget::StringCost + size_t{PeekU32()})) {
+                    !_budget.Spend(DecodeBudget::StringValueCost(size_t{PeekU32()}))) {
                     error = DecodeBudget::Refusal;
                     return false;
                 }
@@ -258,7 +258,8 @@ public:
                         error = "поле повторяется";
                         return false;
                     }
-                    if (!_budget.Spend(key.size())) {
+                    // The entry's node was paid with the record; its key's text is paid here.
+                    if (!_budget.Spend(DecodeBudget::TextCost(key.size()))) {
                         error = DecodeBudget::Refusal;
                         return false;
                     }

@@ -1,10 +1,10 @@
 #include "toolkit/SaveLoad/JsonDataReadWrite.h"
 
 #include <filesystem>
-#include <stdexcept>
 
 #include <spdlog/spdlog.h>
 
+#include "toolkit/SaveLoad/BudgetedJsonReader.h"
 #include "toolkit/SaveLoad/DecodeBudget.h"
 #include "toolkit/SaveLoad/SaveIds.h"
 #include "toolkit/SaveLoad/StrictRecordReading.h"
@@ -40,36 +40,16 @@ std::optional<nlohmann::json> JsonDataReadWrite::ReadRecord(const std::string& i
     if (!bytes.has_value()) {
         return std::nullopt;
     }
-    const auto* begin = reinterpret_cast<const char*>(bytes->data());
     DecodeBudget budget(bytes->size());
-    const auto spend = [&budget](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        using Event = nlohmann::json::parse_event_t;
-        size_t cost = 0;
-        if (event == Event::object_start) {
-            cost = DecodeBudget::RecordCost;
-        } else if (event == Event::array_start) {
-            cost = DecodeBudget::ListCost;
-        } else if (event == Event::key) {
-            cost = DecodeBudget::EntryCost + parsed.get_ref<const std::string&>().size();
-        } else if (event == Event::value) {
-            cost = DecodeBudget::ValueCost +
-                   (parsed.is_string()
-                        ? DecodeBudget::StringCost + parsed.get_ref<const std::string&>().size()
-                        : 0);
-        }
-        if (!budget.Spend(cost)) {
-            throw std::length_error(DecodeBudget::Refusal);
-        }
-        return true;
-    };
-    nlohmann::json file;
-    try {
-        file = nlohmann::json::parse(begin, begin + bytes->size(), spend, false);
-    } catch (const std::length_error& error) {
-        ReportUnreadableFile(path, error.what());
+    std::string why;
+    std::optional<nlohmann::json> read = BudgetedJsonReader::Read(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), budget, why);
+    if (!read) {
+        ReportUnreadableFile(path, why);
         return std::nullopt;
     }
-    if (file.is_discarded() || !file.is_object()) {
+    nlohmann::json& file = *read;
+    if (!file.is_object()) {
         ReleaseTree(file);
         ReportUnreadableFile(path, "файл не является записью JSON");
         return std::nullopt;
