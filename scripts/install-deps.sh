@@ -10,6 +10,7 @@ packages=(
   libstb-dev libglm-dev libcli11-dev
   fonts-dejavu-core xvfb xauth
   dpkg-dev file desktop-file-utils appstream lintian
+  glslang-tools
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,11 @@ namespace Engine {
 
 namespace {
 
+GlProgram::BuildObserver& Observer() {
+    static GlProgram::BuildObserver observer;
+    return observer;
+}
+
 GLuint Compile(const char* name, GLenum stage, const char* source) {
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
@@ -32,7 +37,14 @@ GlProgram::~GlProgram() {
     }
 }
 
+void GlProgram::ObserveBuilds(BuildObserver observer) {
+    Observer() = std::move(observer);
+}
+
 bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
+    if (Observer()) {
+        Observer()(name, vertexSource, fragmentSource);
+    }
     const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
     if (vs == 0 || fs == 0) {

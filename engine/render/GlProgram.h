@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Engine {
@@ -15,6 +16,12 @@ public:
 
     /// Compiles and links; on failure logs the driver's message, returns false and stays empty.
     bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
+    /// Sees the name and both sources of every program built from now on, before the driver
+    /// does: for checks of the shading code beyond what this machine's driver accepts. An empty
+    /// function stops it.
+    using BuildObserver =
+        std::function<void(const char* name, const char* vertexSource, const char* fragmentSource)>;
+    static void ObserveBuilds(BuildObserver observer);
     void Use() const;
     /// -1 when the uniform does not exist or was optimised away (setting it then does nothing).
     int Uniform(const char* name) const;
