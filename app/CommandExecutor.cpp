@@ -197,6 +197,15 @@ bool CommandExecutor::Begin(const ScriptCommand& command) {
                 Problem(command, error);
             }
             break;
+        case Kind::Pad:
+        case Kind::PadStick:
+        case Kind::PadUnplug:
+            if (_input == nullptr) {
+                Problem(command, "there is no controller input in this run");
+                break;
+            }
+            Pad(command);
+            break;
         case Kind::Quit:
             Engine::Application::Quit();
             break;
@@ -236,6 +245,25 @@ void CommandExecutor::KeyOrMouse(const ScriptCommand& command) {
     }
     event.Position = *_pointer;
     _input->HandleEvent(event);
+}
+
+void CommandExecutor::Pad(const ScriptCommand& command) {
+    using Action = ScriptCommand::KeyAction;
+    if (command.Type == ScriptCommand::Kind::PadUnplug) {
+        _input->InjectPadRemoved();
+    } else if (command.Type == ScriptCommand::Kind::PadStick) {
+        _input->InjectPadAxis(Engine::PadAxis::LeftX, command.X);
+        _input->InjectPadAxis(Engine::PadAxis::LeftY, command.Y);
+    } else {
+        const Engine::PadButton button =
+            Engine::PadButtonFromName(command.Name).value_or(Engine::PadButton::Other);
+        if (command.Action != Action::Up) {
+            _input->InjectPadButton(button, true);
+        }
+        if (command.Action != Action::Down) {
+            _input->InjectPadButton(button, false);
+        }
+    }
 }
 
 void CommandExecutor::AnswerTestAdvertisement(const ScriptCommand& command) {

@@ -41,6 +41,7 @@ private:
     void Face(const ScriptCommand& command);
     void AnswerTestAdvertisement(const ScriptCommand& command);
     void KeyOrMouse(const ScriptCommand& command);
+    void Pad(const ScriptCommand& command);
 
     Engine::World& _world;
     Engine::InputSystem* _input;

@@ -27,6 +27,9 @@ struct ScriptCommand {
         MouseMove,    // X, Y: window units moved, y down
         MouseButton,  // Action Down or Up: the left button
         Option,       // Name = the option, Word = its value as written
+        Pad,          // Action, Name = the controller button's name
+        PadStick,     // X, Y: the left stick, -1..1, y down
+        PadUnplug,    // the controller goes away
         Quit,
     };
     enum class TouchPhase { Down, Move, Up };

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/input/Key.h"
+#include "engine/input/PadButton.h"
 
 namespace Grimhalde {
 namespace {
@@ -239,16 +240,40 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
         }
         command.Name = words[1];
         command.Word = words[2];
+    } else if (verb == "pad") {
+        if (arguments == 1 && words[1] == "unplug") {
+            command.Type = ScriptCommand::Kind::PadUnplug;
+        } else if (arguments == 3 && words[1] == "stick") {
+            command.Type = ScriptCommand::Kind::PadStick;
+            if (!ReadFloat(words[2], command.X) || !ReadFloat(words[3], command.Y) ||
+                std::abs(command.X) > 1.0f || std::abs(command.Y) > 1.0f) {
+                return fail("the stick's deflection must be two numbers from -1 to 1");
+            }
+        } else if (arguments == 2 &&
+                   (words[1] == "down" || words[1] == "up" || words[1] == "press")) {
+            command.Type = ScriptCommand::Kind::Pad;
+            command.Action = words[1] == "down" ? ScriptCommand::KeyAction::Down
+                             : words[1] == "up" ? ScriptCommand::KeyAction::Up
+                                                : ScriptCommand::KeyAction::Press;
+            if (!Engine::PadButtonFromName(words[2])) {
+                return fail("'" + words[2] +
+                            "' names no controller button (a, b, x, y, back, start, up, down, "
+                            "left, right)");
+            }
+            command.Name = words[2];
+        } else {
+            return fail("'pad' takes: pad down|up|press BUTTON, pad stick X Y, or pad unplug");
+        }
     } else if (verb == "quit") {
         command.Type = ScriptCommand::Kind::Quit;
         if (!needs(0, "nothing")) {
             return result;
         }
     } else {
-        return fail(
-            "unknown command '" + verb +
-            "' (known: wait, frames, touch, joystick, click, click-if-shown, teleport, "
-            "face, watch, timescale, screenshot, dump, focus, ad, fps, key, mouse, option, quit)");
+        return fail("unknown command '" + verb +
+                    "' (known: wait, frames, touch, joystick, click, click-if-shown, teleport, "
+                    "face, watch, timescale, screenshot, dump, focus, ad, fps, key, mouse, option, "
+                    "pad, quit)");
     }
     result.Command = std::move(command);
     return result;

@@ -117,7 +117,21 @@ void InputSystem::HandleEvent(const PlatformEvent& event) {
         }
         case Type::PadRemoved:
             _leftStick = _rightStick = _rawLeft = _rawRight = {0.0f, 0.0f};
+            _padHeld.clear();
+            _pendingPadRemoved = true;
             break;
+        case Type::PadButtonDown:
+        case Type::PadButtonUp: {
+            const bool down = event.EventType == Type::PadButtonDown;
+            const auto held = std::find(_padHeld.begin(), _padHeld.end(), event.PadKey);
+            if (down && held == _padHeld.end()) {
+                _padHeld.push_back(event.PadKey);
+                _pendingPadPresses.push_back(event.PadKey);
+            } else if (!down && held != _padHeld.end()) {
+                _padHeld.erase(held);
+            }
+            break;
+        }
         case Type::PadAxisMotion:
             // Stick y grows downwards on the platform; ours grows forwards / upwards.
             switch (event.Axis) {
@@ -160,6 +174,43 @@ void InputSystem::InjectKey(Key key, bool down) {
     event.KeyCode = key;
     event.Symbol = key;
     HandleEvent(event);
+}
+
+void InputSystem::InjectPadButton(PadButton button, bool down) {
+    PlatformEvent event;
+    event.EventType = down ? PlatformEvent::Type::PadButtonDown : PlatformEvent::Type::PadButtonUp;
+    event.PadKey = button;
+    HandleEvent(event);
+}
+
+void InputSystem::InjectPadRemoved() {
+    PlatformEvent event;
+    event.EventType = PlatformEvent::Type::PadRemoved;
+    HandleEvent(event);
+}
+
+void InputSystem::InjectPadAxis(PadAxis axis, float value) {
+    PlatformEvent event;
+    event.EventType = PlatformEvent::Type::PadAxisMotion;
+    event.Axis = axis;
+    event.Value = std::clamp(value, -1.0f, 1.0f);
+    HandleEvent(event);
+}
+
+void InputSystem::ConsumeKeyPress(Key key) {
+    std::erase(_pressed, key);
+}
+
+bool InputSystem::WasPadPressed(PadButton button) const {
+    return std::find(_padPressed.begin(), _padPressed.end(), button) != _padPressed.end();
+}
+
+bool InputSystem::IsPadDown(PadButton button) const {
+    return std::find(_padHeld.begin(), _padHeld.end(), button) != _padHeld.end();
+}
+
+void InputSystem::ConsumePadPress(PadButton button) {
+    std::erase(_padPressed, button);
 }
 
 bool InputSystem::WasKeyPressed(Key key) const {
@@ -252,6 +303,10 @@ void InputSystem::OnInput() {
 
     _pressed = std::move(_pendingPresses);
     _pendingPresses.clear();
+    _padPressed = std::move(_pendingPadPresses);
+    _pendingPadPresses.clear();
+    _padRemoved = std::exchange(_pendingPadRemoved, false);
+    UpdateStickPush();
     const glm::vec2 pixelsPerUnit = glm::vec2(_screenPixels) / glm::vec2(_screenUnits);
     _pointerMotion = glm::vec2(static_cast<float>(_pendingPointerMotion.x) * pixelsPerUnit.x,
                                -static_cast<float>(_pendingPointerMotion.y) * pixelsPerUnit.y);
@@ -371,6 +426,27 @@ void InputSystem::UpdateLookStick(double now, float frameSeconds) {
         _lookTouchDown = false;
         Apply({kInputLookStickTouchId, TouchPhase::Ended, _lookTouchPosition}, now);
     }
+}
+
+void InputSystem::UpdateStickPush() {
+    // Past 0.6 of its travel the stick points somewhere; back under 0.3 it rests again, so a
+    // stick trembling at the threshold is not a row of pushes.
+    constexpr float kPushed = 0.6f, kRested = 0.3f;
+    const glm::vec2 stick = _rawLeft;
+    _stickPush = {0, 0};
+    if (std::abs(stick.x) < kRested && std::abs(stick.y) < kRested) {
+        _stickDirection = {0, 0};
+        return;
+    }
+    if (_stickDirection != glm::ivec2(0, 0)) {
+        return;
+    }
+    if (std::abs(stick.x) >= kPushed && std::abs(stick.x) >= std::abs(stick.y)) {
+        _stickDirection = {stick.x > 0.0f ? 1 : -1, 0};
+    } else if (std::abs(stick.y) >= kPushed) {
+        _stickDirection = {0, stick.y > 0.0f ? 1 : -1};
+    }
+    _stickPush = _stickDirection;
 }
 
 void InputSystem::UpdateKeyAxes() {

@@ -60,6 +60,12 @@ public:
     void SetJoystickOverride(float horizontal, float vertical);
     /// Queues a key going down or up as the keyboard would (scripts, tests).
     void InjectKey(Key key, bool down);
+    /// Queues a controller's button going down or up, or the controller going away (scripts,
+    /// tests), as the window would.
+    void InjectPadButton(PadButton button, bool down);
+    void InjectPadRemoved();
+    /// Sets a stick axis as the window would: -1..1, y growing downwards.
+    void InjectPadAxis(PadAxis axis, float value);
     void ClearJoystickOverride();
     bool HasJoystickOverride() const { return _joystickOverride.has_value(); }
 
@@ -95,6 +101,20 @@ public:
     bool WasKeyPressed(Key key) const;
     /// True while `key` is held.
     bool IsKeyDown(Key key) const;
+    /// Forgets this frame's press of `key`, so later readers of the frame do not see it again
+    /// (a screen that took Esc for itself).
+    void ConsumeKeyPress(Key key);
+
+    /// True in the frame after the controller's `button` went down (once per press).
+    bool WasPadPressed(PadButton button) const;
+    bool IsPadDown(PadButton button) const;
+    void ConsumePadPress(PadButton button);
+    /// True in the frame after a controller went away.
+    bool WasPadRemoved() const { return _padRemoved; }
+    /// The left stick pushed past most of its travel this frame, from near rest: (-1, 0) left,
+    /// (1, 0) right, (0, 1) up, (0, -1) down; (0, 0) in every other frame. A stick held over
+    /// stays one push, as a held key is one press.
+    glm::ivec2 StickPush() const { return _stickPush; }
 
     /// Asks for the pointer to be captured (true) or let go; a mouse touch in progress ends.
     void SetPointerCaptured(bool captured);
@@ -139,6 +159,7 @@ private:
     bool Apply(const Pending& change, double now);
     void UpdateLookStick(double now, float frameSeconds);
     void UpdateKeyAxes();
+    void UpdateStickPush();
     glm::vec2 MouseToPixels(const glm::ivec2& windowUnits) const;
 
     std::vector<Pending> _pending;
@@ -152,6 +173,13 @@ private:
     std::vector<Key> _pendingPresses;
     std::vector<Key> _pressed;
     std::vector<Key> _held;
+    std::vector<PadButton> _pendingPadPresses;
+    std::vector<PadButton> _padPressed;
+    std::vector<PadButton> _padHeld;
+    bool _pendingPadRemoved = false;
+    bool _padRemoved = false;
+    glm::ivec2 _stickDirection{0, 0};
+    glm::ivec2 _stickPush{0, 0};
 
     bool _pointerCaptured = false;
     std::function<void(bool)> _pointerCaptureHandler;

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/input/Key.h"
+#include "engine/input/PadButton.h"
 
 namespace Engine {
 
@@ -44,8 +45,11 @@ struct PlatformEvent {
         WindowSize,
         /// `Axis` moved to `Value`.
         PadAxisMotion,
-        /// A controller that was open went away; its sticks count as at rest.
+        /// A controller that was open went away; its sticks and buttons count as at rest.
         PadRemoved,
+        /// `PadKey` went down or up.
+        PadButtonDown,
+        PadButtonUp,
     };
 
     Type EventType = Type::Quit;
@@ -71,6 +75,7 @@ struct PlatformEvent {
     glm::ivec2 Pixels{0, 0};
 
     PadAxis Axis = PadAxis::Other;
+    PadButton PadKey = PadButton::Other;
     /// -1..1; y grows downwards, as the platform reports sticks.
     float Value = 0.0f;
 };

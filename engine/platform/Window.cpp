@@ -178,6 +178,33 @@ PadAxis AxisOf(Uint8 axis) {
     }
 }
 
+PadButton PadButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DPadRight;
+        default:
+            return PadButton::Other;
+    }
+}
+
 PlatformEvent Of(PlatformEvent::Type type) {
     PlatformEvent translated;
     translated.EventType = type;
@@ -253,6 +280,13 @@ std::optional<PlatformEvent> Translate(const SDL_Event& event) {
             PlatformEvent translated = Of(Type::PadAxisMotion);
             translated.Axis = AxisOf(event.caxis.axis);
             translated.Value = std::clamp(event.caxis.value / 32767.0f, -1.0f, 1.0f);
+            return translated;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PlatformEvent translated = Of(
+                event.type == SDL_CONTROLLERBUTTONDOWN ? Type::PadButtonDown : Type::PadButtonUp);
+            translated.PadKey = PadButtonOf(event.cbutton.button);
             return translated;
         }
         case SDL_APP_WILLENTERBACKGROUND:

@@ -37,16 +37,24 @@ void DesktopControls::Update() {
         return;
     }
     using Engine::Key;
-    if (input->WasKeyPressed(Key::Escape) || input->WasKeyPressed(Key::Back)) {
+    using Engine::PadButton;
+    if (input->WasKeyPressed(Key::Escape) || input->WasKeyPressed(Key::Back) ||
+        input->WasPadPressed(PadButton::Start)) {
         // Continue first: the pause button it shows again must not reopen the screen at once.
         if (!Press(_continueButton)) {
             Press(_pauseButton);
         }
+    } else if (input->WasPadPressed(PadButton::B)) {
+        Press(_continueButton);  // B only backs out of the screen
     }
-    if (input->WasKeyPressed(Key::E) || input->WasCapturedClick()) {
+    if (input->WasPadRemoved()) {
+        Press(_pauseButton);  // a pad pulled out mid-play leaves the player standing in the dark
+    }
+    if (input->WasKeyPressed(Key::E) || input->WasCapturedClick() ||
+        input->WasPadPressed(PadButton::A)) {
         Press(_interactionButton);
     }
-    if (input->WasKeyPressed(Key::F)) {
+    if (input->WasKeyPressed(Key::F) || input->WasPadPressed(PadButton::X)) {
         Press(_flashlightButton);
     }
 }

@@ -107,7 +107,7 @@ TEST_P(UseByKeyOrMouse, OpensTheDoorInFront) {
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, UseByKeyOrMouse,
-    testing::Values(UseCase{"EKey", "key press e", false},
+    testing::Values(UseCase{"EKey", "key press e", false}, UseCase{"PadA", "pad press a", false},
                     UseCase{"ClickWithMouseLook", "mouse button down\nframes 1\nmouse button up",
                             true}),
     [](const testing::TestParamInfo<UseCase>& info) { return std::string(info.param.Name); });
@@ -129,6 +129,33 @@ TEST(DesktopKeysRun, EscapePausesAndResumesAndFSwitchesTheTorch) {
     EXPECT_EQ(resumed["game"]["hud"]["pauseScreen"], false);
     EXPECT_EQ(resumed["game"]["flashlight"]["on"], true) << "F did nothing while paused";
     EXPECT_EQ(run.Dump("dark")["game"]["flashlight"]["on"], false);
+}
+
+// A controller's Start pauses and resumes, B only backs out, X is the torch, and a pad pulled out
+// during play pauses (and does not resume a paused game).
+TEST(PadButtonsRun, StartPausesBBacksOutXSwitchesTheTorchUnpluggingPauses) {
+    GameFolder run;
+    ASSERT_EQ(run.Play(std::string(kToTheMansion) +
+                       "pad press x\nframes 2\ndump lit.json\npad press b\nframes 2\n"
+                       "dump stillPlaying.json\npad press start\nframes 2\ndump paused.json\n"
+                       "pad press x\nframes 2\npad press b\nframes 2\ndump resumed.json\n"
+                       "pad press start\nframes 2\npad press start\nframes 2\n"
+                       "pad unplug\nframes 2\ndump unplugged.json\npad unplug\nframes 2\n"
+                       "dump stillPaused.json\nquit\n"),
+              0)
+        << run.Output();
+    EXPECT_EQ(run.Dump("lit")["game"]["flashlight"]["on"], true);
+    EXPECT_EQ(run.Dump("stillPlaying")["game"]["hud"]["pauseScreen"], false)
+        << "B does not open the pause screen";
+    EXPECT_EQ(run.Dump("paused")["timeScale"], 0.0);
+    EXPECT_EQ(run.Dump("paused")["game"]["hud"]["pauseScreen"], true);
+    const Json resumed = run.Dump("resumed");
+    EXPECT_EQ(resumed["timeScale"], 1.0);
+    EXPECT_EQ(resumed["game"]["flashlight"]["on"], true) << "X did nothing while paused";
+    const Json unplugged = run.Dump("unplugged");
+    EXPECT_EQ(unplugged["timeScale"], 0.0);
+    EXPECT_EQ(unplugged["game"]["hud"]["pauseScreen"], true);
+    EXPECT_EQ(run.Dump("stillPaused")["game"]["hud"]["pauseScreen"], true);
 }
 
 // The pause screen's "Main menu" saves what the memory holds, as quitting does: here the look

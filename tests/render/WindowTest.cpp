@@ -100,6 +100,10 @@ TEST(WindowDisplay, OpensOrSaysWhyAndDispatchesEvents) {
     event = {};
     event.type = SDL_APP_WILLENTERBACKGROUND;
     SDL_PushEvent(&event);
+    event = {};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    SDL_PushEvent(&event);
     window.Value->PollEvents();
     using Type = PlatformEvent::Type;
     std::vector<PlatformEvent> ours;
@@ -111,7 +115,7 @@ TEST(WindowDisplay, OpensOrSaysWhyAndDispatchesEvents) {
             ours.push_back(e);
         }
     }
-    ASSERT_EQ(ours.size(), 7u);
+    ASSERT_EQ(ours.size(), 8u);
     EXPECT_EQ(ours[0].EventType, Type::KeyDown);
     EXPECT_EQ(ours[0].KeyCode, Key::Q);
     EXPECT_EQ(ours[0].Symbol, Key::A);
@@ -131,6 +135,8 @@ TEST(WindowDisplay, OpensOrSaysWhyAndDispatchesEvents) {
     EXPECT_EQ(ours[5].Axis, PadAxis::RightY);
     EXPECT_FLOAT_EQ(ours[5].Value, -1.0f) << "limited to -1..1";
     EXPECT_EQ(ours[6].EventType, Type::FocusLost);
+    EXPECT_EQ(ours[7].EventType, Type::PadButtonDown);
+    EXPECT_EQ(ours[7].PadKey, PadButton::Start);
     EXPECT_FALSE(window.Value->IsQuitRequested());
 
     event = {};
