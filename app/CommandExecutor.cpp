@@ -159,9 +159,10 @@ bool CommandExecutor::Begin(const ScriptCommand& command) {
             break;
         }
         case Kind::Dump: {
+            const DumpParts parts = command.GameOnly ? DumpParts::GameOnly : DumpParts::All;
             const Engine::Result<void> written = command.Name == "-"
-                                                     ? WriteStateDumpLine(_world)
-                                                     : WriteStateDump(_world, command.Name);
+                                                     ? WriteStateDumpLine(_world, parts)
+                                                     : WriteStateDump(_world, command.Name, parts);
             if (!written.Ok()) {
                 Problem(command, written.Error());
             }

@@ -34,8 +34,11 @@ void AddGhostState(nlohmann::ordered_json& game, const Engine::World& world) {
         game["ghost"] = nullptr;
         return;
     }
-    game["ghost"] = {{"state", Engine::EnumName(ghost->State())},
-                     {"position", Vector(ghost->GetTransform().Position())}};
+    game["ghost"] = {
+        {"state", Engine::EnumName(ghost->State())},
+        {"position", Vector(ghost->GetTransform().Position())},
+        {"appearedAt", ghost->AppearedAt() >= 0.0 ? nlohmann::ordered_json(ghost->AppearedAt())
+                                                  : nlohmann::ordered_json(nullptr)}};
 }
 
 /// "player": where the player stands and looks, and whether he may walk and look.

@@ -48,9 +48,9 @@ void Walk(const nlohmann::json& value, Found& found) {
             match = m->get<float>();
         }
         glm::vec2 minimum(0.0f);
-        if (const auto m = fields.find("_minimumSize");
-            m != fields.end() && m->is_array() && m->size() == 2 && (*m)[0].is_number() &&
-            (*m)[1].is_number()) {
+        if (const auto m = fields.find("_minimumSize"); m != fields.end() && m->is_array() &&
+                                                        m->size() == 2 && (*m)[0].is_number() &&
+                                                        (*m)[1].is_number()) {
             minimum = {(*m)[0].get<float>(), (*m)[1].get<float>()};
         }
         found.Canvases.push_back(reference);
@@ -101,9 +101,8 @@ std::vector<float> LabelPixelSizes(const std::vector<std::filesystem::path>& ass
     }
     std::vector<float> scales;
     for (std::size_t i = 0; i < found.Canvases.size(); ++i) {
-        const float scale =
-            Engine::Canvas::ScaleFactorFor(found.Canvases[i], found.Matches[i], screenPixels,
-                                           found.MinimumSizes[i]);
+        const float scale = Engine::Canvas::ScaleFactorFor(found.Canvases[i], found.Matches[i],
+                                                           screenPixels, found.MinimumSizes[i]);
         if (std::find(scales.begin(), scales.end(), scale) == scales.end()) {
             scales.push_back(scale);
         }

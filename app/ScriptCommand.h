@@ -19,7 +19,7 @@ struct ScriptCommand {
         Watch,        // Name: keeps the view on the object while it can be seen, Seconds at most
         TimeScale,    // Value
         Screenshot,   // Name = file
-        Dump,         // Name = file; "-": one line to standard output
+        Dump,         // Name = file; "-": one line to standard output; GameOnly: dump-game
         Focus,        // HasFocus: the application lost or regained focus
         Ad,           // Name = "complete", "skip" or "close": answers the local test advertisement
         Fps,          // Value = 1 (on) or 0 (off): the frame-rate read-out
@@ -51,6 +51,7 @@ struct ScriptCommand {
     bool HasPosition = false;
     bool HasFocus = true;
     bool IfShown = false;
+    bool GameOnly = false;
     glm::vec3 Position{0.0f};
 };
 

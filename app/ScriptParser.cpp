@@ -129,16 +129,17 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
             return fail("'" + words[3] + "' is not a number of seconds (0 or more)");
         }
     } else if (verb == "click" || verb == "click-if-shown" || verb == "screenshot" ||
-               verb == "dump") {
+               verb == "dump" || verb == "dump-game") {
+        const bool dump = verb == "dump" || verb == "dump-game";
         command.Type = verb == "click" || verb == "click-if-shown" ? ScriptCommand::Kind::Click
                        : verb == "screenshot"                      ? ScriptCommand::Kind::Screenshot
                                                                    : ScriptCommand::Kind::Dump;
         command.IfShown = verb == "click-if-shown";
+        command.GameOnly = verb == "dump-game";
         command.Name = Rest(line, verb);
         if (command.Name.empty()) {
-            return fail(
-                "'" + verb + "' needs " +
-                (verb == "screenshot" || verb == "dump" ? "a file name" : "an object name"));
+            return fail("'" + verb + "' needs " +
+                        (verb == "screenshot" || dump ? "a file name" : "an object name"));
         }
     } else if (verb == "watch") {
         command.Type = ScriptCommand::Kind::Watch;
@@ -272,8 +273,8 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
     } else {
         return fail("unknown command '" + verb +
                     "' (known: wait, frames, touch, joystick, click, click-if-shown, teleport, "
-                    "face, watch, timescale, screenshot, dump, focus, ad, fps, key, mouse, option, "
-                    "pad, quit)");
+                    "face, watch, timescale, screenshot, dump, dump-game, focus, ad, fps, key, "
+                    "mouse, option, pad, quit)");
     }
     result.Command = std::move(command);
     return result;

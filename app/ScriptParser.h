@@ -13,7 +13,7 @@ namespace Grimhalde {
 /// skipped:
 ///     wait SECONDS | frames N | touch down|move|up ID X Y | joystick H V SECONDS | click NAME
 ///     teleport NAME | teleport X Y Z | face NAME | timescale VALUE | screenshot FILE
-///     dump FILE (or - for standard output) | quit
+///     dump FILE (or - for standard output) | dump-game FILE | quit
 class ScriptParser {
 public:
     struct LineResult {

@@ -231,7 +231,7 @@ nlohmann::ordered_json BuildGameState(const Engine::World& world) {
 
 }  // namespace
 
-nlohmann::ordered_json BuildStateDump(Engine::World& world) {
+nlohmann::ordered_json BuildStateDump(Engine::World& world, DumpParts parts) {
     using namespace ProjectGrimhalde;
     nlohmann::ordered_json dump;
     const ScenesSwitcher* switcher = ScenesSwitcher::Instance();
@@ -246,6 +246,10 @@ nlohmann::ordered_json BuildStateDump(Engine::World& world) {
     dump["gameTime"] = world.GetClock().time;
     dump["frame"] = world.GetClock().frameCount;
     dump["adsStatus"] = Engine::EnumName(VendraAdsSDKData::InitializationStatus());
+    if (parts == DumpParts::GameOnly) {
+        dump["game"] = BuildGameState(world);
+        return dump;
+    }
     SaveLoadSystem* saves = SaveLoadSystem::Instance();
     if (saves != nullptr && saves->HasRecord()) {
         dump["save"] =
@@ -266,17 +270,18 @@ nlohmann::ordered_json BuildStateDump(Engine::World& world) {
     return dump;
 }
 
-Engine::Result<void> WriteStateDump(Engine::World& world, const std::string& file) {
+Engine::Result<void> WriteStateDump(Engine::World& world, const std::string& file,
+                                    DumpParts parts) {
     std::string error;
-    if (!Engine::FileStorage::WriteAllTextAtomically(file, BuildStateDump(world).dump(2) + "\n",
-                                                     error)) {
+    if (!Engine::FileStorage::WriteAllTextAtomically(
+            file, BuildStateDump(world, parts).dump(2) + "\n", error)) {
         return Engine::Failure{error};
     }
     return {};
 }
 
-Engine::Result<void> WriteStateDumpLine(Engine::World& world) {
-    const std::string line = BuildStateDump(world).dump() + "\n";
+Engine::Result<void> WriteStateDumpLine(Engine::World& world, DumpParts parts) {
+    const std::string line = BuildStateDump(world, parts).dump() + "\n";
     if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
         std::fflush(stdout) != 0) {
         std::clearerr(stdout);

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClipAsset.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Clock.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collision.h"
@@ -96,6 +97,7 @@ void Grimhalde::Appear() {
         voice->Play();
     }
     _state = GrimhaldeState::Present;
+    _appearedAt = Engine::Time::GameTime();
     Appeared.Publish();
 }
 

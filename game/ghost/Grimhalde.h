@@ -48,6 +48,8 @@ public:
     void CatchPlayer();
 
     GrimhaldeState State() const { return _state; }
+    /// Game time of her latest appearance; negative before the first.
+    double AppearedAt() const { return _appearedAt; }
 
     /// Scene wiring for tests and tools.
     void Setup(MovementBehaviour* movementBehaviour, GrimhaldeAppearingBehaviour* appearing,
@@ -73,6 +75,7 @@ private:
     std::shared_ptr<Engine::AudioClipAsset> _playerCatchingSound;
     Engine::Handle<Engine::MeshRenderer> _renderer;
     GrimhaldeState _state = GrimhaldeState::Absent;
+    double _appearedAt = -1.0;
     bool _subscribedToCollisions = false;
 };
 

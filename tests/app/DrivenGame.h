@@ -19,8 +19,11 @@ namespace GrimhaldeTest {
 
 class DrivenGame {
 public:
-    /// Starts the game with `arguments` (after the executable's name) and `--script -`.
-    DrivenGame(const std::vector<std::string>& arguments, const std::string& logFile) {
+    /// Starts the game with `arguments` (after the executable's name) and `--script -`;
+    /// `executable` empty: the build's own.
+    DrivenGame(const std::vector<std::string>& arguments, const std::string& logFile,
+               const std::string& executable = "") {
+        const std::string program = executable.empty() ? GRIMHALDE_EXECUTABLE : executable;
         int toGame[2];
         int fromGame[2];
         if (pipe(toGame) != 0 || pipe(fromGame) != 0) {
@@ -38,7 +41,7 @@ public:
             for (int fd : {toGame[0], toGame[1], fromGame[0], fromGame[1]}) {
                 close(fd);
             }
-            std::vector<std::string> all{GRIMHALDE_EXECUTABLE, "--script", "-"};
+            std::vector<std::string> all{program, "--script", "-"};
             all.insert(all.end(), arguments.begin(), arguments.end());
             std::vector<char*> argv;
             for (std::string& argument : all) {
@@ -103,9 +106,9 @@ public:
             _buffer.append(chunk, static_cast<size_t>(n));
         }
     }
-    /// Asks for a dump and reads it; a discarded value when none came.
-    nlohmann::json Dump() {
-        Send("dump -\n");
+    /// Asks for a dump (or its game part only) and reads it; a discarded value when none came.
+    nlohmann::json Dump(bool gameOnly = false) {
+        Send(gameOnly ? "dump-game -\n" : "dump -\n");
         return nlohmann::json::parse(ReadLine(), nullptr, false);
     }
     void CloseInput() {

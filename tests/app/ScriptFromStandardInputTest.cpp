@@ -51,6 +51,11 @@ TEST(ScriptFromStandardInput, EachCommandRunsAsItArrivesAndNoFrameRunsWhileTheDr
 
     ASSERT_TRUE(game.Send("frames 5\n"));
     EXPECT_EQ(game.Dump()["frame"], 15);
+    const nlohmann::json glance = game.Dump(true);
+    EXPECT_EQ(glance["frame"], 15);
+    EXPECT_TRUE(glance["game"].is_object());
+    EXPECT_FALSE(glance.contains("scenes")) << "dump-game leaves out the scenes and the save";
+    EXPECT_FALSE(glance.contains("save"));
     ASSERT_TRUE(game.Send("quit\n"));
     EXPECT_EQ(game.Wait(), 0);
 }
