@@ -575,9 +575,9 @@ TEST_F(GameRun, CaughtOfflineTheRewardedButtonStaysGreyWithTheReasonShown) {
 
 TEST_F(GameRun, TheGhostComesWhenHerConfigurationSaysAndTheTorchOrHerTouchEndsTheEncounter) {
     // She first comes 7 s after the mansion starts plus a wait of 1 s; the player stands in the
-    // hall, so she appears behind him.
+    // hall looking down its length, so she appears behind him.
     const std::string approach = "frames 20\nclick PlayButton\nwait 3.5\ndump " +
-                                 _folder.File("start.json") + "\nteleport 0 1 5\nwait 8.6\ndump " +
+                                 _folder.File("start.json") + "\nteleport 0 1 7\nwait 8.6\ndump " +
                                  _folder.File("present.json") + "\n";
     const std::string flags =
         "--fixed-dt 0.02 --no-pacing --set GrimhaldeConfig._minAppearanceTime=1 --set "
@@ -593,7 +593,7 @@ TEST_F(GameRun, TheGhostComesWhenHerConfigurationSaysAndTheTorchOrHerTouchEndsTh
     EXPECT_EQ(start["player"]["canMove"], true);
     const nlohmann::ordered_json present = Dump("present.json")["game"];
     EXPECT_EQ(present["ghost"]["state"], "Present");
-    EXPECT_LT(present["ghost"]["position"][2].get<float>(), 5.0f) << "behind him";
+    EXPECT_LT(present["ghost"]["position"][2].get<float>(), 7.0f) << "behind him";
     EXPECT_EQ(present["overlay"]["active"], true);
     EXPECT_FLOAT_EQ(present["overlay"]["alpha"].get<float>(), 0.06f) << "they lie in one line";
     const nlohmann::ordered_json lit = Dump("lit.json")["game"];
@@ -602,7 +602,7 @@ TEST_F(GameRun, TheGhostComesWhenHerConfigurationSaysAndTheTorchOrHerTouchEndsTh
     EXPECT_EQ(lit["overlay"]["active"], false);
 
     fs::remove_all(Data());
-    run = Play(approach + "wait 4\ndump " + _folder.File("caught.json") + "\nquit\n",
+    run = Play(approach + "wait 5\ndump " + _folder.File("caught.json") + "\nquit\n",
                LoopbackHttpServer::ClosedPortUrl(), flags);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Dump("caught.json")["activeScene"], "Death") << "she reached him in the dark";

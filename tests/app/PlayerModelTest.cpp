@@ -3,8 +3,9 @@
 // and his warning line start) he reacts 0.6 s later and turns to her with swipes no faster than
 // a hand's, 1,500 pixels a second, easing off as she comes onto the aim dot, lifting and landing
 // his thumb again when it reaches the edge of the screen's right half. He keeps the torch on.
-// After each encounter he looks round to a new direction. Each stand is ten encounters with a
-// seed of its own, at 60 and at 30 frames a second; a second player, who does nothing, is caught.
+// After each encounter, and when she has not come for a while, he looks round to a new direction.
+// Each stand is ten encounters with a seed of its own, at 60 and at 30 frames a second (and on a
+// wide and a portrait screen); a second player, who does nothing when she comes, is caught.
 //
 // GRIMHALDE_PLAYER_MODEL_EXECUTABLE names another build of the game to play instead (one that
 // knows `--script -`), to compare; the table goes to standard output either way.
@@ -47,8 +48,13 @@ constexpr double kStandSeconds = 400.0;
 // When she has not come for this long (walls and furniture leave her no room behind or beside
 // him), he looks round somewhere else, as a player searching the room would.
 constexpr double kLookRoundAfterSeconds = 25.0;
-const int kWidth = 1280;
-const int kHeight = 720;
+
+/// A frame rate and a screen to play at.
+struct Setting {
+    int Fps;
+    int Width;
+    int Height;
+};
 
 /// Where a first-time player stands to pick up a piece, and where the piece lies.
 struct Stand {
@@ -85,20 +91,27 @@ struct StandResult {
     int FromBehind = 0;
     double SlowestLight = 0.0;   // seconds from her appearance to the light finding her
     double CatchDistance = 0.0;  // between his and her middles when she caught him
+    double ClosestLit = 0.0;     // the nearest she had come when the light found her
     std::string Problem;
 };
 
 /// One run of the game at one stand, driven by the player model.
 class ModelPlayer {
 public:
-    ModelPlayer(const Stand& stand, int fps, unsigned seed, bool reacts, const std::string& exe)
-        : _stand(stand), _fps(fps), _reacts(reacts), _random(seed) {
+    ModelPlayer(const Stand& stand, Setting setting, unsigned seed, bool reacts,
+                const std::string& exe)
+        : _stand(stand),
+          _fps(setting.Fps),
+          _width(setting.Width),
+          _height(setting.Height),
+          _reacts(reacts),
+          _random(seed) {
         _game = std::make_unique<DrivenGame>(
             std::vector<std::string>{
-                "--headless", "--fixed-dt", std::to_string(1.0 / fps), "--no-pacing", "--seed",
+                "--headless", "--fixed-dt", std::to_string(1.0 / _fps), "--no-pacing", "--seed",
                 std::to_string(seed), "--window",
-                std::to_string(kWidth) + "x" + std::to_string(kHeight), "--data-dir",
-                _folder.File("data"), "--set",
+                std::to_string(static_cast<int>(_width)) + "x" + std::to_string(_height),
+                "--data-dir", _folder.File("data"), "--set",
                 "ConnectivityCheckConfig._address=" + LoopbackHttpServer::ClosedPortUrl()},
             _folder.File("log.txt"), exe);
     }
@@ -110,17 +123,17 @@ public:
         Send("click FlashlightButton\n");
         Send("teleport " + std::to_string(_stand.X) + " 1 " + std::to_string(_stand.Z) + "\n");
         Json state = Frames(2);
-        if (!state.is_object() || state["game"]["player"].is_null()) {
+        if (!state.is_object()) {
             _result.Problem = "no play scene";
             return _result;
         }
         state = TurnTo(YawTowards(state, _stand.PieceX, _stand.PieceZ), state);
         const double end = state["gameTime"].get<double>() + kStandSeconds;
         double quietSince = state["gameTime"].get<double>();
-        while (_result.Encounters < encounters && state["gameTime"] < end) {
+        while (_result.Encounters < encounters && state.is_object() && state["gameTime"] < end) {
             state = Frames(Seconds(kPollSeconds));
             if (!state.is_object()) {
-                _result.Problem = "the game stopped answering";
+                _result.Problem = "the play scene ended without a catch";
                 break;
             }
             const double now = state["gameTime"].get<double>();
@@ -128,6 +141,9 @@ public:
                 if (now - quietSince > kLookRoundAfterSeconds) {
                     state = TurnTo(RandomYaw(), state);
                     quietSince = now;
+                    if (!state.is_object()) {
+                        _result.Problem = "the play scene ended while he looked round";
+                    }
                 }
                 continue;
             }
@@ -159,6 +175,9 @@ private:
             const std::string ghost = state["game"]["ghost"]["state"];
             if (ghost == "Screaming") {
                 ++_result.Lit;
+                const double distance = Distance(state);
+                _result.ClosestLit =
+                    _result.Lit == 1 ? distance : std::min(_result.ClosestLit, distance);
                 _result.SlowestLight =
                     std::max(_result.SlowestLight, state["gameTime"].get<double>() - appeared);
                 break;
@@ -207,6 +226,7 @@ private:
     Json Swipe(float yaw, const Json& state) {
         const float error = Wrap(yaw - Yaw(state));
         if (std::abs(error) <= kAimedDegrees) {
+            _lastStroke = 0.0f;
             return Frames(1);  // on her: the thumb rests
         }
         if (_repositionFrames > 0) {
@@ -214,29 +234,44 @@ private:
             return Frames(1);
         }
         const float direction = error > 0.0f ? 1.0f : -1.0f;
-        const float left = kWidth * 0.5f + 4.0f;
-        const float right = kWidth - 4.0f;
+        const float left = _width * 0.5f + 4.0f;
+        const float right = _width - 4.0f;
         if (!_down) {
             // He lands the thumb on the side that leaves the swipe its room.
-            _x = direction > 0.0f ? kWidth * 0.56f : kWidth * 0.94f;
+            _x = direction > 0.0f ? _width * 0.56f : _width * 0.94f;
             _down = true;
             Send(Touch("down"));
             return Frames(1);
         }
-        const float speed =
-            kHandPixelsPerSecond * std::clamp(std::abs(error) / kEasingDegrees, 0.1f, 1.0f);
-        const float next = _x + direction * speed / static_cast<float>(_fps);
+        // How far the view went for his last stroke tells him how far the next may go: near her
+        // he moves no more than would take the view half the rest of the way.
+        const float yawNow = Yaw(state);
+        if (_lastStroke != 0.0f) {
+            const float turned = std::abs(Wrap(yawNow - _yawBeforeStroke));
+            if (turned > 1e-3f) {
+                _degreesPerPixel = turned / std::abs(_lastStroke);
+            }
+        }
+        float stroke = kHandPixelsPerSecond / static_cast<float>(_fps) *
+                       std::clamp(std::abs(error) / kEasingDegrees, 0.1f, 1.0f);
+        if (_degreesPerPixel > 0.0f) {
+            stroke = std::min(stroke, 0.5f * std::abs(error) / _degreesPerPixel);
+        }
+        const float next = _x + direction * stroke;
         if (next < left || next > right) {
             Lift();
             _repositionFrames = std::max(0, Seconds(kRepositionSeconds) - 1);
             return Frames(1);
         }
+        _lastStroke = next - _x;
+        _yawBeforeStroke = yawNow;
         _x = next;
         Send(Touch("move"));
         return Frames(1);
     }
 
     void Lift() {
+        _lastStroke = 0.0f;
         if (_down) {
             Send(Touch("up"));
             _down = false;
@@ -245,7 +280,7 @@ private:
 
     std::string Touch(const char* phase) const {
         char line[96];
-        std::snprintf(line, sizeof line, "touch %s 1 %.2f %d\n", phase, _x, kHeight / 2);
+        std::snprintf(line, sizeof line, "touch %s 1 %.2f %d\n", phase, _x, _height / 2);
         return line;
     }
 
@@ -255,10 +290,23 @@ private:
 
     Json Frames(int count) {
         Send("frames " + std::to_string(count) + "\n");
-        return _game->Dump(true);
+        Json state = _game->Dump(true);
+        // Out of the play scene (the death scene after a catch) there is nothing to look at.
+        if (!state.is_object() || !state["game"]["player"].is_object() ||
+            !state["game"]["ghost"].is_object()) {
+            return Json();
+        }
+        return state;
     }
 
     void Send(const std::string& lines) { _game->Send(lines); }
+
+    static double Distance(const Json& state) {
+        const Json& her = state["game"]["ghost"]["position"];
+        const Json& him = state["game"]["player"]["position"];
+        return std::hypot(her[0].get<double>() - him[0].get<double>(),
+                          her[2].get<double>() - him[2].get<double>());
+    }
 
     static float Yaw(const Json& state) { return state["game"]["player"]["yaw"].get<float>(); }
 
@@ -276,6 +324,8 @@ private:
 
     const Stand& _stand;
     int _fps;
+    float _width;
+    int _height;
     bool _reacts;
     std::mt19937 _random;
     TemporaryFolder _folder;
@@ -284,17 +334,20 @@ private:
     bool _down = false;
     float _x = 0.0f;
     int _repositionFrames = 0;
+    float _lastStroke = 0.0f;  // pixels, this frame's move of the thumb
+    float _yawBeforeStroke = 0.0f;
+    float _degreesPerPixel = 0.0f;  // what he has seen a stroke do; 0 before his first
 };
 
 /// Ten encounters at one stand; a catch ends a game, and the next game (its own seed) plays the
 /// encounters still to come. A player who does nothing meets her once.
-StandResult PlayStand(const Stand& stand, int fps, unsigned seed, bool reacts,
+StandResult PlayStand(const Stand& stand, Setting setting, unsigned seed, bool reacts,
                       const std::string& exe) {
     StandResult all;
     const int wanted = reacts ? kEncountersPerStand : 1;
     for (unsigned game = 0; game < 5 && all.Encounters < wanted && all.Problem.empty(); ++game) {
-        const StandResult r =
-            ModelPlayer(stand, fps, seed * 10 + game, reacts, exe).Play(wanted - all.Encounters);
+        const StandResult r = ModelPlayer(stand, setting, seed * 10 + game, reacts, exe)
+                                  .Play(wanted - all.Encounters);
         all.Encounters += r.Encounters;
         all.Lit += r.Lit;
         all.Caught += r.Caught;
@@ -302,6 +355,10 @@ StandResult PlayStand(const Stand& stand, int fps, unsigned seed, bool reacts,
         all.FromBehind += r.FromBehind;
         all.SlowestLight = std::max(all.SlowestLight, r.SlowestLight);
         all.CatchDistance = std::max(all.CatchDistance, r.CatchDistance);
+        if (r.Lit > 0) {
+            all.ClosestLit =
+                all.Lit == r.Lit ? r.ClosestLit : std::min(all.ClosestLit, r.ClosestLit);
+        }
         all.Problem = r.Problem;
         if (r.Encounters == 0) {
             break;
@@ -310,8 +367,8 @@ StandResult PlayStand(const Stand& stand, int fps, unsigned seed, bool reacts,
     return all;
 }
 
-/// Every stand at `fps`, a few games at a time.
-std::vector<StandResult> PlayEveryStand(int fps, bool reacts) {
+/// Every stand in `setting`, a few games at a time.
+std::vector<StandResult> PlayEveryStand(Setting setting, bool reacts) {
     const char* other = std::getenv("GRIMHALDE_PLAYER_MODEL_EXECUTABLE");
     const std::string exe = other != nullptr ? other : "";
     std::vector<StandResult> results(std::size(kStands));
@@ -330,8 +387,8 @@ std::vector<StandResult> PlayEveryStand(int fps, bool reacts) {
                     }
                     index = taken++;
                 }
-                const unsigned seed = static_cast<unsigned>(1000 * (index + 1) + fps);
-                results[index] = PlayStand(kStands[index], fps, seed, reacts, exe);
+                const unsigned seed = static_cast<unsigned>(1000 * (index + 1) + setting.Fps);
+                results[index] = PlayStand(kStands[index], setting, seed, reacts, exe);
             }
         });
     }
@@ -341,30 +398,35 @@ std::vector<StandResult> PlayEveryStand(int fps, bool reacts) {
     return results;
 }
 
-void PrintTable(const char* title, int fps, const std::vector<StandResult>& results) {
-    std::printf("%s at %d fps, %dx%d\n", title, fps, kWidth, kHeight);
-    std::printf("  %-20s %10s %6s %6s %6s %7s %9s %7s\n", "stand", "encounters", "lit", "caught",
-                "gone", "behind", "slowest", "caught");
+void PrintTable(const char* title, Setting setting, const std::vector<StandResult>& results) {
+    std::printf("%s at %d fps, %dx%d\n", title, setting.Fps, setting.Width, setting.Height);
+    std::printf("  %-20s %10s %6s %6s %6s %7s %9s %8s %7s\n", "stand", "encounters", "lit",
+                "caught", "gone", "behind", "slowest", "closest", "caught");
     int encounters = 0, lit = 0, caught = 0;
+    double slowest = 0.0, closest = 1e9;
     for (size_t i = 0; i < results.size(); ++i) {
         const StandResult& r = results[i];
-        std::printf("  %-20s %10d %6d %6d %6d %7d %8.2fs %6.2fm %s\n", kStands[i].Piece,
+        std::printf("  %-20s %10d %6d %6d %6d %7d %8.2fs %7.2fm %6.2fm %s\n", kStands[i].Piece,
                     r.Encounters, r.Lit, r.Caught, r.Gone, r.FromBehind, r.SlowestLight,
-                    r.CatchDistance, r.Problem.c_str());
+                    r.ClosestLit, r.CatchDistance, r.Problem.c_str());
         encounters += r.Encounters;
+        slowest = std::max(slowest, r.SlowestLight);
+        if (r.Lit > 0) {
+            closest = std::min(closest, r.ClosestLit);
+        }
         lit += r.Lit;
         caught += r.Caught;
     }
-    std::printf("  %-20s %10d %6d %6d\n", "all", encounters, lit, caught);
+    std::printf("  %-20s %10d %6d %6d %21.2fs %7.2fm\n", "all", encounters, lit, caught, slowest,
+                closest);
     std::fflush(stdout);
 }
 
-class ReactingPlayer : public testing::TestWithParam<int> {};
+class ReactingPlayer : public testing::TestWithParam<Setting> {};
 
 TEST_P(ReactingPlayer, LightsHerBeforeSheReachesHimInNineOfTenEncountersAtEveryStand) {
-    const int fps = GetParam();
-    const std::vector<StandResult> results = PlayEveryStand(fps, true);
-    PrintTable("reacting player", fps, results);
+    const std::vector<StandResult> results = PlayEveryStand(GetParam(), true);
+    PrintTable("reacting player", GetParam(), results);
     for (size_t i = 0; i < results.size(); ++i) {
         SCOPED_TRACE(kStands[i].Piece);
         const StandResult& r = results[i];
@@ -374,14 +436,19 @@ TEST_P(ReactingPlayer, LightsHerBeforeSheReachesHimInNineOfTenEncountersAtEveryS
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayerModel, ReactingPlayer, testing::Values(60, 30),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "At" + std::to_string(info.param) + "Fps";
+INSTANTIATE_TEST_SUITE_P(PlayerModel, ReactingPlayer,
+                         testing::Values(Setting{60, 1280, 720}, Setting{30, 1280, 720},
+                                         Setting{60, 2400, 1080}, Setting{30, 540, 1200}),
+                         [](const testing::TestParamInfo<Setting>& info) {
+                             const Setting& s = info.param;
+                             return "At" + std::to_string(s.Fps) + "FpsOn" +
+                                    std::to_string(s.Width) + "x" + std::to_string(s.Height);
                          });
 
 TEST(IdlePlayer, IsCaughtAtEveryStand) {
-    const std::vector<StandResult> results = PlayEveryStand(60, false);
-    PrintTable("player who does nothing", 60, results);
+    const Setting setting{60, 1280, 720};
+    const std::vector<StandResult> results = PlayEveryStand(setting, false);
+    PrintTable("player who does nothing", setting, results);
     for (size_t i = 0; i < results.size(); ++i) {
         SCOPED_TRACE(kStands[i].Piece);
         EXPECT_TRUE(results[i].Problem.empty()) << results[i].Problem;

@@ -83,7 +83,7 @@ TEST_P(GhostEncounterScene, SheGlidesIntoTheStandingPlayerAndTheDeathSceneFollow
         << "7 s plus the shortest wait";
     EXPECT_TRUE(_overlay->GetGameObject().ActiveSelf()) << "the noise comes with her";
 
-    ASSERT_TRUE(StepUntil([this] { return _log->Count(GameEvent::PlayerCatched) > 0; }, 4.0))
+    ASSERT_TRUE(StepUntil([this] { return _log->Count(GameEvent::PlayerCatched) > 0; }, 5.0))
         << "she reaches him within her stay";
     const double caught = _log->FirstAt(GameEvent::PlayerCatched);
     EXPECT_EQ(_ghost->State(), GrimhaldeState::Caught);
@@ -139,6 +139,31 @@ TEST_P(GhostEncounterScene, TheFramedPhotoSendsHerAwayForGoodAndTheFinalSceneFol
     EXPECT_NEAR(Engine::Time::GameTime() - taken, 6.0, 2.0 * Frame + 1e-3);
     EXPECT_EQ(_log->Count(GameEvent::PlayerCatched), 0);
 }
+
+// She comes from behind far enough that a player who steps straight back into her at walking
+// speed, from the moment she appears, takes at least 1.5 s to reach her.
+class GhostFromBehind : public GhostEncounterScene {};
+
+TEST_P(GhostFromBehind, SteppingBackIntoHerTakesAtLeastOneAndAHalfSeconds) {
+    // In the hall, looking down its length: the room behind him is free.
+    _player->SetPosition({0.0f, _player->Position().y, 7.0f});
+    _player->SetEulerAngles({0.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(StepUntil([this] { return Present(); }, 7.0 + 12.0 + 1.0));
+    const glm::vec3 toHer = _ghost->GetTransform().Position() - _player->Position();
+    ASSERT_LT(glm::dot(glm::normalize(glm::vec3(toHer.x, 0.0f, toHer.z)), _player->Forward()),
+              -0.99f)
+        << "she stands behind him";
+    const double appeared = Engine::Time::GameTime();
+    _play.input->SetJoystickOverride(0.0f, -1.0f);
+    ASSERT_TRUE(StepUntil([this] { return _log->Count(GameEvent::PlayerCatched) > 0; }, 5.0));
+    _play.input->ClearJoystickOverride();
+    EXPECT_GE(_log->FirstAt(GameEvent::PlayerCatched) - appeared, 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hall, GhostFromBehind, testing::Values(GameScene::Mansion),
+                         [](const testing::TestParamInfo<GameScene>& info) {
+                             return Engine::EnumName(info.param);
+                         });
 
 struct DotCase {
     float Yaw;       // the player's turn
