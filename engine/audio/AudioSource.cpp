@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClipAsset.h"
+#include "engine/audio/AudioMixGroup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/audio/MixerSpace.h"
@@ -25,6 +26,7 @@ std::shared_ptr<const AudioClip> ClipOf(const std::shared_ptr<AudioClipAsset>& a
 void AudioSource::Reflect(TypeBuilder<AudioSource>& type) {
     type.Field("_clip", &AudioSource::_clip)
         .Field("_volume", &AudioSource::_volume)
+        .Field("_mixGroup", &AudioSource::_mixGroup)
         .Field("_pitch", &AudioSource::_pitch)
         .Field("_loop", &AudioSource::_loop)
         .Field("_playOnAwake", &AudioSource::_playOnAwake)
@@ -66,7 +68,7 @@ void AudioSource::ApplySettings() {
     if (!_voice) {
         return;
     }
-    _voice->SetVolume(_volume);
+    ApplyVolume();
     _voice->SetPitch(_pitch);
     _voice->SetLoop(_loop);
     _voice->SetSpatial(IsSpatial());
@@ -79,6 +81,7 @@ void AudioSource::OnEnable() {
     if (_system != nullptr) {
         _system->AddSource(*this);
     }
+    ApplyVolume();
     if (_playOnAwake) {
         Play();
     }
@@ -110,8 +113,17 @@ void AudioSource::SetClip(std::shared_ptr<AudioClipAsset> clip) {
 
 void AudioSource::SetVolume(float volume) {
     _volume = std::clamp(volume, 0.0f, 1.0f);
+    ApplyVolume();
+}
+
+void AudioSource::SetMixGroup(AudioMixGroup group) {
+    _mixGroup = group;
+    ApplyVolume();
+}
+
+void AudioSource::ApplyVolume() {
     if (_voice) {
-        _voice->SetVolume(_volume);
+        _voice->SetVolume(_volume * (_system != nullptr ? _system->GainOf(_mixGroup) : 1.0f));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/audio/AudioMixGroup.h"
 #include "engine/core/Component.h"
 
 namespace Engine {
@@ -21,6 +22,8 @@ class AudioVoice;
 /// - Disabling the component, deactivating its object or destroying it stops the clip and every
 ///   one-shot. Play and PlayOneShot do nothing while the source is not active and enabled.
 /// - With `_playOnAwake` the clip starts each time the source becomes active and enabled.
+/// - `_mixGroup` (Effects by default) names the AudioSystem gain it is heard through, on top of
+///   its own volume and the master gain.
 /// All calls on the game thread; settings may be made before the source awakes.
 class AudioSource : public Component {
     ENGINE_OBJECT(AudioSource, Component)
@@ -38,6 +41,8 @@ public:
     /// Linear gain from 0 to 1 (values outside are clamped); applies to running one-shots too.
     float Volume() const { return _volume; }
     void SetVolume(float volume);
+    AudioMixGroup MixGroup() const { return _mixGroup; }
+    void SetMixGroup(AudioMixGroup group);
     /// Speed and pitch factor, 1 unchanged; the mixer holds it within [0.01, 16]. Applies to
     /// running one-shots too.
     float Pitch() const { return _pitch; }
@@ -74,6 +79,8 @@ public:
 
     /// Internal to engine/audio: moves a 3D voice to the object's position.
     void FollowTransform();
+    /// Internal to engine/audio: hands the voice its volume after a change of the gains.
+    void ApplyVolume();
 
 protected:
     void Awake() override;
@@ -88,6 +95,7 @@ private:
 
     std::shared_ptr<AudioClipAsset> _clip;
     float _volume = 1.0f;
+    AudioMixGroup _mixGroup = AudioMixGroup::Effects;
     float _pitch = 1.0f;
     bool _loop = false;
     bool _playOnAwake = false;

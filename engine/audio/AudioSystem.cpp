@@ -51,6 +51,39 @@ AudioListener* AudioSystem::ActiveListener() const {
     return _listeners.empty() ? nullptr : _listeners.back();
 }
 
+namespace {
+
+float ClampedGain(float gain) {
+    return std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 1.0f;
+}
+
+}  // namespace
+
+void AudioSystem::SetMasterGain(float gain) {
+    _masterGain = ClampedGain(gain);
+    ApplyGains();
+}
+
+void AudioSystem::SetGroupGain(AudioMixGroup group, float gain) {
+    const auto index = static_cast<size_t>(group);
+    if (index >= _groupGains.size()) {
+        return;
+    }
+    _groupGains[index] = ClampedGain(gain);
+    ApplyGains();
+}
+
+float AudioSystem::GroupGain(AudioMixGroup group) const {
+    const auto index = static_cast<size_t>(group);
+    return index < _groupGains.size() ? _groupGains[index] : 1.0f;
+}
+
+void AudioSystem::ApplyGains() {
+    for (AudioSource* source : _sources) {
+        source->ApplyVolume();
+    }
+}
+
 void AudioSystem::AddSource(AudioSource& source) {
     if (std::find(_sources.begin(), _sources.end(), &source) == _sources.end()) {
         _sources.push_back(&source);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "engine/audio/AudioDeviceSettings.h"
+#include "engine/audio/AudioMixGroup.h"
 #include "engine/core/IFrameSystem.h"
 
 namespace Engine {
@@ -41,6 +43,15 @@ public:
     /// The shared silent device (see the class comment). Opened on first use.
     static AudioDevice& SilentDevice();
 
+    /// Gains from 0 to 1 (clamped) on every source of this world: one for all, one per group.
+    /// A change is heard at once, by playing sounds too.
+    void SetMasterGain(float gain);
+    void SetGroupGain(AudioMixGroup group, float gain);
+    float MasterGain() const { return _masterGain; }
+    float GroupGain(AudioMixGroup group) const;
+    /// What a source of `group` is heard through: the master gain times the group's.
+    float GainOf(AudioMixGroup group) const { return _masterGain * GroupGain(group); }
+
     /// The listener whose pose the ears take: the one enabled last among those still enabled.
     AudioListener* ActiveListener() const;
     /// Sources enabled in this world right now.
@@ -65,10 +76,13 @@ private:
     /// Places the ears at the active listener now, so a 3D sound started this frame is panned
     /// right from its first mix.
     void PlaceListener();
+    void ApplyGains();
 
     std::unique_ptr<AudioDevice> _device;
     std::vector<AudioSource*> _sources;
     std::vector<AudioListener*> _listeners;  // in the order they were enabled
+    float _masterGain = 1.0f;
+    std::array<float, AudioMixGroupCount> _groupGains{1.0f, 1.0f, 1.0f};
     // Loopback: real seconds stepped, and frames of mix made for them so far.
     double _loopbackSeconds = 0.0;
     long long _loopbackFrames = 0;

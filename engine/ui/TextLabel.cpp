@@ -1,5 +1,7 @@
 #include "engine/ui/TextLabel.h"
 
+#include <cmath>
+
 #include <string>
 #include <string_view>
 
@@ -116,11 +118,15 @@ TextLabel::Placement TextLabel::Place(const Font& font, float sizePixels, float 
     return placement;
 }
 
+void TextLabel::SetSizeScale(float scale) {
+    s_sizeScale = std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+}
+
 UiRect TextLabel::TextRect(const Font& font, float scale) const {
     if (Frame() == nullptr || _text.empty()) {
         return {};
     }
-    const Placement placement = Place(font, _fontSize * scale, scale);
+    const Placement placement = Place(font, DrawnFontSize() * scale, scale);
     float left = placement.Anchor.x;
     if (_horizontalAlign == TextHorizontalAlign::Centre) {
         left -= placement.Size.x * 0.5f;
@@ -142,7 +148,7 @@ void TextLabel::Draw(const UiDrawContext& context) const {
         return;
     }
     TextStyle style;
-    style.SizePixels = _fontSize * context.Scale;
+    style.SizePixels = DrawnFontSize() * context.Scale;
     style.Colour = LinearColour(context);
     if (style.Colour.a <= 0.0f || style.SizePixels < 1.0f) {
         return;

@@ -22,6 +22,12 @@ public:
     const std::string& Text() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
     float FontSize() const { return _fontSize; }
+    /// The size the label is drawn at: FontSize() times the player's text size.
+    float DrawnFontSize() const { return _fontSize * s_sizeScale; }
+    /// One factor on every label's size (the player's text size option); 1 draws them as
+    /// authored. Game thread only.
+    static void SetSizeScale(float scale);
+    static float SizeScale() { return s_sizeScale; }
     void SetFontSize(float size) { _fontSize = size; }
     bool Wraps() const { return _wrap; }
     void SetWrap(bool wrap) { _wrap = wrap; }
@@ -45,6 +51,8 @@ private:
     /// Measures the text (wrapped when asked) unless the text, size, frame width and font are
     /// those of the last call.
     Placement Place(const Font& font, float sizePixels, float scale) const;
+
+    static inline float s_sizeScale = 1.0f;
 
     std::string _text;
     float _fontSize = 40.0f;

@@ -62,7 +62,8 @@ void VendraAdsRewarded::LoadAd() {
 }
 
 void VendraAdsRewarded::ShowAd() {
-    if (!AdsAreUp()) {
+    // Switched off (the story mode's death screen continues without an ad): shows nothing.
+    if (!IsActiveAndEnabled() || !AdsAreUp()) {
         return;
     }
     SetButtonInteractable(false);
@@ -72,6 +73,9 @@ void VendraAdsRewarded::ShowAd() {
 
 void VendraAdsRewarded::OnAdLoaded(const std::string& adUnitId) {
     spdlog::info("Ad Loaded: " + adUnitId);
+    if (!IsActiveAndEnabled()) {
+        return;  // switched off meanwhile: the button is no longer the ad's
+    }
     if (adUnitId != _adUnitId) {
         return;
     }

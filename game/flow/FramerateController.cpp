@@ -1,5 +1,6 @@
 #include "game/flow/FramerateController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -7,6 +8,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/input/Screen.h"
+#include "game/flow/GameOptions.h"
 
 namespace ProjectGrimhalde {
 
@@ -19,12 +21,23 @@ int FramerateController::TargetFrameRateFor(uint32_t numerator, uint32_t denomin
     return static_cast<int>(std::trunc(quotient));
 }
 
-void FramerateController::Awake() {
+int FramerateController::ApplyTargetFrameRate() {
     const Engine::RefreshRate rate = Engine::Screen::CurrentRefreshRate();
-    const int target = TargetFrameRateFor(rate.Numerator, rate.Denominator);
+    int target = TargetFrameRateFor(rate.Numerator, rate.Denominator);
+    if (GameOptions::Current().BatterySaver) {
+        target = std::min(target, PlayerOptions::BatterySaverFrameRate);
+    }
+    if (target != Engine::Application::TargetFrameRate()) {
+        spdlog::info("target frame rate {} (screen reports {}/{}{})", target, rate.Numerator,
+                     rate.Denominator,
+                     GameOptions::Current().BatterySaver ? ", battery saver" : "");
+    }
     Engine::Application::SetTargetFrameRate(target);
-    spdlog::info("target frame rate {} (screen reports {}/{})", target, rate.Numerator,
-                 rate.Denominator);
+    return target;
+}
+
+void FramerateController::Awake() {
+    ApplyTargetFrameRate();
 }
 
 }  // namespace ProjectGrimhalde

@@ -23,6 +23,8 @@ struct PlayerOptions {
     static constexpr int TextSizeSteps = 3;
     /// The frame rate the battery saver keeps to.
     static constexpr int BatterySaverFrameRate = 30;
+    /// The share of their strength the noise overlays keep with ReduceEffects.
+    static constexpr float ReducedOverlayStrength = 0.35f;
 
     /// The picture's gamma: above 1 lifts the darks.
     float Brightness = DefaultBrightness;

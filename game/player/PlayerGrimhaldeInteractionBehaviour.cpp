@@ -4,6 +4,7 @@
 
 #include "engine/core/FieldCodecs.h"
 #include "game/flow/GameEventsDispatcher.h"
+#include "game/flow/GameOptions.h"
 #include "game/flow/ScenesSwitcher.h"
 #include "game/player/Rotator.h"
 #include "game/player/ShakingEffect.h"
@@ -35,14 +36,20 @@ void PlayerGrimhaldeInteractionBehaviour::Start() {
 void PlayerGrimhaldeInteractionBehaviour::HandleGameEvent(GameEvent gameEvent) {
     switch (gameEvent) {
         case GameEvent::GrimhaldeScreamingStart:
-            _shakingEffect->SetEnabled(true);
+            // A player who asked for fewer effects keeps a steady view.
+            if (!GameOptions::Current().ReduceEffects) {
+                _shakingEffect->SetEnabled(true);
+            }
             break;
         case GameEvent::GrimhaldeScreamingEnd:
             _shakingEffect->SetEnabled(false);
             break;
         case GameEvent::PlayerCatched:
             Invoke("HandleCatchingEnd", CatchingDuration);
-            _rotator->SetEnabled(true);
+            // Without the sweep the view holds still until the death scene, which comes as late.
+            if (!GameOptions::Current().ReduceEffects) {
+                _rotator->SetEnabled(true);
+            }
             break;
         default:
             break;

@@ -6,10 +6,13 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/FieldCodecs.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 #include "game/flow/GameEventsDispatcher.h"
+#include "game/flow/GameOptions.h"
 #include "game/player/ViewingSensivitySettings.h"
 
 namespace ProjectGrimhalde {
@@ -28,6 +31,7 @@ void PlayerViewing::Setup(ViewingSensivitySettings* settings, Engine::Transform*
 }
 
 void PlayerViewing::Start() {
+    ApplyFieldOfView();
     if (GameEventsDispatcher* dispatcher = GameEventsDispatcher::Instance()) {
         dispatcher->OnEventPublished.Subscribe(this, &PlayerViewing::HandleGameEvent);
     } else {
@@ -35,17 +39,34 @@ void PlayerViewing::Start() {
     }
 }
 
+void PlayerViewing::ApplyFieldOfView() {
+    _optionsRevision = GameOptions::Revision();
+    if (_cameraTransform.Get() == nullptr) {
+        return;
+    }
+    if (auto* camera = _cameraTransform->GetGameObject().GetComponent<Engine::Camera>()) {
+        camera->SetFieldOfView(GameOptions::Current().FieldOfView);
+    }
+}
+
 void PlayerViewing::Update() {
+    if (GameOptions::Revision() != _optionsRevision) {
+        ApplyFieldOfView();
+    }
     const Engine::InputSystem* input = Engine::Input::System();
     if (input == nullptr || input->TouchCount() == 0) {
         return;
     }
-    // The integer half, remainder dropped: on a 1081-pixel screen x = 540 does not steer.
+    // The integer half, remainder dropped: on a 1081-pixel screen x = 540 does not steer. A
+    // left-handed player looks on the left half, the same half seen in a mirror.
     const int half = Engine::Screen::Width() / 2;
+    const bool leftHanded = GameOptions::Current().LeftHanded;
     Engine::Touch steering;
     steering.DeltaPosition = glm::vec2(0.0f);
     for (const Engine::Touch& touch : input->Touches()) {
-        if (touch.Position.x > static_cast<float>(half)) {
+        const float x = leftHanded ? static_cast<float>(Engine::Screen::Width()) - touch.Position.x
+                                   : touch.Position.x;
+        if (x > static_cast<float>(half)) {
             steering = touch;
             break;
         }
@@ -72,7 +93,10 @@ void PlayerViewing::LookBy(glm::vec2 screenWidths) {
 }
 
 void PlayerViewing::Turn(float yawDegrees, float pitchDegrees) {
-    // Upwards looks up: the pitch grows downwards.
+    // Upwards looks up (the pitch grows downwards), or down for a player who inverts it.
+    if (GameOptions::Current().InvertLook) {
+        pitchDegrees = -pitchDegrees;
+    }
     _currentRotX = std::clamp(_currentRotX - pitchDegrees, _downBound, _upBound);
     const glm::vec3 cameraAngles = _cameraTransform->LocalEulerAngles();
     _cameraTransform->SetLocalEulerAngles({_currentRotX, cameraAngles.y, 0.0f});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
@@ -14,7 +16,8 @@ class ViewingSensivitySettings;
 /// root) within -45 (up) and 80 (down) degrees. Touches on the left half (the joystick's) never
 /// steer. A drag turns by the share of the screen's width it covers, times the sensitivity:
 /// the same swipe turns alike at any frame rate and on any screen. Stops for good when the
-/// player is caught or takes the photo.
+/// player is caught or takes the photo. The player's options may invert the tilt, swap the
+/// halves (left-handed: looking on the left) and set the camera's field of view.
 class PlayerViewing final : public Engine::Component {
     ENGINE_OBJECT(PlayerViewing, Engine::Component)
 public:
@@ -46,6 +49,8 @@ protected:
 private:
     void HandleGameEvent(GameEvent gameEvent);
     void Turn(float yawDegrees, float pitchDegrees);
+    /// The options' field of view to the camera on `_cameraTransform`'s object.
+    void ApplyFieldOfView();
 
     Engine::Handle<ViewingSensivitySettings> _settings;
     Engine::Handle<Engine::Transform> _playerTransform;
@@ -54,6 +59,7 @@ private:
     float _downBound = -45.0f;
     float _upBound = 80.0f;
     float _currentRotX = 0.0f;
+    std::uint64_t _optionsRevision = 0;
 };
 
 }  // namespace ProjectGrimhalde

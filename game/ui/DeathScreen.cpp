@@ -4,9 +4,12 @@
 
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "game/ads/VendraAdsRewarded.h"
 #include "game/ads/VendraAdsSDKData.h"
+#include "game/flow/GameOptions.h"
 #include "game/flow/SaveLoadSystem.h"
 #include "game/flow/ScenesSwitcher.h"
 #include "toolkit/Events/ScriptableEvent.h"
@@ -63,6 +66,24 @@ void DeathScreen::Start() {
         spdlog::error("DeathScreen: no SaveLoadSystem; the progress at the catch is not saved");
     }
     Invoke("ShowGameOverDialog", _timeToDialogAppearance);
+    if (GameOptions::Current().StoryMode) {
+        EnterStoryMode();
+    }
+}
+
+void DeathScreen::EnterStoryMode() {
+    // The rewarded button continues at once: its ad unit is switched off, so no ad is loaded
+    // onto it or shown.
+    _storyMode = true;
+    if (auto* ad = GetWorld().FindFirstComponent<VendraAdsRewarded>()) {
+        ad->SetEnabled(false);
+    }
+    if (Engine::Button* rewarded = _rewardedButton.Get()) {
+        rewarded->SetInteractable(true);
+        if (auto* caption = rewarded->GetGameObject().GetComponentInChildren<Engine::TextLabel>()) {
+            caption->SetText(StoryModeCaption);
+        }
+    }
 }
 
 void DeathScreen::Update() {
@@ -101,6 +122,9 @@ void DeathScreen::ShowGameOverDialog() {
 void DeathScreen::OnRewardedButtonClick() {
     DisableRewardedButtonInteractivity();
     Invoke("EnableRewardedButtonInteractivity", RewardedButtonLockSeconds);
+    if (_storyMode) {
+        ContinueGame();
+    }
 }
 
 void DeathScreen::EnableRewardedButtonInteractivity() {

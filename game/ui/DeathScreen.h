@@ -20,7 +20,8 @@ namespace ProjectGrimhalde {
 /// dialog after an authored delay, and offers the two ways out. The rewarded button is shared
 /// with the scene's VendraAdsRewarded, which shows the ad; this screen only locks the button
 /// for 3 seconds per click and continues the run when the reward channel is published. The exit
-/// button deletes the progress and opens the main menu.
+/// button deletes the progress and opens the main menu. In the player's story mode the rewarded
+/// button, captioned StoryModeCaption, continues the run at once and no ad is shown.
 class DeathScreen final : public UIScreen {
     ENGINE_OBJECT(DeathScreen, UIScreen)
 public:
@@ -34,6 +35,7 @@ public:
                float timeToDialogAppearance);
 
     static constexpr float RewardedButtonLockSeconds = 3.0f;
+    static constexpr const char* StoryModeCaption = "Continue";
 
 protected:
     void OnEnable() override;
@@ -49,6 +51,7 @@ private:
     void OnRewardReceived();
     void ContinueGame();
     void DeleteProgressAndExit();
+    void EnterStoryMode();
 
     Engine::Handle<Engine::TextLabel> _rewardedErrorMock;
     Engine::Handle<Engine::Button> _rewardedButton;
@@ -56,6 +59,7 @@ private:
     Engine::Handle<Engine::GameObject> _gameOverDialog;
     std::shared_ptr<Quillmere::Toolwright::Events::ScriptableEvent> _requestToRewardReceiving;
     float _timeToDialogAppearance = 2.0f;
+    bool _storyMode = false;
 };
 
 }  // namespace ProjectGrimhalde

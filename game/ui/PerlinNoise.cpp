@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutFrame.h"
 #include "game/contracts/IGhostPresence.h"
 #include "game/contracts/IPlayerPresence.h"
+#include "game/flow/GameOptions.h"
 #include "game/ui/NoisePicture.h"
 
 namespace ProjectGrimhalde {
@@ -107,7 +108,8 @@ Engine::Color PerlinNoise::GetChangedImageColor() const {
     const float alpha =
         t < _defaultImageAlphaColor ? _defaultImageAlphaColor : std::min(t, MaxAlpha);
     Engine::Color colour = _image->Color();
-    colour.a = alpha;
+    colour.a = alpha * (GameOptions::Current().ReduceEffects ? PlayerOptions::ReducedOverlayStrength
+                                                             : 1.0f);
     return colour;
 }
 

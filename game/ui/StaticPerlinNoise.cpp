@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutFrame.h"
+#include "game/flow/GameOptions.h"
 #include "game/ui/NoisePicture.h"
 
 namespace ProjectGrimhalde {
@@ -26,6 +27,7 @@ void StaticPerlinNoise::Awake() {
 
 void StaticPerlinNoise::Start() {
     if (_image != nullptr) {
+        _authoredAlpha = _image->Color().a;
         StartRoutine(Generate());
     }
 }
@@ -34,6 +36,11 @@ Engine::Routine StaticPerlinNoise::Generate() {
     const Engine::WaitForSeconds interval{_frequency};
     while (true) {
         _image->SetSprite(GenerateSprite());
+        Engine::Color colour = _image->Color();
+        colour.a =
+            _authoredAlpha *
+            (GameOptions::Current().ReduceEffects ? PlayerOptions::ReducedOverlayStrength : 1.0f);
+        _image->SetColor(colour);
         co_await interval;
     }
 }

@@ -41,6 +41,7 @@ private:
     float _minOffset = 0.0f;
     float _maxOffset = 1.0f;
     float _frequency = 0.1f;
+    float _authoredAlpha = 1.0f;  // the image's own, before the options' reduced effects
     std::vector<std::uint8_t> _pixels;
 };
 

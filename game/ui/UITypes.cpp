@@ -6,15 +6,17 @@
 #include "game/ui/AimMark.h"
 #include "game/ui/ButtonClickSound.h"
 #include "game/ui/ControlsTutorialGUI.h"
-#include "game/ui/DesktopControls.h"
 #include "game/ui/DeathScreen.h"
+#include "game/ui/DesktopControls.h"
 #include "game/ui/FPSCounter.h"
 #include "game/ui/FinalScreen.h"
 #include "game/ui/GrimhaldeWarning.h"
+#include "game/ui/HandedLayout.h"
 #include "game/ui/HiddenUnderScreens.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/MonologueData.h"
 #include "game/ui/MonologueDisplay.h"
+#include "game/ui/OptionsEffects.h"
 #include "game/ui/PauseScreen.h"
 #include "game/ui/PerlinNoise.h"
 #include "game/ui/PlayerMonologue.h"
@@ -51,6 +53,8 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<HiddenUnderScreens>();
     Engine::TypeRegistry::Register<AimMark>();
     Engine::TypeRegistry::Register<GrimhaldeWarning>();
+    Engine::TypeRegistry::Register<OptionsEffects>();
+    Engine::TypeRegistry::Register<HandedLayout>();
 }
 
 }  // namespace ProjectGrimhalde

@@ -573,6 +573,26 @@ TEST_F(GameRun, CaughtOfflineTheRewardedButtonStaysGreyWithTheReasonShown) {
     EXPECT_FALSE(run.Has("Loading Ad:")) << run.output;
 }
 
+// Story mode: the catch plays on to the death screen as ever, and its continue needs no ad, so a
+// player without a network keeps the run.
+TEST_F(GameRun, CaughtOfflineInStoryModeTheContinueNeedsNoAdAndKeepsTheRun) {
+    const GameOutput run =
+        Play("frames 10\noption StoryMode on\nclick PlayButton\nwait 40\ndump " +
+                 _folder.File("death.json") + "\nclick RewardedButton\nwait 1\ndump " +
+                 _folder.File("back.json") + "\nquit\n",
+             LoopbackHttpServer::ClosedPortUrl(), kQuickGhost);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const nlohmann::ordered_json death = Dump("death.json");
+    ASSERT_EQ(death["activeScene"], "Death") << run.output;
+    EXPECT_EQ(death["adsStatus"], "Failed");
+    EXPECT_TRUE(DumpedButtonInteractable(death, "RewardedButton"));
+    EXPECT_EQ((*FindDumpedObject(death, "RewardedErrorLine"))["active"], false);
+    const nlohmann::ordered_json back = Dump("back.json");
+    EXPECT_EQ(back["activeScene"], "Mansion");
+    EXPECT_EQ(back["save"]["HasProgress"], true) << "the run goes on";
+    EXPECT_EQ(back["game"]["ad"]["showing"], false);
+}
+
 TEST_F(GameRun, TheGhostComesWhenHerConfigurationSaysAndTheTorchOrHerTouchEndsTheEncounter) {
     // She first comes 7 s after the mansion starts plus a wait of 1 s; the player stands in the
     // hall looking down its length, so she appears behind him.

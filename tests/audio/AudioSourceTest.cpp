@@ -75,9 +75,9 @@ TEST(AudioTypesTest, RegistersTheComponentsWithTheirAuthoredFieldsInOrder) {
     for (const FieldInfo& field : AudioSource::StaticType().OwnFields()) {
         names.push_back(field.name);
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"_clip", "_volume", "_pitch", "_loop", "_playOnAwake",
-                                        "_spatialBlend", "_minDistance", "_maxDistance"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"_clip", "_volume", "_mixGroup", "_pitch", "_loop",
+                                               "_playOnAwake", "_spatialBlend", "_minDistance",
+                                               "_maxDistance"}));
     EXPECT_NE(AudioSource::StaticType().FindMethod("Play"), nullptr);
     EXPECT_NE(AudioSource::StaticType().FindMethod("Stop"), nullptr);
 }
