@@ -25,6 +25,7 @@
 #include "game/ui/OptionsEffects.h"
 #include "game/ui/StaticPerlinNoise.h"
 #include "tests/game/GameTestWorld.h"
+#include "tests/game/ReactionsRig.h"
 
 using namespace ProjectGrimhalde;
 using GrimhaldeTest::GameTestWorld;
@@ -166,17 +167,7 @@ void TextSize(GameTestWorld& test, bool chosen) {
 }
 
 void ReduceEffects(GameTestWorld& test, bool chosen) {
-    Engine::GameObject& camera = test.world.CreateObject("Camera");
-    auto& shaking = camera.AddComponent<ShakingEffect>();
-    shaking.SetEnabled(false);
-    Engine::GameObject& ghost = test.world.CreateObject("Face");
-    ghost.GetTransform().SetPosition({-2.0f, 1.8f, 0.0f});
-    auto& rotator = test.world.CreateObject("CatchTurn").AddComponent<ProjectGrimhalde::Rotator>();
-    rotator.Setup(&ghost.GetTransform(), &camera.GetTransform());
-    rotator.SetEnabled(false);
-    auto& reactions =
-        test.world.CreateObject("Reactions").AddComponent<PlayerGrimhaldeInteractionBehaviour>();
-    reactions.Setup(&shaking, &rotator);
+    GrimhaldeTest::ReactionsRig rig(test);
     Engine::GameObject& noise = test.world.CreateObject("DeathNoise");
     noise.AddComponent<Engine::LayoutFrame>();
     auto& image = noise.AddComponent<Engine::ImageWidget>();
@@ -185,14 +176,14 @@ void ReduceEffects(GameTestWorld& test, bool chosen) {
     test.Step(0.02f);
 
     test.Publish(GameEvent::GrimhaldeScreamingStart);
-    EXPECT_EQ(shaking.Enabled(), !chosen) << "the scream's view shake";
+    EXPECT_EQ(rig.shaking->Enabled(), !chosen) << "the scream's view shake";
     test.Publish(GameEvent::GrimhaldeScreamingEnd);
     EXPECT_NEAR(image.Color().a, chosen ? 0.2f * PlayerOptions::ReducedOverlayStrength : 0.2f,
                 1e-5f)
         << "the noise overlay's strength";
     test.Publish(GameEvent::PlayerCatched);
-    EXPECT_EQ(rotator.Enabled(), !chosen) << "the catch's sweep";
-    EXPECT_TRUE(reactions.IsInvoking("HandleCatchingEnd")) << "the death scene comes as late";
+    EXPECT_EQ(rig.rotator->Enabled(), !chosen) << "the catch's sweep";
+    EXPECT_TRUE(rig.reactions->IsInvoking("HandleCatchingEnd")) << "the death scene comes as late";
 }
 
 void BatterySaver(GameTestWorld& test, bool chosen) {

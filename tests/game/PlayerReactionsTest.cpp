@@ -18,6 +18,7 @@
 #include "game/player/ViewingPhotoBehavior.h"
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/game/GameTestWorld.h"
+#include "tests/game/ReactionsRig.h"
 
 using namespace ProjectGrimhalde;
 using GrimhaldeTest::GameTestWorld;
@@ -54,18 +55,10 @@ TEST(ShakingEffect, JittersWhileEnabledAndLeavesTheObjectExactlyWhereItWas) {
 
 TEST(PlayerGrimhaldeInteraction, TheScreamShakesTheViewAndTheCatchTurnsItToHer) {
     GameTestWorld test;
-    Engine::GameObject& camera = test.world.CreateObject("Camera");
-    camera.GetTransform().SetPosition({0.0f, 1.6f, 0.0f});
-    auto& shaking = camera.AddComponent<ShakingEffect>();
-    shaking.SetEnabled(false);
-    Engine::GameObject& ghost = test.world.CreateObject("Face");
-    ghost.GetTransform().SetPosition({-2.0f, 1.8f, 0.0f});
-    auto& rotator = test.world.CreateObject("CatchTurn").AddComponent<ProjectGrimhalde::Rotator>();
-    rotator.Setup(&ghost.GetTransform(), &camera.GetTransform());
-    rotator.SetEnabled(false);
-    auto& reactions =
-        test.world.CreateObject("Reactions").AddComponent<PlayerGrimhaldeInteractionBehaviour>();
-    reactions.Setup(&shaking, &rotator);
+    GrimhaldeTest::ReactionsRig rig(test);
+    Engine::GameObject& camera = *rig.camera;
+    ShakingEffect& shaking = *rig.shaking;
+    ProjectGrimhalde::Rotator& rotator = *rig.rotator;
     test.Step(Frame);
 
     test.Publish(GameEvent::GrimhaldeScreamingStart);
@@ -77,9 +70,9 @@ TEST(PlayerGrimhaldeInteraction, TheScreamShakesTheViewAndTheCatchTurnsItToHer) 
 
     test.Publish(GameEvent::PlayerCatched);
     EXPECT_TRUE(rotator.Enabled());
-    EXPECT_TRUE(reactions.IsInvoking("HandleCatchingEnd"));
+    EXPECT_TRUE(rig.reactions->IsInvoking("HandleCatchingEnd"));
     test.StepFor(1.2f, Frame);
-    const glm::quat facing = Engine::Math::LookRotation(ghost.GetTransform().Position() -
+    const glm::quat facing = Engine::Math::LookRotation(rig.face->GetTransform().Position() -
                                                         camera.GetTransform().Position());
     EXPECT_LT(AngleBetween(camera.GetTransform().Rotation(), facing), 10.0f);
 }
