@@ -195,7 +195,7 @@ std::optional<nlohmann::json> BudgetedJsonReader::Read(std::string_view text, De
         return std::nullopt;
     }
     const std::vector<uint32_t> counts = CountListElements(text);
-    if (!budget.Spend(counts.size() * sizeof(uint32_t))) {
+    if (!budget.Spend(counts.capacity() * sizeof(uint32_t))) {
         error = DecodeBudget::Refusal;
         return std::nullopt;
     }
