@@ -25,7 +25,7 @@ struct WebRequestResult {
 class WebRequest {
 public:
     /// The default time-out, in seconds.
-    static constexpr float DefaultTimeoutSeconds = 5.0f;
+    static constexpr float DefaultTimeoutSeconds = 2.0f;
     /// Time-outs are held to this range, in seconds.
     static constexpr float MinTimeoutSeconds = 0.1f;
     static constexpr float MaxTimeoutSeconds = 60.0f;

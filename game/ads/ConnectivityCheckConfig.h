@@ -18,7 +18,7 @@ public:
 
     /// A well-known public web page.
     std::string _address = "https://example.com/";
-    float _timeoutSeconds = 5.0f;
+    float _timeoutSeconds = 2.0f;
 };
 
 }  // namespace ProjectGrimhalde

@@ -21,6 +21,7 @@
 #include "game/ui/PerlinNoise.h"
 #include "game/ui/PlayerMonologue.h"
 #include "game/ui/SaveProblemDisplay.h"
+#include "game/ui/StartupActivityIndicator.h"
 #include "game/ui/StaticPerlinNoise.h"
 #include "game/ui/TextBackdrop.h"
 #include "game/ui/TutorialHandCursor.h"
@@ -38,6 +39,7 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<DesktopControls>();
     Engine::TypeRegistry::Register<FPSCounter>();
     Engine::TypeRegistry::Register<SaveProblemDisplay>();
+    Engine::TypeRegistry::Register<StartupActivityIndicator>();
     Engine::TypeRegistry::Register<DeathScreen>();
     Engine::TypeRegistry::Register<FinalScreen>();
     Engine::TypeRegistry::Register<MainMenuController>();

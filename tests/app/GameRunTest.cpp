@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include <stb/stb_image.h>
 #include <nlohmann/json.hpp>
 
 #include "tests/app/ShellRun.h"
@@ -128,6 +130,47 @@ TEST_F(GameRun, AServerThatNeverAnswersOnlyDelaysTheMenuByTheTimeOut) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.Has("No internet connection.")) << run.output;
     EXPECT_EQ(Dump("state.json")["activeScene"], "MainMenu");
+}
+
+// While the connectivity check waits (a server that accepts and never answers), the start-up
+// screen is not blank: the first frame drawn shows the title over the black, with the activity
+// dots under it, at every screen shape.
+TEST_F(GameRun, TheStartUpScreenShowsTheTitleAndTheActivityFromItsFirstFrame) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display to draw in";
+    }
+    LoopbackHttpServer silent(LoopbackHttpServer::Mode::NeverAnswer);
+    for (const char* size : {"540x1200", "1280x720"}) {
+        SCOPED_TRACE(size);
+        const std::string shot = _folder.File(std::string("start-") + size + ".png");
+        const GameOutput run = Grimhalde(
+            "--window " + std::string(size) + " --data-dir " + Quote(Data()) + " --script " +
+            Quote(Script("frames 1\nscreenshot " + shot + "\ndump " + _folder.File("start.json") +
+                         "\nquit\n")) +
+            " --set " + Quote("ConnectivityCheckConfig._address=" + silent.Url()));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(Dump("start.json")["activeScene"], "Initialization");
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+        ASSERT_NE(pixels, nullptr) << run.output;
+        // The brightest pixel of a band of rows (fractions of the height).
+        const auto brightest = [&](double from, double to) {
+            int best = 0;
+            for (int y = static_cast<int>(from * height); y < static_cast<int>(to * height); ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const unsigned char* p = pixels + 3 * (y * width + x);
+                    best = std::max({best, int{p[0]}, int{p[1]}, int{p[2]}});
+                }
+            }
+            return best;
+        };
+        EXPECT_GT(brightest(0.38, 0.52), 120) << "the title";
+        EXPECT_GT(brightest(0.52, 0.62), 40) << "the activity dots";
+        EXPECT_LT(brightest(0.0, 0.25), 20) << "the rest stays dark";
+        stbi_image_free(pixels);
+    }
 }
 
 TEST_F(GameRun, TheStateDumpHasExactlyItsKeys) {

@@ -247,10 +247,10 @@ TEST(WebRequestTest, ARunKeptToThisMachineNeverReachesOutside) {
     WebRequest::KeepToThisMachine(false);
 }
 
-TEST(WebRequestTest, AnUnsetOrBrokenTimeOutMeansFiveSecondsAndDestroyingCancels) {
-    EXPECT_EQ(WebRequest::Get("http://127.0.0.1/", 0.0f)->TimeoutSeconds(), 5.0f);
-    EXPECT_EQ(WebRequest::Get("http://127.0.0.1/", -1.0f)->TimeoutSeconds(), 5.0f);
-    EXPECT_EQ(WebRequest::Get("http://127.0.0.1/", std::nanf(""))->TimeoutSeconds(), 5.0f);
+TEST(WebRequestTest, AnUnsetOrBrokenTimeOutMeansTwoSecondsAndDestroyingCancels) {
+    EXPECT_EQ(WebRequest::Get("http://127.0.0.1/", 0.0f)->TimeoutSeconds(), 2.0f);
+    EXPECT_EQ(WebRequest::Get("http://127.0.0.1/", -1.0f)->TimeoutSeconds(), 2.0f);
+    EXPECT_EQ(WebRequest::Get("http://127.0.0.1/", std::nanf(""))->TimeoutSeconds(), 2.0f);
     LoopbackHttpServer silent(LoopbackHttpServer::Mode::NeverAnswer);
     MainThreadQueue::Main().Clear();
     {
