@@ -374,7 +374,7 @@ std::vector<StandResult> PlayEveryStand(Setting setting, bool reacts) {
     std::vector<StandResult> results(std::size(kStands));
     std::mutex next;
     size_t taken = 0;
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 6u);
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency() / 4, 1u, 3u);
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w) {
         threads.emplace_back([&] {
@@ -417,8 +417,12 @@ void PrintTable(const char* title, Setting setting, const std::vector<StandResul
         lit += r.Lit;
         caught += r.Caught;
     }
-    std::printf("  %-20s %10d %6d %6d %21.2fs %7.2fm\n", "all", encounters, lit, caught, slowest,
-                closest);
+    if (lit > 0) {
+        std::printf("  %-20s %10d %6d %6d %21.2fs %7.2fm\n", "all", encounters, lit, caught,
+                    slowest, closest);
+    } else {
+        std::printf("  %-20s %10d %6d %6d\n", "all", encounters, lit, caught);
+    }
     std::fflush(stdout);
 }
 
