@@ -12,6 +12,7 @@
 #include "engine/services/LocalAdvertisingService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ads/VendraAdsSDKData.h"
 #include "game/contracts/IInventoryItem.h"
 #include "game/flow/GameOptions.h"
@@ -212,6 +213,15 @@ void AddOptionsState(nlohmann::ordered_json& game) {
     game["options"] = std::move(options);
 }
 
+/// "focus": the object name of the widget keys and a controller work now, while its focus frame
+/// shows; null otherwise.
+void AddFocusState(nlohmann::ordered_json& game, const Engine::World& world) {
+    const auto* ui = world.GetSystem<Engine::UiSystem>();
+    const Engine::Selectable* focused = ui != nullptr ? ui->FocusedWidget() : nullptr;
+    game["focus"] = focused != nullptr ? nlohmann::ordered_json(focused->GetGameObject().Name())
+                                       : nlohmann::ordered_json(nullptr);
+}
+
 nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     nlohmann::ordered_json game = nlohmann::ordered_json::object();
     AddHudState(game, world);
@@ -226,6 +236,7 @@ nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     AddBearState(game, world);
     AddSaveFileState(game);
     AddOptionsState(game);
+    AddFocusState(game, world);
     return game;
 }
 

@@ -8,6 +8,8 @@ namespace Engine {
 void Selectable::Reflect(TypeBuilder<Selectable>& type) {
     type.Field("interactable", &Selectable::interactable)
         .Field("circularHitArea", &Selectable::circularHitArea)
+        .Field("navigable", &Selectable::navigable)
+        .Field("backsOut", &Selectable::backsOut)
         .Field("normalColor", &Selectable::normalColor)
         .Field("pressedColor", &Selectable::pressedColor)
         .Field("disabledColor", &Selectable::disabledColor);

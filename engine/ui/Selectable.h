@@ -26,6 +26,14 @@ public:
     /// The colour the control's subtree is multiplied by now.
     glm::vec4 CurrentTint() const;
     void SetCircularHitArea(bool circular) { circularHitArea = circular; }
+    /// Whether keys and a controller's d-pad and stick move the focus onto it (the in-play
+    /// buttons, which have keys of their own, are not).
+    bool Navigable() const { return navigable; }
+    void SetNavigable(bool value) { navigable = value; }
+    /// A button that Esc, Back and a controller's B press while it is shown: the way back out of
+    /// its screen.
+    bool BacksOut() const { return backsOut; }
+    void SetBacksOut(bool value) { backsOut = value; }
 
     LayoutFrame* Frame() const;
 
@@ -40,6 +48,8 @@ protected:
 
     bool interactable = true;
     bool circularHitArea = false;
+    bool navigable = true;
+    bool backsOut = false;
     Engine::Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     Engine::Color pressedColor{0.7f, 0.7f, 0.7f, 1.0f};
     Engine::Color disabledColor{0.55f, 0.55f, 0.55f, 0.45f};

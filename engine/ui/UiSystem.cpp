@@ -226,6 +226,23 @@ void UiSystem::OnInput() {
             _captures.erase(touch.FingerId);
         }
     }
+
+    if (landing) {
+        _navigation.PointerLanded();
+    }
+    _navigation.Update(*_input, [this] { return NavigationCandidates(); });
+}
+
+std::vector<UiNavigation::Candidate> UiSystem::NavigationCandidates() {
+    std::vector<UiNavigation::Candidate> candidates;
+    for (const Node& node : CollectNodes(ScreenSize())) {
+        for (Selectable* selectable : node.object->GetComponents<Selectable>()) {
+            if (selectable->Enabled()) {
+                candidates.push_back({selectable, node.canvas});
+            }
+        }
+    }
+    return candidates;
 }
 
 void UiSystem::Draw(IRenderer& renderer) {
@@ -239,6 +256,14 @@ void UiSystem::Draw(IRenderer& renderer) {
             const auto* graphic = dynamic_cast<const Graphic*>(component.get());
             if (graphic != nullptr && graphic->Enabled()) {
                 graphic->Draw(context);
+            }
+        }
+    }
+    if (const Selectable* focused = _navigation.Focused(); focused != nullptr) {
+        for (const Node& node : nodes) {
+            if (node.object == &focused->GetGameObject()) {
+                UiNavigation::DrawFocus(renderer, *focused, node.canvas->ScaleFactor());
+                break;
             }
         }
     }

@@ -12,6 +12,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/IFrameSystem.h"
+#include "engine/ui/UiNavigation.h"
 #include "engine/ui/UiSpriteLibrary.h"
 
 namespace Engine {
@@ -24,6 +25,7 @@ class GameObject;
 class IRenderer;
 class InputSystem;
 class Scene;
+class Selectable;
 class World;
 
 /// Lays out, hit-tests and draws the widgets of every canvas in the world's open scenes.
@@ -71,6 +73,8 @@ public:
     bool ClickButton(std::string_view objectName);
     /// Objects with graphics or pointer targets, in draw order (for tests and tools).
     std::vector<GameObject*> DrawOrder();
+    /// The widget keys and a controller work, while its focus frame shows (see UiNavigation).
+    Selectable* FocusedWidget() const { return _navigation.Focused(); }
 
 private:
     struct Node {
@@ -93,8 +97,11 @@ private:
     Component* FindTarget(const std::vector<Node>& nodes, const glm::vec2& screenPixels,
                           Canvas** canvas);
 
+    std::vector<UiNavigation::Candidate> NavigationCandidates();
+
     World& _world;
     InputSystem* _input;
+    UiNavigation _navigation;
     glm::vec2 _screenSize{1280.0f, 720.0f};
     std::shared_ptr<Font> _font;
     UiSpriteLibrary _sprites;
