@@ -21,13 +21,11 @@ AssetPrefetch::AssetPrefetch(World& world, AssetDatabase& assets,
             _documents.push_back(path);
         }
     }
-    _world.SceneLoaded.SubscribeCallable(this,
-                                         [this](const Scene&, LoadSceneMode) { _quietFrames = 0; });
+    _sceneLoaded = _world.SceneLoaded.ConnectCallable(
+        [this](const Scene&, LoadSceneMode) { _quietFrames = 0; });
 }
 
-AssetPrefetch::~AssetPrefetch() {
-    _world.SceneLoaded.UnsubscribeAll(this);
-}
+AssetPrefetch::~AssetPrefetch() = default;
 
 void AssetPrefetch::OnFrameEnd() {
     if (_world.IsSceneLoadPending() || ++_quietFrames <= kSettlingFrames) {

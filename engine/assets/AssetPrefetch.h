@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/IFrameSystem.h"
+#include "engine/core/Subscription.h"
 
 namespace Engine {
 
@@ -55,6 +56,7 @@ private:
     std::set<std::string> _seen;
     std::function<bool()> _quietWork;
     int _quietFrames = 0;
+    Subscription _sceneLoaded;  // last, so it goes first
 };
 
 }  // namespace Engine

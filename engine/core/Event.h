@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/EngineObject.h"
+#include "engine/core/Subscription.h"
 
 namespace Engine {
 
@@ -17,9 +19,40 @@ namespace Engine {
 /// walks the list as it stood when the publication began, so handlers may subscribe,
 /// unsubscribe or publish again while it runs. A callback bound to an engine object (a
 /// component) is skipped once that object is destroyed.
+///
+/// A subscription that must end at some moment is best made with Connect: the returned
+/// Subscription unsubscribes when it is released or goes, so no Unsubscribe has to be paired
+/// with it by hand. Copying an event copies its subscribers, not its tokens' reach.
 template <class... Args>
 class Event {
 public:
+    Event() = default;
+    Event(const Event& other) : _core(std::make_shared<Core>(*other._core)) {}
+    Event& operator=(const Event& other) {
+        if (this != &other) {
+            _core = std::make_shared<Core>(*other._core);
+        }
+        return *this;
+    }
+    // Moving copies too: tokens keep naming the event they were made on.
+    Event(Event&& other) : Event(static_cast<const Event&>(other)) {}
+    Event& operator=(Event&& other) { return *this = static_cast<const Event&>(other); }
+
+    /// Subscribes `target->method` for as long as the returned token is held.
+    template <class Owner, class Target>
+    requires std::is_base_of_v<Owner, Target> Subscription Connect(Target* target,
+                                                                   void (Owner::*method)(Args...)) {
+        return Track(MakeSubscriber(target, method));
+    }
+    /// Subscribes a free callable for as long as the returned token is held; with an engine
+    /// object's id as `owner` it also ends with that object.
+    Subscription ConnectCallable(std::function<void(Args...)> callback, ObjectId owner = {}) {
+        Subscriber subscriber;
+        subscriber.owner = owner;
+        subscriber.call = std::move(callback);
+        return Track(std::move(subscriber));
+    }
+
     /// Subscribes `target->method`; the pair identifies the callback for Unsubscribe.
     template <class Owner, class Target>
     requires std::is_base_of_v<Owner, Target>
@@ -43,18 +76,12 @@ public:
         Add(std::move(subscriber));
     }
     void UnsubscribeAll(const void* key) {
-        auto next = std::make_shared<List>();
-        for (const Subscriber& s : *_list) {
-            if (s.target != key) {
-                next->push_back(s);
-            }
-        }
-        _list = std::move(next);
+        _core->RemoveIf([key](const Subscriber& s) { return s.target == key; });
     }
 
     template <class... CallArgs>
     void Publish(CallArgs&&... args) const {
-        const std::shared_ptr<const List> snapshot = _list;
+        const std::shared_ptr<const List> snapshot = _core->list;
         for (const Subscriber& subscriber : *snapshot) {
             if (!subscriber.owner.IsNull() && EngineObject::Resolve(subscriber.owner) == nullptr) {
                 continue;
@@ -63,9 +90,9 @@ public:
         }
     }
 
-    size_t SubscriberCount() const { return _list->size(); }
-    bool HasSubscribers() const { return !_list->empty(); }
-    void Clear() { _list = std::make_shared<List>(); }
+    size_t SubscriberCount() const { return _core->list->size(); }
+    bool HasSubscribers() const { return !_core->list->empty(); }
+    void Clear() { _core->list = Empty(); }
 
 private:
     struct Subscriber {
@@ -73,6 +100,7 @@ private:
         std::array<std::byte, 2 * sizeof(void*)> method{};
         ObjectId owner;
         std::function<void(Args...)> call;
+        std::uint64_t token = 0;  // set for subscriptions made by Connect
 
         bool SameCallback(const Subscriber& other) const {
             return target == other.target && method == other.method && !IsCallable() &&
@@ -81,6 +109,27 @@ private:
         bool IsCallable() const { return method == std::array<std::byte, 2 * sizeof(void*)>{}; }
     };
     using List = std::vector<Subscriber>;
+    // Shared by every event without subscribers; lists are never changed in place.
+    static const std::shared_ptr<const List>& Empty() {
+        static const std::shared_ptr<const List> empty = std::make_shared<const List>();
+        return empty;
+    }
+    // What tokens reach: it lives as long as the event, so a token that outlives it finds none.
+    struct Core {
+        std::shared_ptr<const List> list = Empty();
+        std::uint64_t lastToken = 0;
+
+        template <class Predicate>
+        void RemoveIf(Predicate matches) {
+            auto next = std::make_shared<List>();
+            for (const Subscriber& s : *list) {
+                if (!matches(s)) {
+                    next->push_back(s);
+                }
+            }
+            list = std::move(next);
+        }
+    };
 
     template <class Owner, class Target>
     static Subscriber MakeSubscriber(Target* target, void (Owner::*method)(Args...)) {
@@ -96,24 +145,36 @@ private:
     }
 
     void Add(Subscriber subscriber) {
-        auto next = std::make_shared<List>(*_list);
+        auto next = std::make_shared<List>(*_core->list);
         next->push_back(std::move(subscriber));
-        _list = std::move(next);
+        _core->list = std::move(next);
+    }
+
+    Subscription Track(Subscriber subscriber) {
+        const std::uint64_t token = ++_core->lastToken;
+        subscriber.token = token;
+        Add(std::move(subscriber));
+        return Subscription([core = std::weak_ptr<Core>(_core), token] {
+            if (const std::shared_ptr<Core> alive = core.lock()) {
+                alive->RemoveIf([token](const Subscriber& s) { return s.token == token; });
+            }
+        });
     }
 
     void Remove(const Subscriber& subscriber) {
         // Remove the most recent occurrence, as multicast delegates do.
-        for (size_t i = _list->size(); i-- > 0;) {
-            if ((*_list)[i].SameCallback(subscriber)) {
-                auto next = std::make_shared<List>(*_list);
+        const List& list = *_core->list;
+        for (size_t i = list.size(); i-- > 0;) {
+            if (list[i].SameCallback(subscriber)) {
+                auto next = std::make_shared<List>(list);
                 next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                _list = std::move(next);
+                _core->list = std::move(next);
                 return;
             }
         }
     }
 
-    std::shared_ptr<const List> _list = std::make_shared<List>();
+    std::shared_ptr<Core> _core = std::make_shared<Core>();
 };
 
 }  // namespace Engine

@@ -32,8 +32,10 @@ void ItemInteractionBehaviour::Reflect(Engine::TypeBuilder<ItemInteractionBehavi
 
 void ItemInteractionBehaviour::OnEnable() {
     if (Raycaster* raycaster = _raycaster.Get()) {
-        raycaster->SuccessfulHit.Subscribe(this, &ItemInteractionBehaviour::HandleItemDetection);
-        raycaster->HitFailed.Subscribe(this, &ItemInteractionBehaviour::DisableInteractionButton);
+        _hits =
+            raycaster->SuccessfulHit.Connect(this, &ItemInteractionBehaviour::HandleItemDetection);
+        _misses =
+            raycaster->HitFailed.Connect(this, &ItemInteractionBehaviour::DisableInteractionButton);
     }
     if (Engine::Button* button = _interactionButton.Get()) {
         button->OnClick().AddListener(this,
@@ -42,10 +44,8 @@ void ItemInteractionBehaviour::OnEnable() {
 }
 
 void ItemInteractionBehaviour::OnDisable() {
-    if (Raycaster* raycaster = _raycaster.Get()) {
-        raycaster->SuccessfulHit.Unsubscribe(this, &ItemInteractionBehaviour::HandleItemDetection);
-        raycaster->HitFailed.Unsubscribe(this, &ItemInteractionBehaviour::DisableInteractionButton);
-    }
+    _hits.Release();
+    _misses.Release();
     if (Engine::Button* button = _interactionButton.Get()) {
         button->OnClick().RemoveAllListeners();
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Subscription.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/contracts/IInteractable.h"
 
@@ -55,6 +56,9 @@ private:
     Engine::Handle<IMonologue> _monologue;
     Engine::Handle<Raycaster> _raycaster;
     Engine::Handle<IInteractable> _currentDetectedItem;
+    // The raycaster's reports while enabled.
+    Engine::Subscription _hits;
+    Engine::Subscription _misses;
 };
 
 }  // namespace ProjectGrimhalde

@@ -137,7 +137,8 @@ void UIController::EnablePauseScreen() {
         return;
     }
     screen->Enable();
-    screen->OnContinueButtonClick.Subscribe(this, &UIController::DisablePauseScreen);
+    _continueClicks.push_back(
+        screen->OnContinueButtonClick.Connect(this, &UIController::DisablePauseScreen));
     DisablePlayerUI();
     DisablePauseButton();
 }
@@ -147,7 +148,9 @@ void UIController::DisablePauseScreen() {
     if (screen == nullptr) {
         return;
     }
-    screen->OnContinueButtonClick.Unsubscribe(this, &UIController::DisablePauseScreen);
+    if (!_continueClicks.empty()) {
+        _continueClicks.pop_back();
+    }
     screen->Disable();
     EnablePlayerUI();
     EnablePauseButton();

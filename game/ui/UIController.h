@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Subscription.h"
 #include "game/flow/GameEvent.h"
 
 namespace Engine {
@@ -57,6 +60,8 @@ private:
     Engine::Handle<PauseScreen> _pauseScreen;
     Engine::Handle<Engine::Button> _pauseButton;
     Engine::Handle<Engine::Button> _flashlightButton;
+    // One per opening of the pause screen, released by the continue that closes it.
+    std::vector<Engine::Subscription> _continueClicks;
 };
 
 }  // namespace ProjectGrimhalde

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
 
@@ -88,4 +92,48 @@ TEST_F(EventTest, ADestroyedSubscriberIsNeverCalled) {
     world.Step(0.016f);
     event.Publish(3);
     EXPECT_EQ(log, (std::vector<std::string>{"b:3"}));
+}
+
+TEST_F(EventTest, ATokenEndsItsOwnSubscriptionWhenReleasedMovedOrGone) {
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    Subscription first = event.Connect(&a, &Listener::Handle);
+    event.Subscribe(&b, &Listener::Handle);
+    {
+        Subscription second = event.Connect(&a, &Listener::Handle);
+        event.Publish(1);
+        EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "a:1"}));
+    }
+    log.clear();
+    event.Publish(2);  // the token that went took its own subscription, not the first one
+    EXPECT_EQ(log, (std::vector<std::string>{"a:2", "b:2"}));
+
+    Subscription moved = std::move(first);
+    EXPECT_FALSE(first.IsActive());
+    first.Release();  // a moved-from token ends nothing
+    EXPECT_EQ(event.SubscriberCount(), 2u);
+    moved.Release();
+    EXPECT_FALSE(moved.IsActive());
+    log.clear();
+    event.Publish(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:3"}));
+}
+
+TEST_F(EventTest, ATokenReleasedDuringAPublicationOrAfterItsEventIsHarmless) {
+    Listener& a = Make("a");
+    Subscription token;
+    token = event.ConnectCallable([&](int value) {
+        log.push_back("callable:" + std::to_string(value));
+        token.Release();
+    });
+    event.Subscribe(&a, &Listener::Handle);
+    event.Publish(1);
+    event.Publish(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"callable:1", "a:1", "a:2"}));
+
+    auto shortLived = std::make_unique<Event<int>>();
+    Subscription outliving = shortLived->Connect(&a, &Listener::Handle);
+    shortLived.reset();
+    outliving.Release();  // its event is gone: nothing to end, nothing touched
+    EXPECT_FALSE(outliving.IsActive());
 }
