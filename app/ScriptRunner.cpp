@@ -3,6 +3,8 @@
 #include "app/QuitSignals.h"
 #include "engine/core/Clock.h"
 
+#include <spdlog/spdlog.h>
+
 namespace Grimhalde {
 
 void ScriptRunner::BeforeFrame() {
@@ -18,6 +20,12 @@ void ScriptRunner::BeforeFrame() {
             }
         }
         if (!command) {
+            if (_stream != nullptr && _stream->Ended() && !_endReported) {
+                // The driver has gone: no game is left running for nobody.
+                _endReported = true;
+                spdlog::info("the script's standard input has closed; quitting");
+                Engine::Application::Quit();
+            }
             return;
         }
         if (!_executor.Begin(*command)) {

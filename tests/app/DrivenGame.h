@@ -26,7 +26,9 @@ public:
         const std::string program = executable.empty() ? GRIMHALDE_EXECUTABLE : executable;
         int toGame[2];
         int fromGame[2];
-        if (pipe(toGame) != 0 || pipe(fromGame) != 0) {
+        // Close-on-exec, so that games started side by side never hold each other's pipes open
+        // (a game would then wait for a line from a driver long gone).
+        if (pipe2(toGame, O_CLOEXEC) != 0 || pipe2(fromGame, O_CLOEXEC) != 0) {
             ADD_FAILURE() << "no pipes";
             return;
         }
@@ -34,7 +36,7 @@ public:
         if (_pid == 0) {
             dup2(toGame[0], STDIN_FILENO);
             dup2(fromGame[1], STDOUT_FILENO);
-            const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (log >= 0) {
                 dup2(log, STDERR_FILENO);
             }

@@ -72,13 +72,15 @@ TEST(ScriptFromStandardInput, AMalformedLineIsSkippedAndCountsAsAFailedCommand) 
     EXPECT_NE(text.find("script line 2: unknown command 'jump'"), std::string::npos) << text;
 }
 
-TEST(ScriptFromStandardInput, WhenTheDriverClosesItsEndTheGamePlaysOnLikeAfterAScriptFile) {
+TEST(ScriptFromStandardInput, WhenTheDriverClosesItsEndTheGameQuitsTheNormalWay) {
     TemporaryFolder folder;
-    DrivenGame game(HeadlessArguments(folder, {"--max-frames", "60"}), folder.File("log.txt"));
+    DrivenGame game(HeadlessArguments(folder), folder.File("log.txt"));
     ASSERT_TRUE(game.Send("frames 3\n"));
     game.CloseInput();
-    EXPECT_EQ(game.Wait(), 0);
-    EXPECT_NE(ReadLog(folder.File("log.txt")).find("quit after 60 frames"), std::string::npos);
+    EXPECT_EQ(game.Wait(), 0) << "no game is left running for a driver that has gone";
+    const std::string log = ReadLog(folder.File("log.txt"));
+    EXPECT_NE(log.find("standard input has closed"), std::string::npos) << log;
+    EXPECT_NE(log.find("quit after 3 frames"), std::string::npos) << log;
 }
 
 }  // namespace
