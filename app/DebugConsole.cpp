@@ -64,7 +64,7 @@ void PopCharacter(std::string& text) {
     }
 }
 
-glm::vec4 LineColour(const std::string& line) {
+glm::vec4 LineColor(const std::string& line) {
     if (line.rfind("error: ", 0) == 0) {
         return {1.0f, 0.32f, 0.28f, 1.0f};
     }
@@ -202,12 +202,12 @@ void DebugConsole::Draw(Engine::IRenderer& renderer, Engine::Font* font) const {
     const float left = style.SizePixels * 0.6f;
     float top = screen.y - style.SizePixels * 0.5f;
     for (const std::string& line : OutputLines()) {
-        style.Colour = LineColour(line);
+        style.Color = LineColor(line);
         renderer.DrawText(*font, line, {left, top}, style);
         top -= step;
     }
     // The input line sits at the panel's bottom, whatever the number of output lines.
-    style.Colour = {1.0f, 1.0f, 1.0f, 1.0f};
+    style.Color = {1.0f, 1.0f, 1.0f, 1.0f};
     renderer.DrawText(*font, "] " + _input + "_",
                       {left, screen.y - height + style.SizePixels * 0.5f + step * 0.8f}, style);
 }

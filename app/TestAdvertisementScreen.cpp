@@ -26,13 +26,13 @@ Engine::GameObject& AddWidget(Engine::World& world, Engine::GameObject& parent,
 
 Engine::TextLabel& AddLabel(Engine::World& world, Engine::GameObject& parent,
                             const std::string& name, const std::string& text, float size,
-                            const Engine::Color& colour) {
+                            const Engine::Color& color) {
     Engine::GameObject& object = AddWidget(world, parent, name);
     object.GetComponent<Engine::LayoutFrame>()->Stretch();
     auto& label = object.AddComponent<Engine::TextLabel>();
     label.SetText(text);
     label.SetFontSize(size);
-    label.SetColor(colour);
+    label.SetColor(color);
     return label;
 }
 

@@ -52,7 +52,7 @@ std::shared_ptr<MeshAsset> Combine(std::vector<MeshPart> parts) {
     return mesh;
 }
 
-// Colours here are authored the way scene files give them: sRGB.
+// Colors here are authored the way scene files give them: sRGB.
 MeshRenderer& Add(World& world, const char* name, const glm::vec3& position,
                   const std::shared_ptr<TextureAsset>& texture, const Color& color = {}) {
     GameObject& object = world.CreateObject(name);

@@ -38,13 +38,13 @@ std::optional<glm::vec4> ReadNumbers(const nlohmann::json& value, size_t minCoun
     return result;
 }
 
-std::optional<glm::vec4> ReadColour(const nlohmann::json& value) {
+std::optional<glm::vec4> ReadColor(const nlohmann::json& value) {
     if (value.is_string()) {
         const std::string text = value.get<std::string>();
         if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
             return std::nullopt;
         }
-        glm::vec4 colour(1.0f);
+        glm::vec4 color(1.0f);
         for (size_t i = 0; i + 1 < text.size() - 1; i += 2) {
             const std::string pair = text.substr(i + 1, 2);
             char* end = nullptr;
@@ -52,9 +52,9 @@ std::optional<glm::vec4> ReadColour(const nlohmann::json& value) {
             if (end != pair.c_str() + 2) {
                 return std::nullopt;
             }
-            colour[static_cast<int>(i / 2)] = static_cast<float>(byte) / 255.0f;
+            color[static_cast<int>(i / 2)] = static_cast<float>(byte) / 255.0f;
         }
-        return colour;
+        return color;
     }
     auto numbers = ReadNumbers(value, 3, 4);
     if (numbers && value.size() == 3) {
@@ -83,7 +83,7 @@ std::optional<glm::vec4> ReadValue(AnimatedProperty property, const nlohmann::js
             return ReadNumbers(value, 2, 2);
         case AnimatedProperty::Color:
             *expected = "[r, g, b, a] from 0 to 1 or \"#rrggbb\"";
-            return ReadColour(value);
+            return ReadColor(value);
         case AnimatedProperty::Alpha:
             *expected = "a number from 0 to 1";
             if (!value.is_number()) {

@@ -22,7 +22,7 @@ public:
 
     static AnimationPose Sample(const AnimationClip& clip, float clipTime);
     /// `from` faded towards `to` by `weight` (0: all `from`, 1: all `to`). Positions, scales
-    /// and colours mix linearly, rotations spherically, flags switch at half-way. Properties
+    /// and colors mix linearly, rotations spherically, flags switch at half-way. Properties
     /// only one pose drives keep that pose's value.
     static AnimationPose Blend(const AnimationPose& from, const AnimationPose& to, float weight);
 

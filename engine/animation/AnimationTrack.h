@@ -23,7 +23,7 @@ enum class AnimatedProperty {
     Enabled,
     /// A LayoutFrame's anchored position (x, y), canvas units.
     FramePosition,
-    /// An image's or a label's colour (r, g, b, a).
+    /// An image's or a label's color (r, g, b, a).
     Color,
     /// An image's or a label's alpha alone (x).
     Alpha,

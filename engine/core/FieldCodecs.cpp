@@ -159,13 +159,13 @@ bool ReadColor(Color& value, const nlohmann::json& json, FieldReadContext& conte
     if (json.is_string()) {
         const std::string text = json.get<std::string>();
         if (text.size() != 7 && text.size() != 9) {
-            context.Error(fmt::format("expected a colour as \"#rrggbb\", got \"{}\"", text));
+            context.Error(fmt::format("expected a color as \"#rrggbb\", got \"{}\"", text));
             return false;
         }
         uint32_t bits = 0;
         const auto result = std::from_chars(text.data() + 1, text.data() + text.size(), bits, 16);
         if (text[0] != '#' || result.ec != std::errc{} || result.ptr != text.data() + text.size()) {
-            context.Error(fmt::format("expected a colour as \"#rrggbb\", got \"{}\"", text));
+            context.Error(fmt::format("expected a color as \"#rrggbb\", got \"{}\"", text));
             return false;
         }
         if (text.size() == 7) {
@@ -177,14 +177,14 @@ bool ReadColor(Color& value, const nlohmann::json& json, FieldReadContext& conte
     }
     if (json.is_array() && json.size() == 3) {
         float c[3];
-        if (!ReadFloats(json, c, context, "a colour")) {
+        if (!ReadFloats(json, c, context, "a color")) {
             return false;
         }
         value = {c[0], c[1], c[2], 1.0f};
         return true;
     }
     float c[4];
-    if (!ReadFloats(json, c, context, "a colour ([r, g, b, a] from 0 to 1)")) {
+    if (!ReadFloats(json, c, context, "a color ([r, g, b, a] from 0 to 1)")) {
         return false;
     }
     value = {c[0], c[1], c[2], c[3]};

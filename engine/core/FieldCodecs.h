@@ -93,7 +93,7 @@ template <>
 struct FieldCodec<glm::quat> : FieldCodecCalls<glm::quat> {
     static const ValueCodec& Codec();
 };
-/// Colours as [r, g, b] or [r, g, b, a] from 0 to 1, or "#rrggbb" / "#rrggbbaa".
+/// Colors as [r, g, b] or [r, g, b, a] from 0 to 1, or "#rrggbb" / "#rrggbbaa".
 template <>
 struct FieldCodec<Color> : FieldCodecCalls<Color> {
     static const ValueCodec& Codec();

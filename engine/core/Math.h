@@ -5,7 +5,7 @@
 
 namespace Engine {
 
-/// A colour as four floats from 0 to 1.
+/// A color as four floats from 0 to 1.
 struct Color {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
     friend bool operator==(const Color&, const Color&) = default;

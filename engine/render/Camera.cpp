@@ -5,7 +5,7 @@
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderColour.h"
+#include "engine/render/RenderColor.h"
 #include "engine/render/RenderComponents.h"
 
 namespace Engine {
@@ -47,7 +47,7 @@ CameraView Camera::GetView() const {
     // The projection needs 0 < near < far; authored values outside that are nudged, not fatal.
     view.Near = std::max(_nearClipPlane, 0.001f);
     view.Far = std::max(_farClipPlane, view.Near + 0.01f);
-    view.ClearColour = RenderColour::ToLinear(_clearColor);
+    view.ClearColor = RenderColor::ToLinear(_clearColor);
     return view;
 }
 

@@ -32,7 +32,7 @@ public:
     const Color& ClearColor() const { return _clearColor; }
     void SetClearColor(const Color& color) { _clearColor = color; }
 
-    /// The view this camera gives now: pose from its transform, colours in linear light.
+    /// The view this camera gives now: pose from its transform, colors in linear light.
     CameraView GetView() const;
 
 protected:

@@ -17,10 +17,10 @@ struct CameraView {
     /// Clip distances in metres; 0 < Near < Far.
     float Near = 0.05f;
     float Far = 100.0f;
-    /// Linear colour the frame starts from.
-    glm::vec4 ClearColour{0.0f, 0.0f, 0.0f, 1.0f};
+    /// Linear color the frame starts from.
+    glm::vec4 ClearColor{0.0f, 0.0f, 0.0f, 1.0f};
     /// How much the corners of the frame darken, 0 (not at all) to 1 (to black). Applied to the
-    /// 3D scene only (screen-space drawing over it keeps its colours), at no extra pass.
+    /// 3D scene only (screen-space drawing over it keeps its colors), at no extra pass.
     float Vignette = 0.0f;
 
     /// World-to-view matrix (view space: +Z into the screen).

@@ -23,8 +23,8 @@ enum class TextAlign { Left, Centre, Right };
 struct TextStyle {
     /// Height of a line's em square in screen pixels.
     float SizePixels = 24.0f;
-    /// Linear colour; alpha fades the text.
-    glm::vec4 Colour{1.0f};
+    /// Linear color; alpha fades the text.
+    glm::vec4 Color{1.0f};
     /// Each line is aligned on its own: its left edge, centre or right edge sits at the anchor.
     TextAlign Align = TextAlign::Left;
     /// Multiplies the font's own distance between lines.

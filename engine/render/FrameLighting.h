@@ -21,8 +21,8 @@ struct SpotLight {
     float OuterConeDegrees = 35.0f;
     /// Metres.
     float Range = 10.0f;
-    /// Linear colour (alpha unused) and a multiplier on it.
-    glm::vec4 Colour{1.0f};
+    /// Linear color (alpha unused) and a multiplier on it.
+    glm::vec4 Color{1.0f};
     float Intensity = 1.0f;
     /// Only the first spot light that asks for one gets a shadow map.
     bool CastsShadows = true;
@@ -32,7 +32,7 @@ struct SpotLight {
 struct PointLight {
     glm::vec3 Position{0.0f};
     float Range = 5.0f;
-    glm::vec4 Colour{1.0f};
+    glm::vec4 Color{1.0f};
     float Intensity = 1.0f;
 };
 
@@ -50,16 +50,16 @@ struct ObjectLights {
     friend bool operator==(const ObjectLights&, const ObjectLights&) = default;
 };
 
-/// How far things fade into the fog colour.
+/// How far things fade into the fog color.
 enum class FogMode { None, Linear, Exponential };
 
 struct Fog {
     FogMode Mode = FogMode::None;
-    glm::vec4 Colour{0.0f, 0.0f, 0.0f, 1.0f};
+    glm::vec4 Color{0.0f, 0.0f, 0.0f, 1.0f};
     /// Linear fog: no fog before Start metres, full fog from End metres.
     float Start = 5.0f;
     float End = 30.0f;
-    /// Exponential fog: the part of the colour kept after d metres is exp(-Density * d).
+    /// Exponential fog: the part of the color kept after d metres is exp(-Density * d).
     float Density = 0.1f;
 };
 
@@ -67,7 +67,7 @@ struct Fog {
 /// dropped in list order.
 struct FrameLighting {
     /// Light that reaches every surface from everywhere (alpha unused); keep it dim for horror.
-    glm::vec4 AmbientColour{0.02f, 0.02f, 0.025f, 1.0f};
+    glm::vec4 AmbientColor{0.02f, 0.02f, 0.025f, 1.0f};
     std::vector<SpotLight> SpotLights;
     std::vector<PointLight> PointLights;
     Fog FogSettings;

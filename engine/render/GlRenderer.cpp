@@ -57,7 +57,7 @@ GlRenderer::GlRenderer(Window& window) : _window(window), _gpu(std::make_shared<
     glGenVertexArrays(1, &_emptyVao);
     EnsureShadowMap();
     // Half floats keep a dim scene's dark gradients smooth until the dither on the way to the
-    // window; sRGB bytes would already have cut them into bands, and ten-bit linear colour would
+    // window; sRGB bytes would already have cut them into bands, and ten-bit linear color would
     // be coarser still in those darks. Half-float targets are drawable from ES 3.2 on, or with
     // an extension. (A renderer without programs reads its target back as bytes: it keeps them.)
     _halfFloatTarget = _ready && (epoxy_gl_version() >= 32 ||
@@ -116,7 +116,7 @@ GlRenderer::~GlRenderer() {
     _warmMesh.reset();
     glDeleteVertexArrays(1, &_emptyVao);
     glDeleteFramebuffers(1, &_targetFramebuffer);
-    glDeleteTextures(1, &_targetColour);
+    glDeleteTextures(1, &_targetColor);
     glDeleteRenderbuffers(1, &_targetDepth);
     glDeleteFramebuffers(1, &_shadowFramebuffer);
     glDeleteTextures(1, &_shadowDepth);
@@ -180,7 +180,7 @@ GlRenderer::SceneVariant* GlRenderer::GetVariant(int spots, int points, bool sha
                                       p.Uniform("uNormalMatrix"),
                                       p.Uniform("uViewProjection"),
                                       p.Uniform("uUvScale"),
-                                      p.Uniform("uBaseColour"),
+                                      p.Uniform("uBaseColor"),
                                       p.Uniform("uEmissive"),
                                       p.Uniform("uSpecular"),
                                       p.Uniform("uShininess"),
@@ -188,13 +188,13 @@ GlRenderer::SceneVariant* GlRenderer::GetVariant(int spots, int points, bool sha
                                       p.Uniform("uAmbient"),
                                       p.Uniform("uSpotPosition"),
                                       p.Uniform("uSpotDirection"),
-                                      p.Uniform("uSpotColour"),
+                                      p.Uniform("uSpotColor"),
                                       p.Uniform("uSpotParams"),
                                       p.Uniform("uPointPositionRange"),
-                                      p.Uniform("uPointColour"),
+                                      p.Uniform("uPointColor"),
                                       p.Uniform("uShadowMatrix"),
                                       p.Uniform("uShadowTexel"),
-                                      p.Uniform("uFogColour"),
+                                      p.Uniform("uFogColor"),
                                       p.Uniform("uFogParams")};
             p.Use();
             glUniform1i(p.Uniform("uBaseTexture"), kBaseTextureUnit);
@@ -310,22 +310,22 @@ void GlRenderer::EnsureTarget() {
     }
     // Immutable storage cannot be resized, so a new size means new objects.
     if (_halfFloatTarget && !BuildTarget(internal, GL_RGBA16F)) {
-        spdlog::warn("A half-float colour target is not drawable here; dark gradients may band");
+        spdlog::warn("A half-float color target is not drawable here; dark gradients may band");
         _halfFloatTarget = false;
     }
     if (!_halfFloatTarget && !BuildTarget(internal, GL_SRGB8_ALPHA8)) {
-        spdlog::error("The {}x{} colour target is incomplete", internal.x, internal.y);
+        spdlog::error("The {}x{} color target is incomplete", internal.x, internal.y);
     }
     _allocatedSize = internal;
 }
 
 bool GlRenderer::BuildTarget(const glm::ivec2& size, unsigned format) {
     glDeleteFramebuffers(1, &_targetFramebuffer);
-    glDeleteTextures(1, &_targetColour);
+    glDeleteTextures(1, &_targetColor);
     glDeleteRenderbuffers(1, &_targetDepth);
-    _targetFramebuffer = _targetColour = _targetDepth = 0;
-    glGenTextures(1, &_targetColour);
-    glBindTexture(GL_TEXTURE_2D, _targetColour);
+    _targetFramebuffer = _targetColor = _targetDepth = 0;
+    glGenTextures(1, &_targetColor);
+    glBindTexture(GL_TEXTURE_2D, _targetColor);
     glTexStorage2D(GL_TEXTURE_2D, 1, format, size.x, size.y);
     // Linear, so that a target drawn at a lower render scale is scaled up smoothly.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -338,7 +338,7 @@ bool GlRenderer::BuildTarget(const glm::ivec2& size, unsigned format) {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     glGenFramebuffers(1, &_targetFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _targetFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _targetColour, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _targetColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _targetDepth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -477,7 +477,7 @@ void GlRenderer::AddItem(const std::shared_ptr<Mesh>& mesh, const Material& mate
 }
 
 void GlRenderer::DrawSprite(const Sprite& sprite, const glm::vec2& position, const glm::vec2& size,
-                            const glm::vec4& colour) {
+                            const glm::vec4& color) {
     if (!_inFrame || !sprite.Texture) {
         return;
     }
@@ -489,17 +489,17 @@ void GlRenderer::DrawSprite(const Sprite& sprite, const glm::vec2& position, con
     const glm::vec2 uvMin = glm::vec2(r.x, r.y) / texSize;
     const glm::vec2 uvMax = glm::vec2(r.x + r.z, r.y + r.w) / texSize;
     const glm::vec2 min = position - sprite.Pivot * size;
-    _screen.AddQuad(sprite.Texture->GetNativeHandle(), min, min + size, uvMin, uvMax, colour);
+    _screen.AddQuad(sprite.Texture->GetNativeHandle(), min, min + size, uvMin, uvMax, color);
     ++_frameStats.SpritesDrawn;
 }
 
 void GlRenderer::DrawRect(const glm::vec2& position, const glm::vec2& size,
-                          const glm::vec4& colour) {
+                          const glm::vec4& color) {
     if (!_inFrame) {
         return;
     }
     _screen.AddQuad(_white->GetNativeHandle(), position, position + size, glm::vec2(0.5f),
-                    glm::vec2(0.5f), colour);
+                    glm::vec2(0.5f), color);
     ++_frameStats.SpritesDrawn;
 }
 
@@ -514,7 +514,7 @@ void GlRenderer::DrawText(Font& font, std::string_view text, const glm::vec2& an
         return;
     }
     for (const GlyphQuad& q : quads) {
-        _screen.AddQuad(atlas->GetNativeHandle(), q.Min, q.Max, q.UvMin, q.UvMax, style.Colour);
+        _screen.AddQuad(atlas->GetNativeHandle(), q.Min, q.Max, q.UvMin, q.UvMax, style.Color);
     }
     _frameStats.SpritesDrawn += static_cast<int>(quads.size());
 }
@@ -601,11 +601,11 @@ void GlRenderer::UploadFrameUniforms(SceneVariant& variant) {
     const SceneUniforms& u = variant.U;
     glUniformMatrix4fv(u.ViewProjection, 1, GL_FALSE, glm::value_ptr(_viewProjection));
     glUniform3fv(u.CameraPosition, 1, glm::value_ptr(_camera.Position));
-    glUniform3fv(u.Ambient, 1, glm::value_ptr(glm::vec3(_lighting.AmbientColour)));
+    glUniform3fv(u.Ambient, 1, glm::value_ptr(glm::vec3(_lighting.AmbientColor)));
 
     glm::vec3 spotPosition[kMaxSpotLights];
     glm::vec3 spotDirection[kMaxSpotLights];
-    glm::vec3 spotColour[kMaxSpotLights];
+    glm::vec3 spotColor[kMaxSpotLights];
     glm::vec3 spotParams[kMaxSpotLights];
     const int spots = static_cast<int>(_frameLights.Spots.size());
     for (int i = 0; i < spots; ++i) {
@@ -614,14 +614,14 @@ void GlRenderer::UploadFrameUniforms(SceneVariant& variant) {
         const float inner = std::clamp(s.InnerConeDegrees, 0.0f, outer - 0.05f);
         spotPosition[i] = s.Position;
         spotDirection[i] = glm::normalize(s.Direction);
-        spotColour[i] = glm::vec3(s.Colour) * s.Intensity;
+        spotColor[i] = glm::vec3(s.Color) * s.Intensity;
         spotParams[i] = {std::cos(glm::radians(0.5f * inner)), std::cos(glm::radians(0.5f * outer)),
                          std::max(s.Range, 0.01f)};
     }
     if (spots > 0) {
         glUniform3fv(u.SpotPosition, spots, glm::value_ptr(spotPosition[0]));
         glUniform3fv(u.SpotDirection, spots, glm::value_ptr(spotDirection[0]));
-        glUniform3fv(u.SpotColour, spots, glm::value_ptr(spotColour[0]));
+        glUniform3fv(u.SpotColor, spots, glm::value_ptr(spotColor[0]));
         glUniform3fv(u.SpotParams, spots, glm::value_ptr(spotParams[0]));
     }
 
@@ -629,20 +629,20 @@ void GlRenderer::UploadFrameUniforms(SceneVariant& variant) {
     glUniform2f(u.ShadowTexel, 1.0f / static_cast<float>(_shadowSize),
                 1.0f / static_cast<float>(_shadowSize));
     const Fog& fog = _lighting.FogSettings;
-    glUniform3fv(u.FogColour, 1, glm::value_ptr(glm::vec3(fog.Colour)));
+    glUniform3fv(u.FogColor, 1, glm::value_ptr(glm::vec3(fog.Color)));
     glUniform3f(u.FogParams, fog.Start, fog.End, fog.Density);
 }
 
 void GlRenderer::UploadObjectLights(const SceneVariant& variant, const ObjectLights& lights) {
     glm::vec4 positionRange[ObjectLights::kMax];
-    glm::vec3 colour[ObjectLights::kMax];
+    glm::vec3 color[ObjectLights::kMax];
     for (int i = 0; i < lights.Count; ++i) {
         const std::size_t index = lights.Index[static_cast<std::size_t>(i)];
         positionRange[i] = _frameLights.PointPositionRange[index];
-        colour[i] = _frameLights.PointColour[index];
+        color[i] = _frameLights.PointColor[index];
     }
     glUniform4fv(variant.U.PointPositionRange, lights.Count, glm::value_ptr(positionRange[0]));
-    glUniform3fv(variant.U.PointColour, lights.Count, glm::value_ptr(colour[0]));
+    glUniform3fv(variant.U.PointColor, lights.Count, glm::value_ptr(color[0]));
 }
 
 void GlRenderer::DrawItems(const std::vector<DrawItem*>& items) {
@@ -660,8 +660,8 @@ void GlRenderer::DrawItems(const std::vector<DrawItem*>& items) {
         glUniformMatrix4fv(u.Model, 1, GL_FALSE, glm::value_ptr(item->Model));
         glUniformMatrix3fv(u.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform2fv(u.UvScale, 1, glm::value_ptr(m.UvScale));
-        glUniform4fv(u.BaseColour, 1, glm::value_ptr(m.BaseColour));
-        glUniform3fv(u.Emissive, 1, glm::value_ptr(glm::vec3(m.EmissiveColour)));
+        glUniform4fv(u.BaseColor, 1, glm::value_ptr(m.BaseColor));
+        glUniform3fv(u.Emissive, 1, glm::value_ptr(glm::vec3(m.EmissiveColor)));
         glUniform1f(u.Specular, m.Specular);
         glUniform1f(u.Shininess, std::max(m.Shininess, 1.0f));
         Texture* texture = m.BaseTexture ? m.BaseTexture.get() : _white.get();
@@ -705,7 +705,7 @@ void GlRenderer::EndFrame() {
     for (std::size_t i = 0; i < points; ++i) {
         const PointLight& p = _lighting.PointLights[i];
         _frameLights.PointPositionRange.emplace_back(p.Position, std::max(p.Range, 0.01f));
-        _frameLights.PointColour.push_back(glm::vec3(p.Colour) * p.Intensity);
+        _frameLights.PointColor.push_back(glm::vec3(p.Color) * p.Intensity);
     }
     const std::vector<PointLight> framePoints(
         _lighting.PointLights.begin(),
@@ -733,7 +733,7 @@ void GlRenderer::EndFrame() {
     glViewport(0, 0, _internalSize.x, _internalSize.y);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const glm::vec4& clear = _camera.ClearColour;
+    const glm::vec4& clear = _camera.ClearColor;
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -833,7 +833,7 @@ void GlRenderer::DrawResolve(const glm::ivec2& outputSize, float vignette) {
                 2.0f / static_cast<float>(outputSize.x), 2.0f / static_cast<float>(outputSize.y));
     glUniform1f(resolve->Lift, BrightnessLift(_finalPass.Gamma));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _targetColour);
+    glBindTexture(GL_TEXTURE_2D, _targetColor);
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -845,20 +845,20 @@ Image GlRenderer::ReadPixels() {
     }
     // What the window shows: the frame through the final pass (scaled up, vignette, anti-aliasing,
     // dithering, brightness), drawn again into a scratch image of the frame's size.
-    GLuint colour = 0;
+    GLuint color = 0;
     GLuint framebuffer = 0;
-    glGenTextures(1, &colour);
-    glBindTexture(GL_TEXTURE_2D, colour);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, _targetSize.x, _targetSize.y);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     DrawResolve(_targetSize, _camera.Vignette);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Image image = ReadTarget(framebuffer, _targetSize);
     glDeleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &colour);
+    glDeleteTextures(1, &color);
     return image;
 }
 

@@ -14,7 +14,7 @@ namespace Engine {
 
 class GpuResources;
 
-/// The OpenGL ES 3.0 renderer. Frames are drawn into a linear colour target of the window's
+/// The OpenGL ES 3.0 renderer. Frames are drawn into a linear color target of the window's
 /// drawable size (half floats where the GL can draw them, else sRGB bytes; lighting and
 /// blending stay linear), then encoded, dithered, into the window.
 /// Internal: make one with CreateRenderer().
@@ -39,9 +39,9 @@ public:
                        const glm::mat4& model, const WorldBounds& bounds,
                        const ObjectLights& lights) override;
     void DrawSprite(const Sprite& sprite, const glm::vec2& position, const glm::vec2& size,
-                    const glm::vec4& colour) override;
+                    const glm::vec4& color) override;
     void DrawRect(const glm::vec2& position, const glm::vec2& size,
-                  const glm::vec4& colour) override;
+                  const glm::vec4& color) override;
     void DrawText(Font& font, std::string_view text, const glm::vec2& anchor,
                   const TextStyle& style) override;
     void EndFrame() override;
@@ -66,9 +66,9 @@ private:
         bool SpotsReach = true;
     };
     struct SceneUniforms {
-        int Model, NormalMatrix, ViewProjection, UvScale, BaseColour, Emissive, Specular, Shininess,
-            CameraPosition, Ambient, SpotPosition, SpotDirection, SpotColour, SpotParams,
-            PointPositionRange, PointColour, ShadowMatrix, ShadowTexel, FogColour, FogParams;
+        int Model, NormalMatrix, ViewProjection, UvScale, BaseColor, Emissive, Specular, Shininess,
+            CameraPosition, Ambient, SpotPosition, SpotDirection, SpotColor, SpotParams,
+            PointPositionRange, PointColor, ShadowMatrix, ShadowTexel, FogColor, FogParams;
     };
     /// One compiled combination of light counts, shadow, fog mode and unlit shading.
     struct SceneVariant {
@@ -87,13 +87,13 @@ private:
     struct FrameLights {
         std::vector<SpotLight> Spots;
         std::vector<glm::vec4> PointPositionRange;
-        std::vector<glm::vec3> PointColour;
+        std::vector<glm::vec3> PointColor;
         bool Shadow = false;
     };
 
     bool BuildPrograms();
     void EnsureTarget();
-    /// (Re)makes the colour target and its depth in `format`; false when it is not drawable.
+    /// (Re)makes the color target and its depth in `format`; false when it is not drawable.
     bool BuildTarget(const glm::ivec2& size, unsigned format);
     void EnsureShadowMap();
     int FindShadowCaster() const;
@@ -141,11 +141,11 @@ private:
     std::shared_ptr<Texture> _white;
 
     std::uint32_t _targetFramebuffer = 0;
-    std::uint32_t _targetColour = 0;
+    std::uint32_t _targetColor = 0;
     std::uint32_t _targetDepth = 0;
     bool _halfFloatTarget = false;   ///< else sRGB bytes
     glm::ivec2 _targetSize{0, 0};    // the drawable, in screen pixels
-    glm::ivec2 _internalSize{0, 0};  // what the colour target holds: the target times the scale
+    glm::ivec2 _internalSize{0, 0};  // what the color target holds: the target times the scale
     glm::ivec2 _allocatedSize{0, 0};
     float _renderScale = 1.0f;
 

@@ -39,23 +39,23 @@ bool GlScreenBatch::Initialise() {
                           reinterpret_cast<const void*>(offsetof(ScreenVertex, Uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
-                          reinterpret_cast<const void*>(offsetof(ScreenVertex, Colour)));
+                          reinterpret_cast<const void*>(offsetof(ScreenVertex, Color)));
     glBindVertexArray(0);
     return true;
 }
 
 void GlScreenBatch::AddQuad(std::uint32_t texture, const glm::vec2& min, const glm::vec2& max,
                             const glm::vec2& uvMin, const glm::vec2& uvMax,
-                            const glm::vec4& colour) {
+                            const glm::vec4& color) {
     const auto quad = static_cast<std::uint32_t>(_vertices.size() / 4);
     if (_runs.empty() || _runs.back().Texture != texture) {
         _runs.push_back({texture, quad, 0});
     }
     ++_runs.back().QuadCount;
-    _vertices.push_back({{min.x, min.y}, {uvMin.x, uvMin.y}, colour});
-    _vertices.push_back({{max.x, min.y}, {uvMax.x, uvMin.y}, colour});
-    _vertices.push_back({{max.x, max.y}, {uvMax.x, uvMax.y}, colour});
-    _vertices.push_back({{min.x, max.y}, {uvMin.x, uvMax.y}, colour});
+    _vertices.push_back({{min.x, min.y}, {uvMin.x, uvMin.y}, color});
+    _vertices.push_back({{max.x, min.y}, {uvMax.x, uvMin.y}, color});
+    _vertices.push_back({{max.x, max.y}, {uvMax.x, uvMax.y}, color});
+    _vertices.push_back({{min.x, max.y}, {uvMin.x, uvMax.y}, color});
 }
 
 void GlScreenBatch::Clear() {

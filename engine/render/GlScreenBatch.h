@@ -20,9 +20,9 @@ public:
     GlScreenBatch& operator=(const GlScreenBatch&) = delete;
 
     bool Initialise();
-    /// Queues one quad; `texture` is a GL name (the renderer's white texture for plain colour).
+    /// Queues one quad; `texture` is a GL name (the renderer's white texture for plain color).
     void AddQuad(std::uint32_t texture, const glm::vec2& min, const glm::vec2& max,
-                 const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& colour);
+                 const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color);
     /// Draws everything queued into the bound framebuffer and empties the queue. Returns the
     /// number of draw calls.
     int Flush(const glm::ivec2& targetSize);
@@ -33,7 +33,7 @@ private:
     struct ScreenVertex {
         glm::vec2 Position;
         glm::vec2 Uv;
-        glm::vec4 Colour;
+        glm::vec4 Color;
     };
     struct Run {
         std::uint32_t Texture;

@@ -33,7 +33,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uBaseTexture;
-uniform vec4 uBaseColour;
+uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
 uniform float uSpecular;
 uniform float uShininess;
@@ -42,21 +42,21 @@ uniform vec3 uAmbient;
 #if SPOT_COUNT > 0
 uniform vec3 uSpotPosition[SPOT_COUNT];
 uniform vec3 uSpotDirection[SPOT_COUNT];
-uniform vec3 uSpotColour[SPOT_COUNT];
+uniform vec3 uSpotColor[SPOT_COUNT];
 uniform vec3 uSpotParams[SPOT_COUNT];  // cos inner, cos outer, range
 #endif
 #if POINT_COUNT > 0
 uniform vec4 uPointPositionRange[POINT_COUNT];
-uniform vec3 uPointColour[POINT_COUNT];
+uniform vec3 uPointColor[POINT_COUNT];
 #endif
 #if HAS_SHADOW
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform vec2 uShadowTexel;
 #endif
-uniform vec3 uFogColour;
+uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // start, end, density
-out vec4 oColour;
+out vec4 oColor;
 
 float Falloff(float distance, float range) {
     float ratio = distance / range;
@@ -85,9 +85,9 @@ vec3 SoftClip(vec3 c) {
 }
 
 void main() {
-    vec4 base = uBaseColour * texture(uBaseTexture, vUv);
+    vec4 base = uBaseColor * texture(uBaseTexture, vUv);
 #if UNLIT
-    oColour = vec4(base.rgb + uEmissive, base.a);
+    oColor = vec4(base.rgb + uEmissive, base.a);
 #else
     vec3 n = normalize(vNormal);
     n = gl_FrontFacing ? n : -n;
@@ -106,8 +106,8 @@ void main() {
 #if HAS_SHADOW
         if (i == 0) amount *= Shadow(vWorld, n, d);
 #endif
-        diffuse += uSpotColour[i] * amount;
-        specular += uSpotColour[i] * amount * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
+        diffuse += uSpotColor[i] * amount;
+        specular += uSpotColor[i] * amount * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
     }
 #endif
 #if POINT_COUNT > 0
@@ -116,17 +116,17 @@ void main() {
         float d = length(l);
         l /= max(d, 1e-4);
         float amount = max(dot(n, l), 0.0) * Falloff(d, uPointPositionRange[i].w);
-        diffuse += uPointColour[i] * amount;
-        specular += uPointColour[i] * amount * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
+        diffuse += uPointColor[i] * amount;
+        specular += uPointColor[i] * amount * pow(max(dot(n, normalize(l + v)), 0.0), uShininess);
     }
 #endif
-    vec3 colour = base.rgb * diffuse + specular * uSpecular + uEmissive;
+    vec3 color = base.rgb * diffuse + specular * uSpecular + uEmissive;
 #if FOG_MODE == 1
-    colour = mix(colour, uFogColour, clamp((eyeDistance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0));
+    color = mix(color, uFogColor, clamp((eyeDistance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0));
 #elif FOG_MODE == 2
-    colour = mix(uFogColour, colour, exp(-uFogParams.z * eyeDistance));
+    color = mix(uFogColor, color, exp(-uFogParams.z * eyeDistance));
 #endif
-    oColour = vec4(SoftClip(colour), base.a);
+    oColor = vec4(SoftClip(color), base.a);
 #endif
 }
 )";
@@ -147,13 +147,13 @@ void main() {}
 const char* const GlShaderSources::ScreenVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColour;
+layout(location = 2) in vec4 aColor;
 uniform vec2 uTargetSize;
 out vec2 vUv;
-out vec4 vColour;
+out vec4 vColor;
 void main() {
     vUv = aUv;
-    vColour = aColour;
+    vColor = aColor;
     gl_Position = vec4(aPosition / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -162,10 +162,10 @@ const char* const GlShaderSources::ScreenFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
 in vec2 vUv;
-in vec4 vColour;
-out vec4 oColour;
+in vec4 vColor;
+out vec4 oColor;
 void main() {
-    oColour = texture(uTexture, vUv) * vColour;
+    oColor = texture(uTexture, vUv) * vColor;
 }
 )";
 
@@ -185,7 +185,7 @@ precision highp float;
 uniform sampler2D uScene;
 uniform vec3 uVignette;  // strength, 1 / half width, 1 / half height of the output
 uniform float uLift;  // the brightness curve: 0 leaves the frame as drawn
-out vec4 oColour;
+out vec4 oColor;
 
 void main() {
 #if SAME_SIZE
@@ -234,7 +234,7 @@ void main() {
     float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     encoded += (n - 0.5) / 255.0;
 #endif
-    oColour = vec4(encoded, 1.0);
+    oColor = vec4(encoded, 1.0);
 }
 )";
 

@@ -77,12 +77,12 @@ public:
     }
 
     /// Draws a sprite with its pivot at `position` (screen pixels, origin bottom-left, y up),
-    /// stretched to `size` pixels, its texels multiplied by the linear `colour`.
+    /// stretched to `size` pixels, its texels multiplied by the linear `color`.
     virtual void DrawSprite(const Sprite& sprite, const glm::vec2& position, const glm::vec2& size,
-                            const glm::vec4& colour) = 0;
+                            const glm::vec4& color) = 0;
     /// Fills a rectangle whose bottom-left corner is at `position` (screen pixels, y up).
     virtual void DrawRect(const glm::vec2& position, const glm::vec2& size,
-                          const glm::vec4& colour) = 0;
+                          const glm::vec4& color) = 0;
     /// Draws text with the top of its first line at `anchor.y`, each line aligned on `anchor.x`.
     virtual void DrawText(Font& font, std::string_view text, const glm::vec2& anchor,
                           const TextStyle& style) = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
-#include "engine/render/RenderColour.h"
+#include "engine/render/RenderColor.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderEnums.h"
 
@@ -27,7 +27,7 @@ SpotLight Light::GetSpotLight() const {
     spot.OuterConeDegrees = std::clamp(_spotAngle, 1.0f, 179.0f);
     spot.InnerConeDegrees = std::clamp(_innerSpotAngle, 0.0f, spot.OuterConeDegrees);
     spot.Range = std::max(_range, 0.0f);
-    spot.Colour = RenderColour::ToLinear(_color);
+    spot.Color = RenderColor::ToLinear(_color);
     spot.Intensity = std::max(_intensity, 0.0f);
     spot.CastsShadows = _shadows;
     return spot;
@@ -37,7 +37,7 @@ PointLight Light::GetPointLight() const {
     PointLight point;
     point.Position = GetTransform().Position();
     point.Range = std::max(_range, 0.0f);
-    point.Colour = RenderColour::ToLinear(_color);
+    point.Color = RenderColor::ToLinear(_color);
     point.Intensity = std::max(_intensity, 0.0f);
     return point;
 }

@@ -12,7 +12,7 @@ enum class LightType { Spot, Point };
 /// A light at its object's position. It lights only while the component is enabled and its
 /// object active; otherwise it lights nothing at all.
 ///
-/// Authored fields: `_type`, `_color` (sRGB), `_intensity` (multiplies the colour), `_range`
+/// Authored fields: `_type`, `_color` (sRGB), `_intensity` (multiplies the color), `_range`
 /// (metres; nothing beyond it is lit), `_innerSpotAngle` and `_spotAngle` (full apex angles in
 /// degrees of the bright core and of the whole cone; spot lights only) and `_shadows` (spot
 /// lights only: the first enabled spot light that asks for shadows casts them).

@@ -40,7 +40,7 @@ ObjectLights SelectPointLights(const std::vector<PointLight>& lights, const Worl
         const float ratio = distance / light.Range;
         const float window = std::clamp(1.0f - ratio * ratio * ratio * ratio, 0.0f, 1.0f);
         const float brightness =
-            light.Intensity * std::max({light.Colour.r, light.Colour.g, light.Colour.b});
+            light.Intensity * std::max({light.Color.r, light.Color.g, light.Color.b});
         reaching.push_back({-brightness * window * window / (1.0f + distance * distance),
                             static_cast<std::uint16_t>(i)});
     }

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonTextCheck.h"
-#include "engine/render/RenderColour.h"
+#include "engine/render/RenderColor.h"
 #include "engine/render/RenderEnums.h"
 
 namespace Engine {
@@ -17,15 +17,15 @@ void MeshAsset::SetParts(std::vector<MeshPart> parts) {
     _parts = std::move(parts);
     _groups.clear();
     for (const MeshPart& part : _parts) {
-        const glm::vec4 colour = RenderColour::ToLinear(part.Color);
-        ColourGroup* group = nullptr;
-        for (ColourGroup& existing : _groups) {
-            if (existing.Colour == colour) {
+        const glm::vec4 color = RenderColor::ToLinear(part.Color);
+        ColorGroup* group = nullptr;
+        for (ColorGroup& existing : _groups) {
+            if (existing.Color == color) {
                 group = &existing;
             }
         }
         if (group == nullptr) {
-            group = &_groups.emplace_back(ColourGroup{colour, {}});
+            group = &_groups.emplace_back(ColorGroup{color, {}});
         }
         const glm::mat4 place =
             glm::translate(glm::mat4(1.0f), part.Position) * glm::mat4_cast(part.Rotation);

@@ -23,12 +23,12 @@ struct MeshPart {
     glm::vec3 Size{1.0f};
     glm::vec3 Position{0.0f};
     glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    /// sRGB-encoded, as authored; multiplies the renderer's colour.
+    /// sRGB-encoded, as authored; multiplies the renderer's color.
     Engine::Color Color;
 };
 
 /// A mesh combined from procedural shapes, for furniture, keys and the ghost: the triangles of
-/// every part, grouped by colour so that a renderer draws one mesh per colour. Read from a
+/// every part, grouped by color so that a renderer draws one mesh per color. Read from a
 /// `*.mesh.json` file by LoadMeshAsset():
 ///
 ///     {"parts": [{"shape": "Box", "size": [1.2, 0.05, 0.75], "position": [0, 0.75, 0],
@@ -40,10 +40,10 @@ struct MeshPart {
 class MeshAsset : public Asset {
     ENGINE_OBJECT(MeshAsset, Asset)
 public:
-    /// The triangles of all parts of one colour.
-    struct ColourGroup {
-        /// Linear colour.
-        glm::vec4 Colour{1.0f};
+    /// The triangles of all parts of one color.
+    struct ColorGroup {
+        /// Linear color.
+        glm::vec4 Color{1.0f};
         MeshData Triangles;
     };
 
@@ -52,13 +52,13 @@ public:
     const std::vector<MeshPart>& Parts() const { return _parts; }
     /// Replaces the parts and rebuilds the groups; raises Revision().
     void SetParts(std::vector<MeshPart> parts);
-    const std::vector<ColourGroup>& Groups() const { return _groups; }
+    const std::vector<ColorGroup>& Groups() const { return _groups; }
     /// Counts changes of the parts, so that GPU copies know when to be made again.
     int Revision() const { return _revision; }
 
 private:
     std::vector<MeshPart> _parts;
-    std::vector<ColourGroup> _groups;
+    std::vector<ColorGroup> _groups;
     int _revision = 0;
 };
 

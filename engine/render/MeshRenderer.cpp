@@ -1,7 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/render/MeshAsset.h"
-#include "engine/render/RenderColour.h"
+#include "engine/render/RenderColor.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderEnums.h"
 #include "engine/render/TextureAsset.h"
@@ -40,10 +40,10 @@ void MeshRenderer::OnDisable() {
 
 Material MeshRenderer::BuildMaterial() const {
     Material material;
-    material.BaseColour = RenderColour::ToLinear(_color);
+    material.BaseColor = RenderColor::ToLinear(_color);
     material.BaseTexture = _texture ? _texture->Texture() : nullptr;
     material.UvScale = _uvScale;
-    material.EmissiveColour = RenderColour::ToLinear(_emissive);
+    material.EmissiveColor = RenderColor::ToLinear(_emissive);
     material.Translucent = _translucent;
     material.Unlit = _unlit;
     material.CastsShadows = _castShadows && !_translucent;

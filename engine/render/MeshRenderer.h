@@ -23,7 +23,7 @@ class TextureAsset;
 /// Authored fields: `_shape` (Box, Plane, Cylinder, Sphere, Capsule, or Custom for `_mesh`),
 /// `_size` (metres, see ProceduralShape::Build), `_mesh` (a `*.mesh.json` asset, drawn when
 /// the shape is Custom), `_color` (sRGB; its alpha is the opacity of translucent surfaces),
-/// `_texture` (a `.png`, multiplied by the colour), `_uvScale` (texture repeats), `_emissive`
+/// `_texture` (a `.png`, multiplied by the color), `_uvScale` (texture repeats), `_emissive`
 /// (sRGB light the surface gives off), `_translucent`, `_unlit` (ignores lights and fog) and
 /// `_castShadows`, `_inFront` (drawn after the rest of the scene and never hidden by it: what the
 /// player holds in front of the camera, which would otherwise cut into a wall he stands at). Procedural meshes are made on first draw and shared by every renderer of the
@@ -88,7 +88,7 @@ public:
         ++_revision;
     }
 
-    /// The material these fields describe, colours in linear light.
+    /// The material these fields describe, colors in linear light.
     Material BuildMaterial() const;
     /// Moves on with every change made through the setters (the renderer keeps what it built
     /// from the fields until then).

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
-#include "engine/render/RenderColour.h"
+#include "engine/render/RenderColor.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderEnums.h"
 
@@ -31,9 +31,9 @@ RenderSettings* RenderSettings::ActiveIn(const World& world) {
 
 FrameLighting RenderSettings::GetLighting() const {
     FrameLighting lighting;
-    lighting.AmbientColour = RenderColour::ToLinear(_ambientColor);
+    lighting.AmbientColor = RenderColor::ToLinear(_ambientColor);
     lighting.FogSettings.Mode = _fogMode;
-    lighting.FogSettings.Colour = RenderColour::ToLinear(_fogColor);
+    lighting.FogSettings.Color = RenderColor::ToLinear(_fogColor);
     lighting.FogSettings.Start = _fogStart;
     lighting.FogSettings.End = std::max(_fogEnd, _fogStart + 0.01f);
     lighting.FogSettings.Density = std::max(_fogDensity, 0.0f);

@@ -115,7 +115,7 @@ const RenderSystem::AssetMeshes* RenderSystem::GetAssetMeshes(
         entry.Owner = asset;
         entry.Revision = asset->Revision();
         entry.Groups.clear();
-        for (const MeshAsset::ColourGroup& group : asset->Groups()) {
+        for (const MeshAsset::ColorGroup& group : asset->Groups()) {
             entry.Groups.push_back(
                 group.Triangles.Indices.empty() ? nullptr : _renderer.UploadMesh(group.Triangles));
         }
@@ -175,7 +175,7 @@ bool RenderSystem::Refresh(Drawn& drawn) {
             for (std::size_t i = 0; i < groups.size() && i < meshes->Groups.size(); ++i) {
                 if (meshes->Groups[i]) {
                     Material part = drawn.BaseMaterial;
-                    part.BaseColour *= groups[i].Colour;
+                    part.BaseColor *= groups[i].Color;
                     // Shares the asset's ownership: the triangles live as long as the part.
                     std::shared_ptr<const MeshData> triangles(asset, &groups[i].Triangles);
                     drawn.Parts.push_back({meshes->Groups[i], triangles, part, {}, {}});

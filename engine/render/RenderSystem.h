@@ -98,7 +98,7 @@ private:
     struct ShapeKeyHash {
         std::size_t operator()(const ShapeKey& key) const;
     };
-    /// GPU copies of one mesh asset's colour groups.
+    /// GPU copies of one mesh asset's color groups.
     struct AssetMeshes {
         std::weak_ptr<const MeshAsset> Owner;
         int Revision = -1;
@@ -113,7 +113,7 @@ private:
         int MeshRevision = -1;
         glm::mat4 Model{0.0f};
         Material BaseMaterial;
-        /// One per mesh (a mesh asset's colour groups, else the shape), with its bounds.
+        /// One per mesh (a mesh asset's color groups, else the shape), with its bounds.
         struct Part {
             std::shared_ptr<Mesh> MeshRef;
             /// The triangles uploaded as MeshRef, for merging into a batch.

@@ -48,8 +48,8 @@ bool IsStillRenderer(const MeshRenderer& renderer) {
 }
 
 bool SameSurface(const Material& a, const Material& b) {
-    return a.BaseColour == b.BaseColour && a.BaseTexture == b.BaseTexture &&
-           a.EmissiveColour == b.EmissiveColour && a.Specular == b.Specular &&
+    return a.BaseColor == b.BaseColor && a.BaseTexture == b.BaseTexture &&
+           a.EmissiveColor == b.EmissiveColor && a.Specular == b.Specular &&
            a.Shininess == b.Shininess && a.Translucent == b.Translucent && a.Unlit == b.Unlit &&
            a.DoubleSided == b.DoubleSided && a.CastsShadows == b.CastsShadows &&
            a.InFront == b.InFront;

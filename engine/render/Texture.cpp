@@ -6,7 +6,7 @@
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
 
-#include "engine/render/ColourSpace.h"
+#include "engine/render/ColorSpace.h"
 #include "engine/render/GpuResources.h"
 
 namespace Engine {
@@ -22,15 +22,15 @@ Texture::~Texture() {
     }
 }
 
-void Texture::SetPixel(int x, int y, const glm::vec4& colour) {
+void Texture::SetPixel(int x, int y, const glm::vec4& color) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return;
     }
     std::uint8_t* p = _pixels.data() + (static_cast<std::size_t>(y) * _width + x) * 4;
-    p[0] = ColourSpace::LinearToSrgbByte(colour.r);
-    p[1] = ColourSpace::LinearToSrgbByte(colour.g);
-    p[2] = ColourSpace::LinearToSrgbByte(colour.b);
-    p[3] = static_cast<std::uint8_t>(std::lround(std::clamp(colour.a, 0.0f, 1.0f) * 255.0f));
+    p[0] = ColorSpace::LinearToSrgbByte(color.r);
+    p[1] = ColorSpace::LinearToSrgbByte(color.g);
+    p[2] = ColorSpace::LinearToSrgbByte(color.b);
+    p[3] = static_cast<std::uint8_t>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255.0f));
     _pixelsDirty = true;
 }
 
@@ -38,19 +38,19 @@ glm::vec4 Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return glm::vec4(0.0f);
     }
-    return ColourSpace::SrgbBytesToLinear(_pixels.data() +
-                                          (static_cast<std::size_t>(y) * _width + x) * 4);
+    return ColorSpace::SrgbBytesToLinear(_pixels.data() +
+                                         (static_cast<std::size_t>(y) * _width + x) * 4);
 }
 
-void Texture::SetPixels(std::span<const glm::vec4> colours) {
-    if (colours.size() != static_cast<std::size_t>(_width) * _height) {
-        spdlog::error("Texture::SetPixels: got {} colours for a {}x{} texture", colours.size(),
+void Texture::SetPixels(std::span<const glm::vec4> colors) {
+    if (colors.size() != static_cast<std::size_t>(_width) * _height) {
+        spdlog::error("Texture::SetPixels: got {} colors for a {}x{} texture", colors.size(),
                       _width, _height);
         return;
     }
     for (int y = 0; y < _height; ++y) {
         for (int x = 0; x < _width; ++x) {
-            SetPixel(x, y, colours[static_cast<std::size_t>(y) * _width + x]);
+            SetPixel(x, y, colors[static_cast<std::size_t>(y) * _width + x]);
         }
     }
 }
@@ -65,8 +65,8 @@ void Texture::SetPixelsRgba8(std::span<const std::uint8_t> rgba) {
     _pixelsDirty = true;
 }
 
-void Texture::Fill(const glm::vec4& colour) {
-    SetPixel(0, 0, colour);
+void Texture::Fill(const glm::vec4& color) {
+    SetPixel(0, 0, color);
     for (std::size_t i = 4; i < _pixels.size(); i += 4) {
         std::copy(_pixels.begin(), _pixels.begin() + 4, _pixels.begin() + i);
     }

@@ -32,18 +32,18 @@ public:
     int GetWidth() const { return _width; }
     int GetHeight() const { return _height; }
 
-    /// Sets one pixel from a linear colour (0..1 per channel). Out-of-range coordinates are
+    /// Sets one pixel from a linear color (0..1 per channel). Out-of-range coordinates are
     /// ignored. Seen on screen after the next Apply().
-    void SetPixel(int x, int y, const glm::vec4& colour);
-    /// The linear colour of one pixel (as stored, so rounded to 8 bits sRGB); black outside.
+    void SetPixel(int x, int y, const glm::vec4& color);
+    /// The linear color of one pixel (as stored, so rounded to 8 bits sRGB); black outside.
     glm::vec4 GetPixel(int x, int y) const;
-    /// Sets every pixel from linear colours, rows from the bottom; a list of the wrong length is
+    /// Sets every pixel from linear colors, rows from the bottom; a list of the wrong length is
     /// ignored (and logged).
-    void SetPixels(std::span<const glm::vec4> colours);
+    void SetPixels(std::span<const glm::vec4> colors);
     /// Sets every pixel from sRGB-encoded RGBA bytes, rows from the bottom.
     void SetPixelsRgba8(std::span<const std::uint8_t> rgba);
-    /// Fills the whole texture with one linear colour.
-    void Fill(const glm::vec4& colour);
+    /// Fills the whole texture with one linear color.
+    void Fill(const glm::vec4& color);
 
     void SetFilter(TextureFilter filter);
     void SetWrap(TextureWrap wrap);

@@ -1,7 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/FieldCodecs.h"
-#include "engine/render/ColourSpace.h"
+#include "engine/render/ColorSpace.h"
 #include "engine/ui/LayoutFrame.h"
 
 namespace Engine {
@@ -23,10 +23,10 @@ UiRect Graphic::DrawnRect(const Font* /*font*/, float scale) const {
     return UiRect{rect.Min * scale, rect.Size * scale};
 }
 
-glm::vec4 Graphic::LinearColour(const UiDrawContext& context) const {
+glm::vec4 Graphic::LinearColor(const UiDrawContext& context) const {
     const glm::vec4 display = glm::vec4(color.r, color.g, color.b, color.a) * context.Tint;
-    return {ColourSpace::SrgbToLinear(display.r), ColourSpace::SrgbToLinear(display.g),
-            ColourSpace::SrgbToLinear(display.b), display.a};
+    return {ColorSpace::SrgbToLinear(display.r), ColorSpace::SrgbToLinear(display.g),
+            ColorSpace::SrgbToLinear(display.b), display.a};
 }
 
 }  // namespace Engine

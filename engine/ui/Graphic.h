@@ -12,8 +12,8 @@ namespace Engine {
 class Font;
 class LayoutFrame;
 
-/// Base of the widgets that draw something in their frame: images and text labels. Colours are
-/// display (sRGB) colours from 0 to 1, as authored; alpha fades. A graphic without a
+/// Base of the widgets that draw something in their frame: images and text labels. Colors are
+/// display (sRGB) colors from 0 to 1, as authored; alpha fades. A graphic without a
 /// LayoutFrame on its object draws nothing.
 class Graphic : public Component {
     ENGINE_OBJECT(Graphic, Component)
@@ -42,7 +42,7 @@ public:
 
 protected:
     /// `color` times the context's tint, in linear light as the renderer wants it.
-    glm::vec4 LinearColour(const UiDrawContext& context) const;
+    glm::vec4 LinearColor(const UiDrawContext& context) const;
 
     Engine::Color color;
 

@@ -17,8 +17,8 @@ void ImageWidget::Draw(const UiDrawContext& context) const {
     if (frame == nullptr) {
         return;
     }
-    const glm::vec4 colour = LinearColour(context);
-    if (colour.a <= 0.0f) {
+    const glm::vec4 color = LinearColor(context);
+    if (color.a <= 0.0f) {
         return;
     }
     const UiRect rect = frame->Rect();
@@ -32,11 +32,11 @@ void ImageWidget::Draw(const UiDrawContext& context) const {
         sprite = context.Sprites.Find(_spriteName);
     }
     if (sprite == nullptr || sprite->Texture == nullptr) {
-        context.Renderer.DrawRect(min, size, colour);
+        context.Renderer.DrawRect(min, size, color);
         return;
     }
     // The sprite's pivot is placed at the same fraction of the frame, so it fills the frame.
-    context.Renderer.DrawSprite(*sprite, min + size * sprite->Pivot, size, colour);
+    context.Renderer.DrawSprite(*sprite, min + size * sprite->Pivot, size, color);
 }
 
 }  // namespace Engine

@@ -9,8 +9,8 @@
 
 namespace Engine {
 
-/// Shows a sprite stretched over its frame, multiplied by its colour; without a sprite it fills
-/// the frame with the colour. A sprite set in code wins over `_spriteAsset` (a sprite asset,
+/// Shows a sprite stretched over its frame, multiplied by its color; without a sprite it fills
+/// the frame with the color. A sprite set in code wins over `_spriteAsset` (a sprite asset,
 /// `*.sprite.json`, cut from a `.png`), which wins over `_spriteName`, which names one of the UI
 /// system's sprites ("Disc", "Ring", "Glow" are built in).
 class ImageWidget final : public Graphic {

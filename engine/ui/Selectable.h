@@ -23,7 +23,7 @@ public:
     void SetInteractable(bool value);
     /// True while a finger that landed on the control is down over it.
     bool IsPressed() const { return pressed && pointerInside; }
-    /// The colour the control's subtree is multiplied by now.
+    /// The color the control's subtree is multiplied by now.
     glm::vec4 CurrentTint() const;
     void SetCircularHitArea(bool circular) { circularHitArea = circular; }
     /// Whether keys and a controller's d-pad and stick move the focus onto it (the in-play

@@ -149,8 +149,8 @@ void TextLabel::Draw(const UiDrawContext& context) const {
     }
     TextStyle style;
     style.SizePixels = DrawnFontSize() * context.Scale;
-    style.Colour = LinearColour(context);
-    if (style.Colour.a <= 0.0f || style.SizePixels < 1.0f) {
+    style.Color = LinearColor(context);
+    if (style.Color.a <= 0.0f || style.SizePixels < 1.0f) {
         return;
     }
     switch (_horizontalAlign) {

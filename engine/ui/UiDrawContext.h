@@ -16,7 +16,7 @@ struct UiDrawContext {
     Font* DefaultFont = nullptr;
     /// Screen pixels per canvas unit.
     float Scale = 1.0f;
-    /// Multiplies every colour drawn: the dimming of a pressed or disabled control's subtree.
+    /// Multiplies every color drawn: the dimming of a pressed or disabled control's subtree.
     glm::vec4 Tint{1.0f};
 };
 

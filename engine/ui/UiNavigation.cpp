@@ -158,11 +158,11 @@ void UiNavigation::DrawFocus(IRenderer& renderer, const Selectable& widget, floa
     const float thickness = std::max(3.0f, 4.0f * scale);
     const glm::vec2 min = rect.Min * scale - glm::vec2(thickness * 1.5f);
     const glm::vec2 size = rect.Size * scale + glm::vec2(thickness * 3.0f);
-    const glm::vec4 colour{1.0f, 0.78f, 0.25f, 0.95f};
-    renderer.DrawRect(min, {size.x, thickness}, colour);
-    renderer.DrawRect({min.x, min.y + size.y - thickness}, {size.x, thickness}, colour);
-    renderer.DrawRect(min, {thickness, size.y}, colour);
-    renderer.DrawRect({min.x + size.x - thickness, min.y}, {thickness, size.y}, colour);
+    const glm::vec4 color{1.0f, 0.78f, 0.25f, 0.95f};
+    renderer.DrawRect(min, {size.x, thickness}, color);
+    renderer.DrawRect({min.x, min.y + size.y - thickness}, {size.x, thickness}, color);
+    renderer.DrawRect(min, {thickness, size.y}, color);
+    renderer.DrawRect({min.x + size.x - thickness, min.y}, {thickness, size.y}, color);
 }
 
 }  // namespace Engine

@@ -14,7 +14,7 @@ class IRenderer;
 /// Sprites that images name in scene files. Holds the built-in shapes, made once per renderer:
 /// "Disc" (a filled circle) and "Ring" (a circle's outline), white with smooth edges, and
 /// "Glow" (white fading smoothly from the centre to nothing at the rim), to be tinted by the
-/// image's colour.
+/// image's color.
 class UiSpriteLibrary {
 public:
     /// Makes the built-in shapes with `renderer` if they are not there yet.

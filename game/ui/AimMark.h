@@ -15,7 +15,7 @@ namespace ProjectGrimhalde {
 /// The small dot in the middle of the view that shows where the use ray points (`_mark`, on a
 /// dark halo that keeps it visible over the torch's pool). It lies in the in-play HUD group, so
 /// it goes with it (pause, caught), and its own object leaves for good once the photo is taken.
-/// The dot takes the lit colour while the interaction button is shown, that is while the ray
+/// The dot takes the lit color while the interaction button is shown, that is while the ray
 /// rests on something the player can use.
 class AimMark final : public Engine::Component {
     ENGINE_OBJECT(AimMark, Engine::Component)
@@ -24,14 +24,14 @@ public:
 
     /// Wires the mark in code (tests); scenes set the same fields.
     void Setup(Engine::ImageWidget* mark, Engine::GameObject* interactionButton);
-    void SetColours(const Engine::Color& idle, const Engine::Color& lit) {
+    void SetColors(const Engine::Color& idle, const Engine::Color& lit) {
         _idleColor = idle;
         _litColor = lit;
     }
 
     /// Whether the mark can be seen now.
     bool IsShown() const;
-    /// Whether it shows the lit colour (the ray is on something usable).
+    /// Whether it shows the lit color (the ray is on something usable).
     bool IsLit() const { return _lit; }
 
 protected:

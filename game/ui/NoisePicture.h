@@ -21,7 +21,7 @@ public:
     /// first picture does not stall a frame of play.
     static void WarmUp();
 
-    /// One pixel's colour: the noise at a fresh random point.
+    /// One pixel's color: the noise at a fresh random point.
     static glm::vec4 CalculateColor(float minOffset, float maxOffset);
 
     /// A new `width` x `height` texture filled pixel by pixel, column by column, and applied.

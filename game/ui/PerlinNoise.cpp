@@ -107,10 +107,10 @@ Engine::Color PerlinNoise::GetChangedImageColor() const {
     const float t = 1.0f - 2.0f * GetDistanceToGrimhalde();
     const float alpha =
         t < _defaultImageAlphaColor ? _defaultImageAlphaColor : std::min(t, MaxAlpha);
-    Engine::Color colour = _image->Color();
-    colour.a = alpha * (GameOptions::Current().ReduceEffects ? PlayerOptions::ReducedOverlayStrength
+    Engine::Color color = _image->Color();
+    color.a = alpha * (GameOptions::Current().ReduceEffects ? PlayerOptions::ReducedOverlayStrength
                                                              : 1.0f);
-    return colour;
+    return color;
 }
 
 }  // namespace ProjectGrimhalde

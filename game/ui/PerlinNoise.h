@@ -34,7 +34,7 @@ public:
 
     /// The distance between the unit directions of player and ghost from the world origin.
     float GetDistanceToGrimhalde() const;
-    /// The image's colour with the alpha for the current placement.
+    /// The image's color with the alpha for the current placement.
     Engine::Color GetChangedImageColor() const;
 
     bool GrimhaldeNearby() const { return _grimhaldeNearby; }

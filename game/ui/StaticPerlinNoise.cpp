@@ -36,11 +36,11 @@ Engine::Routine StaticPerlinNoise::Generate() {
     const Engine::WaitForSeconds interval{_frequency};
     while (true) {
         _image->SetSprite(GenerateSprite());
-        Engine::Color colour = _image->Color();
-        colour.a =
+        Engine::Color color = _image->Color();
+        color.a =
             _authoredAlpha *
             (GameOptions::Current().ReduceEffects ? PlayerOptions::ReducedOverlayStrength : 1.0f);
-        _image->SetColor(colour);
+        _image->SetColor(color);
         co_await interval;
     }
 }

@@ -68,8 +68,8 @@ void TextBackdrop::Draw(const Engine::UiDrawContext& context) const {
     if (ShownLabel() == nullptr || context.DefaultFont == nullptr) {
         return;
     }
-    const glm::vec4 colour = LinearColour(context);
-    if (colour.a <= 0.0f) {
+    const glm::vec4 color = LinearColor(context);
+    if (color.a <= 0.0f) {
         return;
     }
     const Engine::UiRect panel = DrawnRect(context.DefaultFont, context.Scale);
@@ -84,18 +84,18 @@ void TextBackdrop::Draw(const Engine::UiDrawContext& context) const {
     const Engine::Sprite* corners[4] = {Corner(context, kBottomLeft), Corner(context, kBottomRight),
                                         Corner(context, kTopLeft), Corner(context, kTopRight)};
     if (r < 1.0f || corners[0] == nullptr) {
-        renderer.DrawRect({x0, y0}, {x1 - x0, y1 - y0}, colour);
+        renderer.DrawRect({x0, y0}, {x1 - x0, y1 - y0}, color);
         return;
     }
-    renderer.DrawRect({x0 + r, y0}, {x1 - x0 - 2.0f * r, y1 - y0}, colour);
+    renderer.DrawRect({x0 + r, y0}, {x1 - x0 - 2.0f * r, y1 - y0}, color);
     if (y1 - y0 > 2.0f * r) {
-        renderer.DrawRect({x0, y0 + r}, {r, y1 - y0 - 2.0f * r}, colour);
-        renderer.DrawRect({x1 - r, y0 + r}, {r, y1 - y0 - 2.0f * r}, colour);
+        renderer.DrawRect({x0, y0 + r}, {r, y1 - y0 - 2.0f * r}, color);
+        renderer.DrawRect({x1 - r, y0 + r}, {r, y1 - y0 - 2.0f * r}, color);
     }
-    renderer.DrawSprite(*corners[kBottomLeft], {x0, y0}, {r, r}, colour);
-    renderer.DrawSprite(*corners[kBottomRight], {x1 - r, y0}, {r, r}, colour);
-    renderer.DrawSprite(*corners[kTopLeft], {x0, y1 - r}, {r, r}, colour);
-    renderer.DrawSprite(*corners[kTopRight], {x1 - r, y1 - r}, {r, r}, colour);
+    renderer.DrawSprite(*corners[kBottomLeft], {x0, y0}, {r, r}, color);
+    renderer.DrawSprite(*corners[kBottomRight], {x1 - r, y0}, {r, r}, color);
+    renderer.DrawSprite(*corners[kTopLeft], {x0, y1 - r}, {r, r}, color);
+    renderer.DrawSprite(*corners[kTopRight], {x1 - r, y1 - r}, {r, r}, color);
 }
 
 }  // namespace ProjectGrimhalde

@@ -148,8 +148,8 @@ TEST_F(ConsoleTest, ARunTimeProblemOfACommandIsShown) {
 class CountingRenderer final : public Engine::Testing::StandInRenderer {
 public:
     void DrawRect(const glm::vec2& position, const glm::vec2& size,
-                  const glm::vec4& colour) override {
-        Rects.push_back({position, size, colour});
+                  const glm::vec4& color) override {
+        Rects.push_back({position, size, color});
     }
     void DrawText(Engine::Font&, std::string_view text, const glm::vec2&,
                   const Engine::TextStyle&) override {
@@ -158,7 +158,7 @@ public:
 
     struct Rect {
         glm::vec2 position, size;
-        glm::vec4 colour;
+        glm::vec4 color;
     };
     std::vector<Rect> Rects;
     std::vector<std::string> Texts;
@@ -179,8 +179,8 @@ TEST_F(ConsoleTest, DrawsATranslucentPanelAtTheTopOnlyWhileOpen) {
     EXPECT_FLOAT_EQ(panel.size.y, height);
     EXPECT_GT(height, 100.0f);
     EXPECT_LT(height, 720.0f * 0.6f);
-    EXPECT_GT(panel.colour.a, 0.3f);
-    EXPECT_LT(panel.colour.a, 1.0f);
+    EXPECT_GT(panel.color.a, 0.3f);
+    EXPECT_LT(panel.color.a, 1.0f);
 }
 
 TEST_F(ConsoleTest, DrawsTheOutputAndTheInputLineWithAFont) {

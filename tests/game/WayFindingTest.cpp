@@ -53,7 +53,7 @@ std::string RoomOf(const std::string& wall) {
 }
 
 TEST_F(WayFinding, EveryRoomAndCorridorHasWallsOfItsOwnLook) {
-    // The look of each room's walls: its picture and its colour.
+    // The look of each room's walls: its picture and its color.
     std::map<std::string, std::set<std::pair<const void*, std::string>>> looks;
     for (Engine::GameObject* object : play->world.AllObjects()) {
         if (!object->CompareTag("Wall")) {

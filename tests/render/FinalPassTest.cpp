@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/ColourSpace.h"
+#include "engine/render/ColorSpace.h"
 #include "engine/render/MeshBuilder.h"
 #include "tests/render/RenderFixture.h"
 
@@ -25,7 +25,7 @@ protected:
     Image Clear(const glm::vec3& linear, const FinalPass& pass) {
         Renderer().SetFinalPass(pass);
         CameraView camera = CameraView::LookAt({0, 0, -3}, {0, 0, 0});
-        camera.ClearColour = glm::vec4(linear, 1.0f);
+        camera.ClearColor = glm::vec4(linear, 1.0f);
         Renderer().BeginFrame(camera);
         Renderer().EndFrame();
         return Renderer().ReadPixels();
@@ -36,7 +36,7 @@ protected:
         Renderer().SetFinalPass(pass);
         auto box = Renderer().UploadMesh(MeshBuilder::MakeBox(size));
         CameraView camera = CameraView::LookAt({0, 0, -3}, {0, 0, 0});
-        camera.ClearColour = {0.0f, 0.0f, 0.0f, 1.0f};
+        camera.ClearColor = {0.0f, 0.0f, 0.0f, 1.0f};
         Material white;
         white.Unlit = true;
         Renderer().BeginFrame(camera);
@@ -157,13 +157,13 @@ TEST_F(FinalPassTest, BrightnessLiftsTheDarksAndKeepsWhiteWhite) {
     darker.Gamma = 0.7f;
     const glm::vec3 dark(0.02f);
     const double drawn = MeanGreen(Clear(dark, asDrawn));
-    EXPECT_NEAR(drawn, ColourSpace::LinearToSrgbByte(0.02f), 1.0);
+    EXPECT_NEAR(drawn, ColorSpace::LinearToSrgbByte(0.02f), 1.0);
     EXPECT_GT(MeanGreen(Clear(dark, brighter)), drawn + 25.0);
     EXPECT_LT(MeanGreen(Clear(dark, darker)), drawn - 5.0);
     EXPECT_EQ(MeanGreen(Clear(glm::vec3(1.0f), brighter)), 255.0);
 }
 
-/// The interface's colours are what it asks for whatever the player's brightness and the
+/// The interface's colors are what it asks for whatever the player's brightness and the
 /// vignette do to the 3D picture under it (a grey panel in the darkened corner, on a dark scene).
 TEST_F(FinalPassTest, BrightnessAndTheVignetteReachTheSceneButNotTheInterface) {
     const auto frame = [this](float gamma, float vignette) {
@@ -172,7 +172,7 @@ TEST_F(FinalPassTest, BrightnessAndTheVignetteReachTheSceneButNotTheInterface) {
         pass.Gamma = gamma;
         Renderer().SetFinalPass(pass);
         CameraView camera = CameraView::LookAt({0, 0, -3}, {0, 0, 0});
-        camera.ClearColour = {0.02f, 0.02f, 0.02f, 1.0f};
+        camera.ClearColor = {0.02f, 0.02f, 0.02f, 1.0f};
         camera.Vignette = vignette;
         Renderer().BeginFrame(camera);
         Renderer().DrawRect({0.0f, 0.0f}, {40.0f, 40.0f}, {0.2f, 0.2f, 0.2f, 1.0f});
@@ -182,7 +182,7 @@ TEST_F(FinalPassTest, BrightnessAndTheVignetteReachTheSceneButNotTheInterface) {
     const Image plain = frame(1.0f, 0.0f);
     const int panel = plain.PixelAt(5, plain.Height - 6)[1];
     const int scene = plain.PixelAt(plain.Width / 2, plain.Height / 2)[1];
-    ASSERT_NEAR(panel, ColourSpace::LinearToSrgbByte(0.2f), 1.0);
+    ASSERT_NEAR(panel, ColorSpace::LinearToSrgbByte(0.2f), 1.0);
     for (const auto& [gamma, vignette] : {std::pair{2.0f, 0.0f}, std::pair{0.7f, 0.0f},
                                           std::pair{1.0f, 0.8f}, std::pair{2.0f, 0.8f}}) {
         const Image shown = frame(gamma, vignette);

@@ -268,7 +268,7 @@ TEST(ProceduralShapeTest, ShapesFillTheirAuthoredSize) {
     EXPECT_NEAR(plane.GetBoundsMax().z - plane.GetBoundsMin().z, size.z, 1e-4f);
 }
 
-TEST(MeshAssetTest, PartsAreGroupedByColour) {
+TEST(MeshAssetTest, PartsAreGroupedByColor) {
     const auto parsed = ParseMeshAsset(R"({"parts": [
         {"shape": "Box", "size": [1, 0.1, 1], "position": [0, 1, 0], "color": "#804020"},
         {"shape": "Cylinder", "size": [0.1, 1, 0.1], "position": [0.4, 0.5, 0.4],
@@ -282,8 +282,8 @@ TEST(MeshAssetTest, PartsAreGroupedByColour) {
     ASSERT_EQ(mesh.Parts().size(), 3u);
     EXPECT_EQ(mesh.Parts()[1].Shape, MeshShape::Cylinder);
     ASSERT_EQ(mesh.Groups().size(), 2u);
-    EXPECT_NEAR(mesh.Groups()[0].Colour.r, 0.216f, 0.002f);  // #80 in linear light
-    EXPECT_EQ(mesh.Groups()[1].Colour, glm::vec4(1.0f));
+    EXPECT_NEAR(mesh.Groups()[0].Color.r, 0.216f, 0.002f);  // #80 in linear light
+    EXPECT_EQ(mesh.Groups()[1].Color, glm::vec4(1.0f));
     EXPECT_NEAR(mesh.Groups()[0].Triangles.GetBoundsMax().y, 1.05f, 1e-4f);
 }
 
@@ -407,7 +407,7 @@ TEST(RenderDefaultsTest, CameraAndLightDefaultsMatchTheAuthoredOnes) {
     object.GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});
     const SpotLight spot = light.GetSpotLight();
     EXPECT_NEAR(spot.Direction.x, 1.0f, 1e-5f);  // turned right, +X
-    EXPECT_NEAR(spot.Colour.r, 0.214f, 0.001f);  // authored sRGB, shaded linear
+    EXPECT_NEAR(spot.Color.r, 0.214f, 0.001f);   // authored sRGB, shaded linear
     EXPECT_EQ(spot.OuterConeDegrees, 30.0f);
 }
 

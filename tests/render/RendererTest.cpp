@@ -7,7 +7,7 @@
 #include <stb/stb_image.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/ColourSpace.h"
+#include "engine/render/ColorSpace.h"
 #include "engine/render/MeshBuilder.h"
 #include "tests/render/RenderFixture.h"
 
@@ -26,7 +26,7 @@ struct SpotScene {
     CameraView Camera = CameraView::LookAt({0.0f, 3.0f, -4.0f}, {0.0f, 0.0f, 0.0f}, 60.0f);
     FrameLighting Lighting;
     SpotScene() {
-        Lighting.AmbientColour = {0.01f, 0.01f, 0.01f, 1.0f};
+        Lighting.AmbientColor = {0.01f, 0.01f, 0.01f, 1.0f};
         SpotLight spot;
         spot.Position = {0.0f, 3.0f, 0.0f};
         spot.Direction = {0.0f, -1.0f, 0.0f};
@@ -38,19 +38,19 @@ struct SpotScene {
     }
 };
 
-TEST_F(RendererTest, NothingSubmittedLeavesTheClearColour) {
+TEST_F(RendererTest, NothingSubmittedLeavesTheClearColor) {
     auto box = Renderer().UploadMesh(MeshBuilder::MakeBox(glm::vec3(1.0f)));  // uploaded, not drawn
     CameraView camera = CameraView::LookAt({0, 0, -3}, {0, 0, 0});
-    camera.ClearColour = {0.2f, 0.1f, 0.05f, 1.0f};
+    camera.ClearColor = {0.2f, 0.1f, 0.05f, 1.0f};
     Renderer().BeginFrame(camera);
     Renderer().SubmitMesh(nullptr, Material{}, glm::mat4(1.0f));
     Renderer().EndFrame();
     const Image image = Renderer().ReadPixels();
     ASSERT_EQ(image.Width, kWidth);
     ASSERT_EQ(image.Height, kHeight);
-    const std::uint8_t expected[3] = {ColourSpace::LinearToSrgbByte(0.2f),
-                                      ColourSpace::LinearToSrgbByte(0.1f),
-                                      ColourSpace::LinearToSrgbByte(0.05f)};
+    const std::uint8_t expected[3] = {ColorSpace::LinearToSrgbByte(0.2f),
+                                      ColorSpace::LinearToSrgbByte(0.1f),
+                                      ColorSpace::LinearToSrgbByte(0.05f)};
     for (int y = 0; y < image.Height; y += 7) {
         for (int x = 0; x < image.Width; x += 7) {
             for (int c = 0; c < 3; ++c) {
@@ -61,11 +61,11 @@ TEST_F(RendererTest, NothingSubmittedLeavesTheClearColour) {
     EXPECT_EQ(Renderer().GetStats().MeshesSubmitted, 0);
 }
 
-TEST_F(RendererTest, LitBoxIsBrighterThanUnlitOneAndUnlitShowsItsColour) {
+TEST_F(RendererTest, LitBoxIsBrighterThanUnlitOneAndUnlitShowsItsColor) {
     auto box = Renderer().UploadMesh(MeshBuilder::MakeBox(glm::vec3(1.0f)));
     const CameraView camera = CameraView::LookAt({0.0f, 0.5f, -3.0f}, {0, 0, 0});
     Material grey;
-    grey.BaseColour = {0.5f, 0.5f, 0.5f, 1.0f};
+    grey.BaseColor = {0.5f, 0.5f, 0.5f, 1.0f};
     const glm::ivec2 centre = ToPixel(camera, {0.0f, 0.0f, -0.5f});
 
     const auto render = [&](const FrameLighting& lighting, const Material& material) {
@@ -76,7 +76,7 @@ TEST_F(RendererTest, LitBoxIsBrighterThanUnlitOneAndUnlitShowsItsColour) {
         return Brightness(Renderer().ReadPixels(), centre);
     };
     FrameLighting dark;
-    dark.AmbientColour = {0.02f, 0.02f, 0.02f, 1.0f};
+    dark.AmbientColor = {0.02f, 0.02f, 0.02f, 1.0f};
     FrameLighting lamp = dark;
     lamp.PointLights.push_back({{0.0f, 0.5f, -2.0f}, 6.0f, glm::vec4(1.0f), 2.0f});
 
@@ -87,7 +87,7 @@ TEST_F(RendererTest, LitBoxIsBrighterThanUnlitOneAndUnlitShowsItsColour) {
 
     Material flat = grey;
     flat.Unlit = true;
-    EXPECT_NEAR(render(dark, flat), ColourSpace::LinearToSrgbByte(0.5f), 2.0f);
+    EXPECT_NEAR(render(dark, flat), ColorSpace::LinearToSrgbByte(0.5f), 2.0f);
 }
 
 /// What the player holds (drawn in front) shows whole even where it reaches into a wall, and
@@ -97,9 +97,9 @@ TEST_F(RendererTest, AMeshDrawnInFrontIsNeverHiddenByTheScene) {
     const CameraView camera = CameraView::LookAt({0.0f, 0.0f, -3.0f}, {0, 0, 0});
     Material wall;
     wall.Unlit = true;
-    wall.BaseColour = {0.8f, 0.1f, 0.1f, 1.0f};
+    wall.BaseColor = {0.8f, 0.1f, 0.1f, 1.0f};
     Material held = wall;
-    held.BaseColour = {0.1f, 0.8f, 0.1f, 1.0f};
+    held.BaseColor = {0.1f, 0.8f, 0.1f, 1.0f};
     held.InFront = true;
     Renderer().BeginFrame(camera);
     // A wall 1 m before the camera, the held box 2 m off: behind the wall.
@@ -163,13 +163,13 @@ TEST_F(RendererTest, OccluderCastsAShadowBelowIt) {
 
 TEST_F(RendererTest, TextureFilledPixelByPixelShowsThosePixels) {
     auto texture = Renderer().CreateTexture(4, 4);
-    std::vector<glm::vec4> colours;
+    std::vector<glm::vec4> colors;
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
-            colours.push_back({x / 3.0f, y / 3.0f, (x + y) % 2 ? 1.0f : 0.1f, 1.0f});
+            colors.push_back({x / 3.0f, y / 3.0f, (x + y) % 2 ? 1.0f : 0.1f, 1.0f});
         }
     }
-    texture->SetPixels(colours);
+    texture->SetPixels(colors);
     texture->SetPixel(3, 3, {1.0f, 0.0f, 1.0f, 1.0f});
     texture->SetFilter(TextureFilter::Nearest);
     texture->Apply();
@@ -187,7 +187,7 @@ TEST_F(RendererTest, TextureFilledPixelByPixelShowsThosePixels) {
             const std::uint8_t* got = image.PixelAt(sx, kHeight - 1 - sy);
             const glm::vec4 want = texture->GetPixel(x, y);
             for (int c = 0; c < 3; ++c) {
-                EXPECT_NEAR(got[c], ColourSpace::LinearToSrgbByte(want[c]), 1)
+                EXPECT_NEAR(got[c], ColorSpace::LinearToSrgbByte(want[c]), 1)
                     << "texel " << x << "," << y << " channel " << c;
             }
         }
@@ -244,7 +244,7 @@ TEST_F(RendererTest, ScreenshotIsWrittenAsPng) {
     EXPECT_EQ(w, kWidth);
     EXPECT_EQ(h, kHeight);
     EXPECT_EQ(pixels[0], 255);                   // top-left: inside the red rectangle
-    EXPECT_EQ(pixels[(kWidth - 1) * 4 + 0], 0);  // top-right: clear colour
+    EXPECT_EQ(pixels[(kWidth - 1) * 4 + 0], 0);  // top-right: clear color
     stbi_image_free(pixels);
     std::filesystem::remove(path);
     EXPECT_NE(Renderer().SaveScreenshot("/nonexistent-folder/shot.png"), "");
@@ -255,9 +255,9 @@ TEST_F(RendererTest, TranslucentSurfaceBlendsOverWhatIsBehind) {
     const CameraView camera = CameraView::LookAt({0, 0, -3}, {0, 0, 0});
     Material back;
     back.Unlit = true;
-    back.BaseColour = {0.0f, 1.0f, 0.0f, 1.0f};
+    back.BaseColor = {0.0f, 1.0f, 0.0f, 1.0f};
     Material front = back;
-    front.BaseColour = {1.0f, 0.0f, 0.0f, 0.5f};
+    front.BaseColor = {1.0f, 0.0f, 0.0f, 0.5f};
     front.Translucent = true;
     Renderer().BeginFrame(camera);
     Renderer().SubmitMesh(quad, front, At({0, 0, -1}));  // submitted first, still drawn last
@@ -265,8 +265,8 @@ TEST_F(RendererTest, TranslucentSurfaceBlendsOverWhatIsBehind) {
     Renderer().EndFrame();
     const std::uint8_t* p = Renderer().ReadPixels().PixelAt(kWidth / 2, kHeight / 2);
     // Blending happens in linear light: half of each is 0.5, encoded as 188.
-    EXPECT_NEAR(p[0], ColourSpace::LinearToSrgbByte(0.5f), 3);
-    EXPECT_NEAR(p[1], ColourSpace::LinearToSrgbByte(0.5f), 3);
+    EXPECT_NEAR(p[0], ColorSpace::LinearToSrgbByte(0.5f), 3);
+    EXPECT_NEAR(p[1], ColorSpace::LinearToSrgbByte(0.5f), 3);
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(SceneRenderTest, BoxesOfOneShapeAndSizeShareOneGpuMesh) {
     EXPECT_EQ(Renderer().GetStats().LiveMeshes, before + 2);
 }
 
-TEST_F(SceneRenderTest, MeshAssetPartsKeepTheirColours) {
+TEST_F(SceneRenderTest, MeshAssetPartsKeepTheirColors) {
     const auto parsed = ParseMeshAsset(R"({"parts": [
         {"shape": "Box", "size": [0.8, 0.8, 0.8], "position": [-0.6, 0, 0], "color": "#ff0000"},
         {"shape": "Sphere", "size": [0.8, 0.8, 0.8], "position": [0.6, 0, 0], "color": [0, 1, 0]}
@@ -214,10 +214,10 @@ protected:
         }
         _untilNext += 0.1f;
         auto texture = RuntimeTexture::Create(40, 40);
-        const glm::vec4 colour = Made % 2 == 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1);
+        const glm::vec4 color = Made % 2 == 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1);
         for (int y = 0; y < 40; ++y) {
             for (int x = 0; x < 40; ++x) {
-                texture->SetPixel(x, y, x < 20 ? colour : glm::vec4(1.0f));
+                texture->SetPixel(x, y, x < 20 ? color : glm::vec4(1.0f));
             }
         }
         texture->SetFilter(TextureFilter::Nearest);

@@ -34,11 +34,11 @@ const MeshData& UnitBox() {
     return box;
 }
 
-BatchCandidate BoxAt(const glm::vec3& position, const glm::vec4& colour = glm::vec4(1.0f)) {
+BatchCandidate BoxAt(const glm::vec3& position, const glm::vec4& color = glm::vec4(1.0f)) {
     BatchCandidate candidate;
     candidate.Geometry = &UnitBox();
     candidate.Model = glm::translate(glm::mat4(1.0f), position);
-    candidate.Surface.BaseColour = colour;
+    candidate.Surface.BaseColor = color;
     candidate.Bounds = {position - 0.5f, position + 0.5f};
     return candidate;
 }
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                  6.0f,
                  {{0, 1}}},
         PlanCase{
-            "ColoursSplit",
+            "ColorsSplit",
             {BoxAt({1, 0, 1}), BoxAt({2, 0, 1}, kRed), BoxAt({3, 0, 1}), BoxAt({4, 0, 1}, kRed)},
             {},
             6.0f,
@@ -201,11 +201,11 @@ protected:
     }
 
     MeshRenderer& AddBox(const char* name, const glm::vec3& position,
-                         const Color& colour = Color(1.0f, 1.0f, 1.0f, 1.0f)) {
+                         const Color& color = Color(1.0f, 1.0f, 1.0f, 1.0f)) {
         GameObject& object = _world.CreateObject(name);
         object.GetTransform().SetPosition(position);
         MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
-        renderer.SetColor(colour);
+        renderer.SetColor(color);
         return renderer;
     }
 

@@ -143,7 +143,7 @@ TEST(FontMeasure, MissingFileIsAnError) {
 
 using TextRenderTest = RenderFixture;
 
-// Horizontal extent of the pixels brighter than the clear colour.
+// Horizontal extent of the pixels brighter than the clear color.
 std::pair<int, int> InkColumns(const Image& image) {
     int left = image.Width;
     int right = -1;

@@ -17,22 +17,22 @@ public:
         std::string kind;
         glm::vec2 position;
         glm::vec2 size;
-        glm::vec4 colour;
+        glm::vec4 color;
         std::string text;
     };
 
     explicit RecordingRenderer(glm::ivec2 size) : StandInRenderer(size) {}
     void DrawSprite(const Sprite& sprite, const glm::vec2& position, const glm::vec2& size,
-                    const glm::vec4& colour) override {
-        Calls.push_back({"sprite:" + sprite.Name, position, size, colour, {}});
+                    const glm::vec4& color) override {
+        Calls.push_back({"sprite:" + sprite.Name, position, size, color, {}});
     }
     void DrawRect(const glm::vec2& position, const glm::vec2& size,
-                  const glm::vec4& colour) override {
-        Calls.push_back({"rect", position, size, colour, {}});
+                  const glm::vec4& color) override {
+        Calls.push_back({"rect", position, size, color, {}});
     }
     void DrawText(Font&, std::string_view text, const glm::vec2& anchor,
                   const TextStyle& style) override {
-        Calls.push_back({"text", anchor, {style.SizePixels, 0}, style.Colour, std::string(text)});
+        Calls.push_back({"text", anchor, {style.SizePixels, 0}, style.Color, std::string(text)});
     }
 
     std::vector<Call> Calls;
@@ -64,16 +64,16 @@ TEST(UiDrawTest, HierarchyOrderScaledToTheScreenWithDisabledControlsDimmed) {
     EXPECT_EQ(renderer.Calls[2].text, "Use");
     EXPECT_FLOAT_EQ(renderer.Calls[2].size.x, 20.0f);  // 40 units at half scale
     EXPECT_FLOAT_EQ(renderer.Calls[2].position.x, 850.0f);
-    EXPECT_EQ(renderer.Calls[1].colour, glm::vec4(1.0f));
+    EXPECT_EQ(renderer.Calls[1].color, glm::vec4(1.0f));
 
     // Not interactable: the button and its caption are drawn dimmed.
     use.SetInteractable(false);
     renderer.Calls.clear();
     scene.ui.Draw(renderer);
     ASSERT_EQ(renderer.Calls.size(), 3u);
-    EXPECT_LT(renderer.Calls[1].colour.a, 1.0f);
-    EXPECT_LT(renderer.Calls[1].colour.r, 1.0f);
-    EXPECT_EQ(renderer.Calls[2].colour.a, renderer.Calls[1].colour.a);
+    EXPECT_LT(renderer.Calls[1].color.a, 1.0f);
+    EXPECT_LT(renderer.Calls[1].color.r, 1.0f);
+    EXPECT_EQ(renderer.Calls[2].color.a, renderer.Calls[1].color.a);
 }
 
 TEST(UiDrawTest, ALabelIsPlacedAgainWhenItsTextOrSizeChanges) {

@@ -36,7 +36,7 @@ public:
     static constexpr size_t StringCost = HeapBlock(sizeof(std::string));
     static constexpr size_t ListCost = HeapBlock(sizeof(nlohmann::json::array_t));
     static constexpr size_t RecordCost = HeapBlock(sizeof(nlohmann::json::object_t));
-    /// A map node: its links and colour (32 bytes), the key's string and the value.
+    /// A map node: its links and color (32 bytes), the key's string and the value.
     static constexpr size_t EntryCost =
         HeapBlock(32 + sizeof(std::string) + sizeof(nlohmann::json));
 

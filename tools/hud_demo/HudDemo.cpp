@@ -26,10 +26,10 @@ LayoutFrame& Frame(World& world, const char* name, Transform& parent, glm::vec2 
     return frame;
 }
 
-ImageWidget& Image(LayoutFrame& frame, const char* sprite, Color colour) {
+ImageWidget& Image(LayoutFrame& frame, const char* sprite, Color color) {
     auto& image = frame.GetGameObject().AddComponent<ImageWidget>();
     image.SetSpriteName(sprite);
-    image.SetColor(colour);
+    image.SetColor(color);
     return image;
 }
 

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
                  input.CurrentRefreshRate().Numerator, input.CurrentRefreshRate().Denominator);
 
     Engine::CameraView camera;
-    camera.ClearColour = {0.010f, 0.010f, 0.014f, 1.0f};
+    camera.ClearColor = {0.010f, 0.010f, 0.014f, 1.0f};
     camera.Vignette = 0.6f;
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; frames == 0 || frame < frames; ++frame) {

@@ -26,10 +26,10 @@ glm::mat4 At(const glm::vec3& position) {
     return glm::translate(glm::mat4(1.0f), position);
 }
 
-Material Matte(const glm::vec3& colour, std::shared_ptr<Texture> texture = nullptr,
+Material Matte(const glm::vec3& color, std::shared_ptr<Texture> texture = nullptr,
                glm::vec2 uvScale = glm::vec2(1.0f)) {
     Material m;
-    m.BaseColour = glm::vec4(colour, 1.0f);
+    m.BaseColor = glm::vec4(color, 1.0f);
     m.BaseTexture = std::move(texture);
     m.UvScale = uvScale;
     m.Specular = 0.08f;
@@ -53,17 +53,17 @@ DemoRoom::DemoRoom(IRenderer& renderer) : _renderer(renderer) {
     _camera = CameraView::LookAt({0.1f, 1.62f, -2.5f}, {-0.1f, 0.75f, 1.4f}, 62.0f);
     _camera.Near = 0.05f;
     _camera.Far = 30.0f;
-    _camera.ClearColour = {0.004f, 0.005f, 0.007f, 1.0f};
+    _camera.ClearColor = {0.004f, 0.005f, 0.007f, 1.0f};
     _camera.Vignette = 1.0f;
 
-    _lighting.AmbientColour = {0.010f, 0.011f, 0.016f, 1.0f};
+    _lighting.AmbientColor = {0.010f, 0.011f, 0.016f, 1.0f};
     _lighting.FogSettings.Mode = FogMode::Exponential;
-    _lighting.FogSettings.Colour = {0.006f, 0.007f, 0.010f, 1.0f};
+    _lighting.FogSettings.Color = {0.006f, 0.007f, 0.010f, 1.0f};
     _lighting.FogSettings.Density = 0.09f;
     PointLight lamp;
     lamp.Position = {0.95f, 0.92f, 2.62f};
     lamp.Range = 3.2f;
-    lamp.Colour = {1.0f, 0.55f, 0.25f, 1.0f};
+    lamp.Color = {1.0f, 0.55f, 0.25f, 1.0f};
     lamp.Intensity = 0.9f;
     _lighting.PointLights.push_back(lamp);
 }
@@ -244,7 +244,7 @@ void DemoRoom::BuildFurniture() {
     Add(MeshBuilder::MakeCylinder(0.012f, 0.25f, 8), Matte(glm::vec3(0.15f, 0.13f, 0.1f)),
         At(cabinet + glm::vec3(0, 0.7f, 0)));
     Material shade = Matte(glm::vec3(0.5f, 0.35f, 0.2f));
-    shade.EmissiveColour = {0.30f, 0.13f, 0.04f, 1.0f};
+    shade.EmissiveColor = {0.30f, 0.13f, 0.04f, 1.0f};
     shade.CastsShadows = false;
     Add(MeshBuilder::MakeCylinder(0.13f, 0.18f, 20), shade, At(cabinet + glm::vec3(0, 0.9f, 0)));
 
@@ -268,7 +268,7 @@ void DemoRoom::DrawFrame(float seconds) {
     flashlight.InnerConeDegrees = 22.0f;
     flashlight.OuterConeDegrees = 38.0f;
     flashlight.Range = 11.0f;
-    flashlight.Colour = {1.0f, 0.9f, 0.75f, 1.0f};
+    flashlight.Color = {1.0f, 0.9f, 0.75f, 1.0f};
     flashlight.Intensity = 9.0f;
     _lighting.SpotLights = {flashlight};
 
@@ -308,7 +308,7 @@ void DemoRoom::DrawOverlay(float seconds) {
         style.SizePixels = 22.0f * size.y / 720.0f;
         style.Align = TextAlign::Centre;
         const float fade = 0.5f + 0.2f * std::sin(seconds * 0.7f);
-        style.Colour = {0.45f, 0.42f, 0.38f, fade};
+        style.Color = {0.45f, 0.42f, 0.38f, fade};
         _renderer.DrawText(*_font, "Something moved under the bed.",
                            {0.5f * size.x, 0.09f * size.y}, style);
     }

@@ -8,11 +8,11 @@
 namespace SpriteGen {
 namespace {
 
-struct Colour {
+struct Color {
     double r, g, b;
 };
 
-Colour Mix(Colour a, Colour b, double t) {
+Color Mix(Color a, Color b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
@@ -46,18 +46,18 @@ double Beam(Point p) {
     return std::pow(edge, 0.7) * std::clamp(1.0 - along / 300, 0.0, 1.0);
 }
 
-Colour Shade(Point p) {
-    const Colour top{0.13, 0.11, 0.24};
-    const Colour bottom{0.03, 0.03, 0.07};
-    Colour colour = Mix(bottom, top, std::clamp(p.y / 256, 0.0, 1.0));
-    colour = Mix(colour, {0.98, 0.86, 0.55}, 0.32 * Beam(p));
+Color Shade(Point p) {
+    const Color top{0.13, 0.11, 0.24};
+    const Color bottom{0.03, 0.03, 0.07};
+    Color color = Mix(bottom, top, std::clamp(p.y / 256, 0.0, 1.0));
+    color = Mix(color, {0.98, 0.86, 0.55}, 0.32 * Beam(p));
     const double ghost = Ghost(p);
     const double glow = std::exp(-std::max(ghost, 0.0) / 18) * 0.38;
-    colour = Mix(colour, {0.62, 0.74, 1.0}, glow);
+    color = Mix(color, {0.62, 0.74, 1.0}, glow);
     const double body = std::clamp(0.5 - ghost, 0.0, 1.0);
-    const Colour pale =
+    const Color pale =
         Mix({0.80, 0.86, 0.98}, {0.97, 0.98, 1.0}, std::clamp((p.y - 50) / 160, 0.0, 1.0));
-    return Mix(colour, pale, body);
+    return Mix(color, pale, body);
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ Picture AppIcon(int size) {
     constexpr int Samples = 4;
     for (int row = 0; row < size; ++row) {
         for (int column = 0; column < size; ++column) {
-            Colour sum{0, 0, 0};
+            Color sum{0, 0, 0};
             double covered = 0;
             for (int sy = 0; sy < Samples; ++sy) {
                 for (int sx = 0; sx < Samples; ++sx) {
@@ -78,7 +78,7 @@ Picture AppIcon(int size) {
                     if (RoundedBox(p, {128, 128}, {122, 122}, 44) > 0) {
                         continue;  // outside the rounded square: clear
                     }
-                    const Colour c = Shade(p);
+                    const Color c = Shade(p);
                     sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
                     covered += 1;
                 }

@@ -20,13 +20,13 @@ float Ellipse(glm::vec2 p, glm::vec2 centre, glm::vec2 radii, float soft) {
 }
 
 /// Age: darkened varnish towards the edges and a fine crackle.
-glm::vec3 Aged(glm::vec3 colour, glm::vec2 uv, int seed) {
+glm::vec3 Aged(glm::vec3 color, glm::vec2 uv, int seed) {
     const float edge = glm::length((uv - 0.5f) * glm::vec2(1.6f, 1.3f));
-    colour *= 1.0f - 0.55f * glm::smoothstep(0.35f, 0.95f, edge);
+    color *= 1.0f - 0.55f * glm::smoothstep(0.35f, 0.95f, edge);
     const float crackle = TilingNoise(uv.x * 90.0f, uv.y * 90.0f, 90, seed);
-    colour *= 0.9f + 0.1f * glm::smoothstep(0.2f, 0.5f, crackle);
+    color *= 0.9f + 0.1f * glm::smoothstep(0.2f, 0.5f, crackle);
     const glm::vec3 varnish(1.0f, 0.9f, 0.66f);
-    return colour * varnish;
+    return color * varnish;
 }
 
 float Brush(glm::vec2 uv, int seed) {

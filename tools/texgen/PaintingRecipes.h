@@ -4,7 +4,7 @@
 
 namespace GrimhaldeTexgen {
 
-// Old oil paintings, dark with age: full colour, shown as painted (the canvas material is white).
+// Old oil paintings, dark with age: full color, shown as painted (the canvas material is white).
 
 /// Three sitters (0 a lady with her hair up, 1 a bearded man, 2 a pale girl) before a dark
 /// ground, lit from the upper left.

@@ -4,8 +4,8 @@
 
 namespace GrimhaldeTexgen {
 
-// Tiling surfaces in light neutral tones: the material's colour tints them, so one wallpaper
-// serves every room in its own colour. Each tile is one metre of the surface.
+// Tiling surfaces in light neutral tones: the material's color tints them, so one wallpaper
+// serves every room in its own color. Each tile is one metre of the surface.
 
 /// Damask rosettes between thin stripes, with faded stains.
 TextureCanvas Wallpaper();

@@ -8,7 +8,7 @@ namespace Engine {
 
 /// Conversions between linear light (what shading works in) and sRGB-encoded bytes (what
 /// textures and screens store). Alpha is linear in both.
-class ColourSpace {
+class ColorSpace {
 public:
     static float LinearToSrgb(float linear);
     static float SrgbToLinear(float encoded);

@@ -6,9 +6,9 @@
 
 namespace Engine {
 
-/// Authored colours are sRGB-encoded, as a colour picker shows them; the renderer shades in
+/// Authored colors are sRGB-encoded, as a color picker shows them; the renderer shades in
 /// linear light. Alpha stays as it is.
-class RenderColour {
+class RenderColor {
 public:
     static glm::vec4 ToLinear(const Color& srgb);
 };
