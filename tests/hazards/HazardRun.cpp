@@ -79,6 +79,11 @@ RunTotals RunCases(const std::string& name, long count, uint64_t seed, int jobs,
             totals.peakKiB = usage.ru_maxrss;
             totals.peakKiBCase = run.index;
         }
+        const double seconds = std::chrono::duration<double>(Clock::now() - run.started).count();
+        if (!run.killed && seconds > totals.longestSeconds) {
+            totals.longestSeconds = seconds;
+            totals.longestCase = run.index;
+        }
         if (run.killed) {
             ++totals.hangs;
             Note(totals, run.index, "hang");
@@ -99,10 +104,11 @@ RunTotals RunCases(const std::string& name, long count, uint64_t seed, int jobs,
 
 void PrintTotals(const std::string& name, const RunTotals& totals) {
     std::printf(
-        "%-8s cases %ld  crashes %ld  hangs %ld  lost %ld  wrong %ld  peak %.1f MiB (case "
-        "%ld)%s%s\n",
+        "%-11s cases %ld  crashes %ld  hangs %ld  lost %ld  wrong %ld  peak %.1f MiB (case "
+        "%ld)  longest %.2f s (case %ld)%s%s\n",
         name.c_str(), totals.cases, totals.crashes, totals.hangs, totals.lost, totals.wrong,
-        static_cast<double>(totals.peakKiB) / 1024.0, totals.peakKiBCase,
+        static_cast<double>(totals.peakKiB) / 1024.0, totals.peakKiBCase, totals.longestSeconds,
+        totals.longestCase,
         totals.firstFailures.empty() ? "" : "  failing:", totals.firstFailures.c_str());
     std::fflush(stdout);
 }

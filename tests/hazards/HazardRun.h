@@ -19,6 +19,8 @@ struct RunTotals {
     long wrong = 0;             // another broken promise of the case (see each generator)
     long peakKiB = 0;           // the largest resident set of any child
     long peakKiBCase = -1;      // which case that was
+    double longestSeconds = 0;  // the longest case that ended by itself
+    long longestCase = -1;
     std::string firstFailures;  // the first few failing cases, for reproduction
 };
 
@@ -29,7 +31,7 @@ RunTotals RunCases(const std::string& name, long count, uint64_t seed, int jobs,
                    double limitSeconds,
                    const std::function<CaseOutcome(std::mt19937_64&, long)>& body);
 
-/// One summary line: name, cases, crashes, hangs, lost, wrong, peak memory.
+/// One summary line: name, cases, crashes, hangs, lost, wrong, peak memory, longest case.
 void PrintTotals(const std::string& name, const RunTotals& totals);
 
 /// A fresh temporary folder for one case (inside the child), removed by the child at its end.

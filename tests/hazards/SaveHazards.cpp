@@ -16,9 +16,13 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/core/Clock.h"
+#include "engine/core/World.h"
 #include "engine/services/FileStorage.h"
 #include "game/flow/JsonDataService.h"
 #include "game/flow/SavableData.h"
+#include "game/flow/SaveLoadSystem.h"
+#include "game/flow/SaveProblemNotices.h"
 #include "tests/hazards/Mutations.h"
 
 namespace Hazards {
@@ -107,6 +111,76 @@ CaseOutcome FuzzedSave(std::mt19937_64& random, long) {
         }
     }
     RemoveFolder(folder);
+    return outcome;
+}
+
+CaseOutcome FailingSave(std::mt19937_64& random, long) {
+    const std::string top = MakeCaseFolder();
+    const std::string folder = top + "/data";
+    const std::string outside = top + "/outside";
+    fs::create_directories(folder);
+    fs::create_directories(outside);
+    std::ofstream(outside + "/theirs.txt") << "not the game's";
+    const std::string tmp = folder + "/save.json.tmp";
+    std::string dataPath = folder;
+    bool damaged = false;
+    switch (random() % 7) {
+        case 0:
+            fs::create_directory(tmp);
+            std::ofstream(tmp + "/inside") << "x";
+            break;
+        case 1:
+            ::mkfifo(tmp.c_str(), 0600);
+            break;
+        case 2:
+            fs::create_symlink(outside + "/theirs.txt", tmp);
+            break;
+        case 3:
+            fs::create_directory_symlink(outside, folder + "/Damaged");
+            std::ofstream(folder + "/save.json") << "{\"HasProgress\":tru";
+            damaged = true;
+            break;
+        case 4:
+            dataPath = folder + "/missing/deeper";  // a folder that went away
+            break;
+        case 5:
+            std::ofstream(folder + "/file") << "x";
+            dataPath = folder + "/file";  // a file where the folder should be
+            break;
+        default:
+            ::mkfifo((folder + "/save.json").c_str(), 0600);
+            break;
+    }
+    Engine::Application::SetPersistentDataPath(dataPath);
+    ProjectGrimhalde::SaveProblemNotices::ResetForNewRun();
+    CaseOutcome outcome = CaseOutcome::Fine;
+    {
+        Engine::World world;
+        ProjectGrimhalde::SaveLoadSystem* saves = nullptr;
+        {
+            Engine::World::ConstructionBatch batch(world);
+            saves = &world.CreateObject("Saves").AddComponent<ProjectGrimhalde::SaveLoadSystem>();
+        }
+        saves->Load();
+        saves->SavableData().HasProgress = true;
+        saves->Save();
+        const std::string written = ReadFile(dataPath + "/save.json");
+        const bool saved = written.find("\"HasProgress\":true") != std::string::npos;
+        // A save that did not land is told to the player.
+        if (!saved && !ProjectGrimhalde::SaveProblemNotices::TakePending().has_value()) {
+            outcome = CaseOutcome::WrongResult;
+        }
+        world.Shutdown();
+    }
+    // Nothing outside the data folder is written, moved or followed into.
+    if (ReadFile(outside + "/theirs.txt") != "not the game's" ||
+        std::distance(fs::directory_iterator(outside), fs::directory_iterator()) != 1) {
+        outcome = CaseOutcome::WrongResult;
+    }
+    if (damaged && !KeptSomewhere(folder, "{\"HasProgress\":tru")) {
+        outcome = CaseOutcome::LostFile;
+    }
+    RemoveFolder(top);
     return outcome;
 }
 

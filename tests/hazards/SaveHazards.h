@@ -15,4 +15,10 @@ CaseOutcome KillDuringSaves(std::mt19937_64& random, long index);
 /// refused is kept, byte for byte, somewhere in the data folder.
 CaseOutcome FuzzedSave(std::mt19937_64& random, long index);
 
+/// A save made where saving must fail or could be led astray: a folder, a FIFO or a link at
+/// the temporary path, a `Damaged` link, a folder gone or a file in its place, a FIFO as the
+/// save. Never a hang; a save that did not land is announced (SaveProblemNotices); nothing
+/// outside the data folder is touched; a damaged save is kept.
+CaseOutcome FailingSave(std::mt19937_64& random, long index);
+
 }  // namespace Hazards

@@ -151,17 +151,23 @@ CaseOutcome MutatedToolkitSave(std::mt19937_64& random, long) {
             WriteFile(path, nlohmann::json{{"Type", typeName}, {"Record", tree}}.dump(
                                 -1, ' ', false, nlohmann::json::error_handler_t::replace));
         }
-    } else {
+    } else if (binary) {
         // A list of nulls: a few bytes each in the file, a value slot each in memory.
         const nlohmann::json nulls(std::vector<std::nullptr_t>(60000, nullptr));
-        if (binary) {
-            std::string error;
-            const auto bytes = BinaryRecordFormatter().Serialize(typeName, nulls, error);
-            WriteFile(path,
-                      std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-        } else {
-            WriteFile(path, nlohmann::json{{"Type", typeName}, {"Record", nulls}}.dump());
+        std::string error;
+        const auto bytes = BinaryRecordFormatter().Serialize(typeName, nulls, error);
+        WriteFile(path, std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    } else {
+        // A large file of the shapes that cost the most in memory per byte of text.
+        const char* items[] = {"null", "\"\"", "[]", "{}", "[[[[]]]]", "{\"k\":{}}"};
+        const std::string item = items[random() % 6];
+        const size_t bytes = (2 + random() % 7) * 1024 * 1024;
+        std::string text = R"({"Type": ")" + typeName + R"(", "Record": [)";
+        while (text.size() < bytes) {
+            text.append(item).append(",");
         }
+        text.append(item).append("]}");
+        WriteFile(path, text);
     }
     CaseOutcome outcome = CaseOutcome::Fine;
     const Progress read = backend->ReadData<Progress>("slot");
@@ -173,6 +179,18 @@ CaseOutcome MutatedToolkitSave(std::mt19937_64& random, long) {
     }
     RemoveFolder(folder);
     return outcome;
+}
+
+CaseOutcome ToolkitJsonFile(const std::string& folder, const std::string& text) {
+    Engine::Application::SetPersistentDataPath(folder);
+    JsonDataReadWrite backend("Saves");
+    const std::string path = backend.FilePathOf("slot");
+    WriteFile(path, text);
+    (void)backend.ReadData<Progress>("slot");
+    WriteFile(path, R"({"Type": ")" + SaveRecordTraits<Progress>::TypeName() + R"(", "Record": )" +
+                        text + "}");
+    (void)backend.ReadData<Progress>("slot");
+    return CaseOutcome::Fine;
 }
 
 }  // namespace Hazards
