@@ -24,6 +24,7 @@
 #include "game/interaction/ItemInteractionBehaviour.h"
 #include "game/player/MouseLook.h"
 #include "game/ui/AimMark.h"
+#include "game/ui/CaptionDisplay.h"
 #include "game/ui/ControlsTutorialGUI.h"
 #include "game/ui/FPSCounter.h"
 #include "game/ui/MainMenuController.h"
@@ -160,6 +161,8 @@ void AddInteractionState(nlohmann::ordered_json& game, const Engine::World& worl
     }
     const auto* monologue = world.FindFirstComponent<MonologueDisplay>();
     game["monologue"] = monologue != nullptr ? nlohmann::ordered_json(monologue->Text()) : nullptr;
+    const auto* caption = world.FindFirstComponent<CaptionDisplay>();
+    game["caption"] = caption != nullptr ? nlohmann::ordered_json(caption->Text()) : nullptr;
     const auto* interaction = world.FindFirstComponent<ItemInteractionBehaviour>();
     game["interactionButton"] = interaction != nullptr && interaction->IsInteractionButtonShown();
     const auto* detected =

@@ -170,6 +170,9 @@ void AudioSource::Play() {
     }
     FollowTransform();
     _voice->Play();
+    if (_system != nullptr && _clip != nullptr) {
+        _system->NotifyPlayed(*this, *_clip);
+    }
 }
 
 void AudioSource::Stop() {
@@ -196,6 +199,9 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClipAsset>& clip, float
     }
     FollowTransform();
     _voice->PlayOneShot(clip->Clip(), volumeScale);
+    if (_system != nullptr) {
+        _system->NotifyPlayed(*this, *clip);
+    }
 }
 
 void AudioSource::FollowTransform() {

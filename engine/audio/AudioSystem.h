@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace Engine {
 
 class AudioDevice;
 class AudioListener;
+class AudioClipAsset;
 class AudioSource;
 class World;
 
@@ -56,6 +58,14 @@ public:
     AudioListener* ActiveListener() const;
     /// Sources enabled in this world right now.
     size_t ActiveSourceCount() const { return _sources.size(); }
+    /// Sources enabled in this world right now, in the order they were enabled.
+    const std::vector<AudioSource*>& ActiveSources() const { return _sources; }
+
+    /// Called each time a source of this world starts a sound (Play, PlayOneShot, or playing on
+    /// awake), with the clip it starts; one handler at a time, an empty one clears it. The
+    /// sounds' captions listen here.
+    using PlayedHandler = std::function<void(const AudioSource&, const AudioClipAsset&)>;
+    void SetPlayedHandler(PlayedHandler handler) { _playedHandler = std::move(handler); }
 
     /// Loopback only: the mix of the frames stepped since the last call, stereo interleaved at
     /// Device().LoopbackRate(). A frame's samples are made after its updates, so what happened
@@ -77,10 +87,16 @@ private:
     /// right from its first mix.
     void PlaceListener();
     void ApplyGains();
+    void NotifyPlayed(const AudioSource& source, const AudioClipAsset& clip) const {
+        if (_playedHandler) {
+            _playedHandler(source, clip);
+        }
+    }
 
     std::unique_ptr<AudioDevice> _device;
     std::vector<AudioSource*> _sources;
     std::vector<AudioListener*> _listeners;  // in the order they were enabled
+    PlayedHandler _playedHandler;
     float _masterGain = 1.0f;
     std::array<float, AudioMixGroupCount> _groupGains{1.0f, 1.0f, 1.0f};
     // Loopback: real seconds stepped, and frames of mix made for them so far.

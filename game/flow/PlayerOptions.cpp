@@ -171,6 +171,8 @@ std::span<const PlayerOptions::Field> PlayerOptions::Fields() {
         {"BatterySaver", K::Toggle, 0, 1, &PlayerOptions::BatterySaver},
         {"LeftHanded", K::Toggle, 0, 1, &PlayerOptions::LeftHanded},
         {"StoryMode", K::Toggle, 0, 1, &PlayerOptions::StoryMode},
+        {"Captions", K::Toggle, 0, 1, &PlayerOptions::Captions},
+        {"NoticeSeen", K::Toggle, 0, 1, &PlayerOptions::NoticeSeen},
     };
     return kFields;
 }

@@ -52,6 +52,10 @@ struct PlayerOptions {
     bool LeftHanded = false;
     /// A catch ends on the death screen as always, and its continue needs no advertisement.
     bool StoryMode = false;
+    /// A caption line names each sound that tells the player something, with where it comes from.
+    bool Captions = false;
+    /// The first start's notice (flashing pictures and loud sounds) was shown and answered.
+    bool NoticeSeen = false;
 
     bool operator==(const PlayerOptions&) const = default;
 

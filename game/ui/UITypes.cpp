@@ -5,6 +5,7 @@
 #include "game/contracts/UIElement.h"
 #include "game/ui/AimMark.h"
 #include "game/ui/ButtonClickSound.h"
+#include "game/ui/CaptionDisplay.h"
 #include "game/ui/ControlsTutorialGUI.h"
 #include "game/ui/DeathScreen.h"
 #include "game/ui/DesktopControls.h"
@@ -45,6 +46,7 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<MainMenuController>();
     Engine::TypeRegistry::Register<MonologueData>();
     Engine::TypeRegistry::Register<MonologueDisplay>();
+    Engine::TypeRegistry::Register<CaptionDisplay>();
     Engine::TypeRegistry::Register<PlayerMonologue>();
     Engine::TypeRegistry::Register<ControlsTutorialGUI>();
     Engine::TypeRegistry::Register<TutorialHandCursor>();
