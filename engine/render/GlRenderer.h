@@ -55,6 +55,9 @@ public:
     FinalPass GetFinalPass() const override { return _finalPass; }
 
 private:
+    static constexpr int kBaseTextureUnit = 0;
+    static constexpr int kShadowTextureUnit = 1;
+
     struct DrawItem {
         std::shared_ptr<Mesh> MeshRef;
         Material MaterialCopy;
@@ -104,7 +107,7 @@ private:
     /// The program for a mesh lit by `points` point lights (and the spots, when they reach it).
     SceneVariant* UseVariant(bool unlit, int points = 0, bool spots = true);
     SceneVariant* GetVariant(int spots, int points, bool shadow, int fog, bool unlit);
-    /// Builds a few of the programs still in _warmQueue (see GlRenderer.cpp).
+    /// Builds a few of the programs still in _warmQueue (see GlRendererPrograms.cpp).
     void WarmUp();
     /// Builds and draws the programs next in _warmQueue until `until` (one at least), in the
     /// pass state the caller has set.
