@@ -219,7 +219,7 @@ public:
                     error = "длина списка выходит за пределы файла";
                     return false;
                 }
-                if (!_budget.Spend(DecodeBudget::ListCost + count * DecodeBudget::ValueCost)) {
+                if (!_budget.Spend(DecodeBudget::ListCost + DecodeBudget::ElementsCost(count))) {
                     error = DecodeBudget::Refusal;
                     return false;
                 }

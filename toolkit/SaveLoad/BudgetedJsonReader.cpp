@@ -121,7 +121,7 @@ public:
         const size_t count = _nextList < _counts.size() ? _counts[_nextList] : 0;
         ++_nextList;
         if (!Add(Json::array(), DecodeBudget::ListCost) ||
-            !Spend(count * DecodeBudget::ValueCost)) {
+            !Spend(DecodeBudget::ElementsCost(count))) {
             return false;
         }
         _last->get_ref<Json::array_t&>().reserve(count);

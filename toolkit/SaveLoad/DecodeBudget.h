@@ -40,6 +40,10 @@ public:
     static constexpr size_t EntryCost =
         HeapBlock(32 + sizeof(std::string) + sizeof(nlohmann::json));
 
+    /// The element buffer of a list of `count` values, made to its exact size.
+    static constexpr size_t ElementsCost(size_t count) {
+        return count == 0 ? 0 : HeapBlock(count * ValueCost);
+    }
     /// A string value of `length` bytes, and a record entry whose key has `length` bytes (the
     /// value slot of either is paid by its list, record entry or the root).
     static constexpr size_t StringValueCost(size_t length) { return StringCost + TextCost(length); }
