@@ -234,20 +234,21 @@ bool GameApp::ReadScript(std::vector<ScriptCommand>& commands) {
 }
 
 int GameApp::SetUpDataFolder() {
-    std::string error;
     if (!_options.DataDir.empty()) {
         // Deleting the progress empties the folder: a folder of the player's own is refused.
-        if (!Engine::PersistentDataFolder::UseGiven(
-                _options.DataDir, ProjectGrimhalde::SaveLoadSystem::OwnFolderEntries(), error)) {
-            spdlog::error("--data-dir: {}", error);
+        const Engine::Result<void> used = Engine::PersistentDataFolder::UseGiven(
+            _options.DataDir, ProjectGrimhalde::SaveLoadSystem::OwnFolderEntries());
+        if (!used.Ok()) {
+            spdlog::error("--data-dir: {}", used.Error());
             return 2;
         }
-    } else if (!Engine::PersistentDataFolder::Use(Engine::PersistentDataFolder::DefaultPath(),
-                                                  error)) {
+    } else if (const Engine::Result<void> used =
+                   Engine::PersistentDataFolder::Use(Engine::PersistentDataFolder::DefaultPath());
+               !used.Ok()) {
         // A read-only home: the game is still playable, and the HUD tells the player at the
         // first save that the progress is not kept.
         spdlog::error("the game's data folder cannot be used ({}); playing on without saving",
-                      error);
+                      used.Error());
         Engine::Application::SetPersistentDataPath({});
         return 0;
     }
@@ -255,9 +256,9 @@ int GameApp::SetUpDataFolder() {
     if (_options.LogFile.empty()) {
         // A desktop program keeps its own log; the runs before the last few are of no use.
         const std::string logs = Engine::Application::PersistentDataPath() + "/Logs";
-        const std::string file = Engine::StartRunLog(logs, kKeptRunLogs, error);
-        if (file.empty()) {
-            spdlog::warn("no log file for this run: {}", error);
+        const Engine::Result<std::string> file = Engine::StartRunLog(logs, kKeptRunLogs);
+        if (!file.Ok()) {
+            spdlog::warn("no log file for this run: {}", file.Error());
         }
     }
     return 0;

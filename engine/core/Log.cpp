@@ -81,14 +81,13 @@ void InitializeLogging(const std::string& logFilePath, bool quietConsole) {
     spdlog::set_default_logger(logger);
 }
 
-std::string StartRunLog(const std::string& folder, int keep, std::string& error) {
+Result<std::string> StartRunLog(const std::string& folder, int keep) {
     namespace fs = std::filesystem;
     std::error_code code;
     fs::create_directories(folder, code);
     if (!fs::is_directory(folder, code)) {
-        error = "'" + folder + "' is not a folder and cannot be created";
         DropEarlyLines();
-        return {};
+        return Failure{"'" + folder + "' is not a folder and cannot be created"};
     }
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -111,9 +110,8 @@ std::string StartRunLog(const std::string& folder, int keep, std::string& error)
             }
         }
         if (!file) {
-            error = "'" + path + "' cannot be written";
             DropEarlyLines();
-            return {};
+            return Failure{"'" + path + "' cannot be written"};
         }
     }
     try {
@@ -121,9 +119,8 @@ std::string StartRunLog(const std::string& folder, int keep, std::string& error)
         sink->set_level(spdlog::level::debug);
         spdlog::default_logger()->sinks().push_back(sink);
     } catch (const spdlog::spdlog_ex& failure) {
-        error = failure.what();
         DropEarlyLines();
-        return {};
+        return Failure{failure.what()};
     }
     DropEarlyLines();
     // Only the run files are counted and removed; their names sort by time.

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace spdlog::sinks {
 class sink;
 }
@@ -19,9 +21,9 @@ void InitializeLogging(const std::string& logFilePath = {}, bool quietConsole = 
 
 /// Starts this run's log file in `folder` (created when missing), named by the time of the run
 /// ("grimhalde-20270103-141502-123.log"), beginning with every line logged so far; of the
-/// run files there, only the `keep` newest stay. Returns the file's path, or empty (with
-/// `error` filled) when it cannot be written; the game goes on logging to the console.
-std::string StartRunLog(const std::string& folder, int keep, std::string& error);
+/// run files there, only the `keep` newest stay. Returns the file's path, or why it cannot be
+/// written; the game goes on logging to the console either way.
+Result<std::string> StartRunLog(const std::string& folder, int keep);
 
 /// Collects every line logged while it lives, so tests can assert on what was logged.
 class LogCapture {

@@ -25,25 +25,23 @@ std::string PersistentDataFolder::DefaultPath() {
     return path;
 }
 
-bool PersistentDataFolder::Use(const std::string& path, std::string& error) {
+Result<void> PersistentDataFolder::Use(const std::string& path) {
     namespace fs = std::filesystem;
     if (path.empty()) {
-        error = "the data folder path is empty";
-        return false;
+        return Failure{"the data folder path is empty"};
     }
     std::error_code code;
     fs::create_directories(path, code);
     if (!fs::is_directory(path, code)) {
-        error = "'" + path + "' is not a folder and cannot be created" +
-                (code ? " (" + code.message() + ")" : std::string());
-        return false;
+        return Failure{"'" + path + "' is not a folder and cannot be created" +
+                       (code ? " (" + code.message() + ")" : std::string())};
     }
     std::string normal = path;
     while (normal.size() > 1 && normal.back() == '/') {
         normal.pop_back();
     }
     Application::SetPersistentDataPath(normal);
-    return true;
+    return {};
 }
 
 namespace {
@@ -73,35 +71,31 @@ bool IsOwnEntry(const std::filesystem::directory_entry& entry,
 
 }  // namespace
 
-bool PersistentDataFolder::UseGiven(const std::string& path,
-                                    const std::vector<std::string>& ownEntries,
-                                    std::string& error) {
+Result<void> PersistentDataFolder::UseGiven(const std::string& path,
+                                            const std::vector<std::string>& ownEntries) {
     namespace fs = std::filesystem;
     std::error_code code;
     const fs::file_status status = fs::status(path, code);
     if (fs::exists(status)) {
         if (!fs::is_directory(status)) {
-            error = "'" + path + "' is not a folder";
-            return false;
+            return Failure{"'" + path + "' is not a folder"};
         }
         if (!fs::exists(fs::path(path) / MarkerFile, code)) {
             for (fs::directory_iterator it(path, code), end; it != end; it.increment(code)) {
                 if (!IsOwnEntry(*it, ownEntries)) {
-                    error = "'" + path + "' is not the game's own folder: it holds '" +
-                            it->path().filename().string() +
-                            "'; the game keeps its files in a folder of its own, so give an "
-                            "empty or a new folder";
-                    return false;
+                    return Failure{"'" + path + "' is not the game's own folder: it holds '" +
+                                   it->path().filename().string() +
+                                   "'; the game keeps its files in a folder of its own, so give "
+                                   "an empty or a new folder"};
                 }
             }
             if (code) {
-                error = "'" + path + "' cannot be listed (" + code.message() + ")";
-                return false;
+                return Failure{"'" + path + "' cannot be listed (" + code.message() + ")"};
             }
         }
     }
-    if (!Use(path, error)) {
-        return false;
+    if (Result<void> used = Use(path); !used.Ok()) {
+        return used;
     }
     const fs::path marker = fs::path(path) / MarkerFile;
     if (!fs::exists(marker, code)) {
@@ -111,7 +105,7 @@ bool PersistentDataFolder::UseGiven(const std::string& path,
             spdlog::warn("the data folder's marker '{}' cannot be written", marker.string());
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace Engine

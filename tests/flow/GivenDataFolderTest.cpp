@@ -69,11 +69,11 @@ TEST(GivenDataFolderTest, OnlyAMissingEmptyMarkedOrGameOnlyFolderIsUsed) {
             }
         }
         Engine::Application::SetPersistentDataPath({});
-        std::string error;
-        const bool used = PersistentDataFolder::UseGiven(
-            folder, ProjectGrimhalde::SaveLoadSystem::OwnFolderEntries(), error);
-        EXPECT_EQ(used, c.used) << error;
-        if (used) {
+        const Engine::Result<void> result = PersistentDataFolder::UseGiven(
+            folder, ProjectGrimhalde::SaveLoadSystem::OwnFolderEntries());
+        const std::string& error = result.Error();
+        EXPECT_EQ(result.Ok(), c.used) << error;
+        if (result.Ok()) {
             EXPECT_EQ(Engine::Application::PersistentDataPath(), folder);
             EXPECT_TRUE(fs::exists(folder + "/" + PersistentDataFolder::MarkerFile));
             continue;
@@ -91,9 +91,9 @@ TEST(GivenDataFolderTest, OnlyAMissingEmptyMarkedOrGameOnlyFolderIsUsed) {
 TEST(GivenDataFolderTest, TheMarkerAndTheLogsOutliveDeletingTheProgress) {
     GrimhaldeTest::TemporaryFolder top;
     const std::string folder = top.File("data");
-    std::string error;
-    ASSERT_TRUE(PersistentDataFolder::UseGiven(
-        folder, ProjectGrimhalde::SaveLoadSystem::OwnFolderEntries(), error));
+    ASSERT_TRUE(
+        PersistentDataFolder::UseGiven(folder, ProjectGrimhalde::SaveLoadSystem::OwnFolderEntries())
+            .Ok());
     GrimhaldeTest::ResetRun(folder);
     ProjectGrimhalde::VendraAdsSDKData::SetInitializationStatus(
         ProjectGrimhalde::InitializationStatusType::Failed);
@@ -114,7 +114,7 @@ TEST(GivenDataFolderTest, TheMarkerAndTheLogsOutliveDeletingTheProgress) {
     EXPECT_TRUE(fs::exists(folder + "/Logs/grimhalde-20270101-000000-000.log"))
         << "the logs outlive the progress";
     world.Shutdown();
-    EXPECT_TRUE(PersistentDataFolder::UseGiven(
-        folder, ProjectGrimhalde::SaveLoadSystem::OwnFolderEntries(), error))
-        << "still the game's: " << error;
+    const Engine::Result<void> again =
+        PersistentDataFolder::UseGiven(folder, ProjectGrimhalde::SaveLoadSystem::OwnFolderEntries());
+    EXPECT_TRUE(again.Ok()) << "still the game's: " << again.Error();
 }

@@ -369,10 +369,11 @@ TEST(PersistentDataFolderTest, TheDefaultIsPerUserAndPerApplicationAndAnOverride
     EXPECT_NE(path.find("Grimhalde"), std::string::npos) << path;
     EXPECT_NE(path.back(), '/');
     GrimhaldeTest::TemporaryFolder folder;
-    std::string error;
-    ASSERT_TRUE(PersistentDataFolder::Use(folder.File("a/b/"), error)) << error;
+    const Engine::Result<void> used = PersistentDataFolder::Use(folder.File("a/b/"));
+    ASSERT_TRUE(used.Ok()) << used.Error();
     EXPECT_EQ(Application::PersistentDataPath(), folder.File("a/b"));
     std::ofstream(folder.File("file")) << "x";
-    EXPECT_FALSE(PersistentDataFolder::Use(folder.File("file"), error));
-    EXPECT_FALSE(error.empty());
+    const Engine::Result<void> refused = PersistentDataFolder::Use(folder.File("file"));
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_FALSE(refused.Error().empty());
 }
