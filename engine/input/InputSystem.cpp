@@ -397,17 +397,18 @@ bool InputSystem::Apply(const Pending& change, double now) {
 void InputSystem::UpdateLookStick(double now, float frameSeconds) {
     const bool deflected = _rightStick != glm::vec2(0.0f);
     const glm::vec2 screen(_screenPixels);
+    const float pixelsPerSecond = _lookStickWidthsPerSecond * screen.x;
     if (deflected && !_lookTouchDown) {
         _lookTouchDown = true;
         _lookTouchPosition = {screen.x * 0.75f, screen.y * 0.5f};
         Apply({kInputLookStickTouchId, TouchPhase::Began, _lookTouchPosition}, now);
     } else if (deflected) {
-        glm::vec2 next = _lookTouchPosition + _rightStick * (_lookStickSpeed * frameSeconds);
+        glm::vec2 next = _lookTouchPosition + _rightStick * (pixelsPerSecond * frameSeconds);
         // Stay over the right half: the drag is what counts, not where it is.
         if (next.x <= screen.x * 0.5f + 1.0f || next.x >= screen.x || next.y <= 0.0f ||
             next.y >= screen.y) {
             next = {screen.x * 0.75f, screen.y * 0.5f};
-            _lookTouchPosition = next - _rightStick * (_lookStickSpeed * frameSeconds);
+            _lookTouchPosition = next - _rightStick * (pixelsPerSecond * frameSeconds);
         }
         auto it = std::find_if(_records.begin(), _records.end(), [](const TouchRecord& r) {
             return r.touch.FingerId == kInputLookStickTouchId;

@@ -137,8 +137,12 @@ public:
     bool HasMouse() const { return _hasMouse; }
     bool HasTouchScreen() const { return _hasTouchScreen; }
 
-    /// How many pixels per second the right stick at full deflection drags its touch.
-    void SetLookStickSpeed(float pixelsPerSecond) { _lookStickSpeed = pixelsPerSecond; }
+    /// How far the right stick at full deflection drags its touch in a second, in widths of the
+    /// screen: looking follows the share of the width dragged, so the stick turns the view
+    /// alike on every screen.
+    void SetLookStickSpeed(float screenWidthsPerSecond) {
+        _lookStickWidthsPerSecond = screenWidthsPerSecond;
+    }
 
     void OnInput() override;
 
@@ -198,7 +202,7 @@ private:
     glm::vec2 _leftStick{0.0f};
     glm::vec2 _rightStick{0.0f};
     std::optional<glm::vec2> _joystickOverride;
-    float _lookStickSpeed = 900.0f;
+    float _lookStickWidthsPerSecond = 0.7f;
     bool _lookTouchDown = false;
     glm::vec2 _lookTouchPosition{0.0f};
     double _previousInputTime = -1.0;

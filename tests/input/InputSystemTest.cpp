@@ -206,19 +206,26 @@ TEST_F(InputSystemTest, ControllerSticksMoveAndDragALookTouchOnTheRightHalf) {
     input.HandleEvent(PadAxisEvent(PadAxis::LeftY, -1.0f));  // pushed forwards
     EXPECT_NEAR(input.MovementAxes().y, 1.0f, 1e-4f);
 
-    input.SetLookStickSpeed(1000.0f);
-    input.HandleEvent(PadAxisEvent(PadAxis::RightX, 1.0f));
-    world.Step(0.1f);
-    world.Step(0.1f);
-    const Touch* look = input.FindTouch(kInputLookStickTouchId);
-    ASSERT_NE(look, nullptr);
-    EXPECT_GT(look->Position.x, Screen::Width() / 2);
-    EXPECT_NEAR(look->DeltaPosition.x, 100.0f, 0.5f);
-    EXPECT_NEAR(look->DeltaTime, 0.1f, 1e-5f);
+    input.SetLookStickSpeed(0.5f);  // half the screen's width a second
+    // The same share of the width on a phone held upright and on a wide screen, so the view
+    // turns alike on both.
+    for (const glm::ivec2 screen :
+         {glm::ivec2(1000, 500), glm::ivec2(540, 1200), glm::ivec2(2400, 1080)}) {
+        input.SetScreenSize(screen);
+        input.HandleEvent(PadAxisEvent(PadAxis::RightX, 1.0f));
+        world.Step(0.1f);
+        world.Step(0.1f);
+        const Touch* look = input.FindTouch(kInputLookStickTouchId);
+        ASSERT_NE(look, nullptr);
+        EXPECT_GT(look->Position.x, screen.x / 2);
+        EXPECT_NEAR(look->DeltaPosition.x, 0.05f * static_cast<float>(screen.x), 0.5f);
+        EXPECT_NEAR(look->DeltaTime, 0.1f, 1e-5f);
 
-    input.HandleEvent(PadAxisEvent(PadAxis::RightX, 0.0f));
-    world.Step(0.1f);
-    EXPECT_EQ(input.FindTouch(kInputLookStickTouchId)->Phase, TouchPhase::Ended);
+        input.HandleEvent(PadAxisEvent(PadAxis::RightX, 0.0f));
+        world.Step(0.1f);
+        EXPECT_EQ(input.FindTouch(kInputLookStickTouchId)->Phase, TouchPhase::Ended);
+        world.Step(0.1f);
+    }
 }
 
 struct FocusWatcher : Component {
