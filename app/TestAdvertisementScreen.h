@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/IFrameSystem.h"
 

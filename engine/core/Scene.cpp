@@ -4,6 +4,10 @@
 
 namespace Engine {
 
+Scene::Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {}
+
+Scene::~Scene() = default;
+
 std::vector<GameObject*> Scene::RootObjects() const {
     std::vector<GameObject*> roots;
     for (const auto& object : _objects) {

@@ -14,7 +14,8 @@ enum class LoadSceneMode { Single, Additive };
 /// One open scene: it owns its objects, kept in scene order (a parent before its children).
 class Scene {
 public:
-    Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {}
+    Scene(std::string name, int buildIndex);
+    ~Scene();
 
     const std::string& Name() const { return _name; }
     /// Position in the scene list; -1 for scenes made in code and for the survivors' scene.

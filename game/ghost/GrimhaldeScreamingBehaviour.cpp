@@ -12,6 +12,10 @@ void GrimhaldeScreamingBehaviour::Reflect(Engine::TypeBuilder<GrimhaldeScreaming
     type.Field("_grimhalde", &GrimhaldeScreamingBehaviour::_grimhalde);
 }
 
+void GrimhaldeScreamingBehaviour::Setup(Grimhalde* grimhalde) {
+    _grimhalde = grimhalde;
+}
+
 void GrimhaldeScreamingBehaviour::Start() {
     if (GameEventsDispatcher* dispatcher = GameEventsDispatcher::Instance()) {
         dispatcher->OnEventPublished.Subscribe(this, &GrimhaldeScreamingBehaviour::HandleGameEvent);

@@ -14,7 +14,7 @@ class GrimhaldeScreamingBehaviour final : public Engine::Component {
 public:
     static void Reflect(Engine::TypeBuilder<GrimhaldeScreamingBehaviour>& type);
 
-    void Setup(Grimhalde* grimhalde) { _grimhalde = grimhalde; }
+    void Setup(Grimhalde* grimhalde);
 
 protected:
     void Start() override;

@@ -13,6 +13,10 @@ void GrimhaldeWarning::Reflect(Engine::TypeBuilder<GrimhaldeWarning>& type) {
     type.Field("_monologue", &GrimhaldeWarning::_monologue);
 }
 
+void GrimhaldeWarning::Setup(PlayerMonologue* monologue) {
+    _monologue = monologue;
+}
+
 void GrimhaldeWarning::Start() {
     IGhostPresence* grimhalde = GetWorld().FindFirstComponent<IGhostPresence>();
     if (grimhalde == nullptr) {

@@ -16,7 +16,7 @@ public:
     static void Reflect(Engine::TypeBuilder<GrimhaldeWarning>& type);
 
     /// Wires the warning in code (tests); scenes set the monologue and the ghost is found.
-    void Setup(PlayerMonologue* monologue) { _monologue = monologue; }
+    void Setup(PlayerMonologue* monologue);
 
     /// Whether the warning has been given in this visit.
     bool HasWarned() const { return _warned; }
