@@ -10,14 +10,6 @@
 
 namespace ProjectGrimhalde {
 
-namespace {
-
-bool AdsAreUp() {
-    return VendraAdsSDKData::InitializationStatus() == InitializationStatusType::Successful;
-}
-
-}  // namespace
-
 void VendraAdsInterstitial::Reflect(Engine::TypeBuilder<VendraAdsInterstitial>& type) {
     type.Field("_androidAdUnitId", &VendraAdsInterstitial::_androidAdUnitId)
         .Field("_iOsAdUnitId", &VendraAdsInterstitial::_iOsAdUnitId)
@@ -31,7 +23,7 @@ void VendraAdsInterstitial::Awake() {
 }
 
 void VendraAdsInterstitial::LoadAd() {
-    if (!AdsAreUp()) {
+    if (!VendraAdsSDKData::IsInitialized()) {
         return;
     }
     spdlog::info("Loading Ad: " + _adUnitId);
@@ -39,7 +31,7 @@ void VendraAdsInterstitial::LoadAd() {
 }
 
 void VendraAdsInterstitial::ShowAd() {
-    if (!AdsAreUp()) {
+    if (!VendraAdsSDKData::IsInitialized()) {
         return;
     }
     spdlog::info("Showing Ad: " + _adUnitId);

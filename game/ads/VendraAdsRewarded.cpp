@@ -11,14 +11,6 @@
 
 namespace ProjectGrimhalde {
 
-namespace {
-
-bool AdsAreUp() {
-    return VendraAdsSDKData::InitializationStatus() == InitializationStatusType::Successful;
-}
-
-}  // namespace
-
 void VendraAdsRewarded::Reflect(Engine::TypeBuilder<VendraAdsRewarded>& type) {
     type.Field("_showAdButton", &VendraAdsRewarded::_showAdButton)
         .Field("_androidAdUnitId", &VendraAdsRewarded::_androidAdUnitId)
@@ -54,7 +46,7 @@ void VendraAdsRewarded::SetButtonInteractable(bool interactable) {
 }
 
 void VendraAdsRewarded::LoadAd() {
-    if (!AdsAreUp()) {
+    if (!VendraAdsSDKData::IsInitialized()) {
         return;
     }
     spdlog::info("Loading Ad: " + _adUnitId);
@@ -63,7 +55,7 @@ void VendraAdsRewarded::LoadAd() {
 
 void VendraAdsRewarded::ShowAd() {
     // Switched off (the story mode's death screen continues without an ad): shows nothing.
-    if (!IsActiveAndEnabled() || !AdsAreUp()) {
+    if (!IsActiveAndEnabled() || !VendraAdsSDKData::IsInitialized()) {
         return;
     }
     SetButtonInteractable(false);

@@ -13,6 +13,10 @@ class VendraAdsSDKData : public Engine::Asset {
 public:
     static InitializationStatusType InitializationStatus();
     static void SetInitializationStatus(InitializationStatusType statusType);
+    /// Whether the service came up: the ad units load and show only then.
+    static bool IsInitialized() {
+        return InitializationStatus() == InitializationStatusType::Successful;
+    }
 
     /// Back to None, as at the start of a run. For tests that run the start-up several times
     /// in one process; the game never calls it.
