@@ -177,6 +177,20 @@ bool CommandExecutor::Begin(const ScriptCommand& command) {
                 _world.SetApplicationFocus(command.HasFocus);
             }
             break;
+        case Kind::App: {
+            if (!_raise) {
+                Problem(command, "nothing in this run answers the app's lifecycle");
+                break;
+            }
+            using Type = Engine::PlatformEvent::Type;
+            Engine::PlatformEvent event;
+            event.EventType = command.Name == "background"   ? Type::EnteringBackground
+                              : command.Name == "foreground" ? Type::EnteredForeground
+                              : command.Name == "low-memory" ? Type::LowMemory
+                                                             : Type::Terminating;
+            _raise(event);
+            break;
+        }
         case Kind::Ad:
             AnswerTestAdvertisement(command);
             break;

@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/ScriptCommand.h"
+#include "engine/input/PlatformEvent.h"
 
 namespace Engine {
 class World;
@@ -28,6 +29,9 @@ public:
     CommandExecutor(Engine::World& world, Engine::InputSystem* input, Engine::UiSystem* ui);
 
     void SetScreenshotTaker(ScreenshotTaker taker) { _screenshot = std::move(taker); }
+    /// Where `app` hands the moments of the app's life it raises, as the platform would.
+    using PlatformEventRaiser = std::function<void(const Engine::PlatformEvent& event)>;
+    void SetPlatformEventRaiser(PlatformEventRaiser raiser) { _raise = std::move(raiser); }
 
     /// Starts `command`; instant ones are finished when this returns. False when it failed (no
     /// such widget or object, a screenshot or dump that could not be written).
@@ -47,6 +51,7 @@ private:
     Engine::InputSystem* _input;
     Engine::UiSystem* _ui;
     ScreenshotTaker _screenshot;
+    PlatformEventRaiser _raise;
     bool _failed = false;  // the command being begun
 
     enum class Waiting { Nothing, Time, Frames, Joystick, Watching };

@@ -64,6 +64,9 @@ constexpr int kKeptRunLogs = 5;
 // At most this many frames before the main menu's first run back to back.
 constexpr long long kUnpacedStartUpFrames = 30;
 
+// How often the events are read while the game is off the screen.
+constexpr int kBackgroundPollMilliseconds = 50;
+
 // In build-index order: the GameScene values.
 const std::vector<std::string> kSceneFiles = {
     "scenes/Initialization.json", "scenes/MainMenu.json", "scenes/Mansion.json",
@@ -293,6 +296,8 @@ bool GameApp::SetUpWorld(bool startGame) {
     _executor = std::make_unique<CommandExecutor>(*_world, _input, _ui);
     _executor->SetScreenshotTaker(
         [this](const std::string& file) { return _presentation->SaveScreenshot(file); });
+    _executor->SetPlatformEventRaiser(
+        [this](const Engine::PlatformEvent& event) { _presentation->Raise(event); });
     _console = std::make_unique<DebugConsole>(*_executor);
     _presentation->SetConsole(_console.get());
     _world->SetSceneList(Engine::MakeSceneList(*_assets, kSceneFiles));
@@ -314,11 +319,14 @@ void GameApp::Loop() {
             break;
         }
         const auto frameStart = Clock::now();
+        // The frame in which the game leaves the screen still runs: its pause and save.
+        const bool wasInBackground = _presentation->InBackground();
         if (_script) {
             _script->BeforeFrame();
         }
         _console->BeforeFrame();
-        if (Engine::Application::QuitRequested()) {
+        if (Engine::Application::QuitRequested() || _presentation->Terminating()) {
+            Engine::Application::Quit();
             break;
         }
         const float dt = _options.FixedDt
@@ -327,6 +335,14 @@ void GameApp::Loop() {
         previous = frameStart;
         if (_presentation->PollEvents()) {
             Engine::Application::Quit();
+            if (_presentation->Terminating()) {
+                break;  // the system will not wait for another frame
+            }
+        }
+        if (wasInBackground && _presentation->InBackground()) {
+            // Off the screen no frame is drawn or stepped; the events are still read.
+            std::this_thread::sleep_for(std::chrono::milliseconds(kBackgroundPollMilliseconds));
+            continue;
         }
         _world->Step(dt);
         _presentation->Present();

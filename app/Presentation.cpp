@@ -14,7 +14,9 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetPrefetch.h"
 #include "engine/audio/AudioClipLoader.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -60,10 +62,12 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
                             Engine::InputSystem& input, Engine::UiSystem& ui) {
     _input = &input;
     _ui = &ui;
+    _assets = &assets;
     Engine::AudioDeviceSettings audioSettings;
     // A headless run (tests, CI, scripted checks) must never make a sound on the machine.
     audioSettings.ForceSilent = _headless;
     Engine::AudioSystem& audio = world.AddSystem<Engine::AudioSystem>(audioSettings);
+    _audio = &audio;
     world.AddSystem<Engine::PhysicsSystem>();
     Engine::RenderSystem& render = world.AddSystem<Engine::RenderSystem>(*_renderer);
     render.AddOverlay([this, &ui](Engine::IRenderer& renderer) {
@@ -111,15 +115,68 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
             spdlog::warn("the interface font was not found; labels stay blank");
         }
     }
-    _window->SetEventCallback([this](const Engine::PlatformEvent& event) {
-        if (ConsoleTakes(event)) {
+    _window->SetEventCallback(
+        [this](const Engine::PlatformEvent& event) { OnPlatformEvent(event); });
+}
+
+void Presentation::Raise(const Engine::PlatformEvent& event) {
+    if (event.EventType == Engine::PlatformEvent::Type::Terminating ||
+        event.EventType == Engine::PlatformEvent::Type::Quit) {
+        // A script's further lines are not run either.
+        _window->RequestQuit();
+        Engine::Application::Quit();
+    }
+    OnPlatformEvent(event);
+}
+
+void Presentation::OnPlatformEvent(const Engine::PlatformEvent& event) {
+    using Type = Engine::PlatformEvent::Type;
+    switch (event.EventType) {
+        case Type::EnteringBackground:
+            // The pause and the save follow in the frame's input phase, as for a lost focus.
+            _inBackground = true;
+            if (_audio != nullptr) {
+                _audio->Device().SetPaused(true);
+            }
+            spdlog::info("the game left the screen: paused, saving, sound off");
+            break;
+        case Type::EnteredForeground:
+            _inBackground = false;
+            if (_audio != nullptr) {
+                _audio->Device().SetPaused(false);
+            }
+            spdlog::info("the game is on the screen again: sound on");
+            break;
+        case Type::Terminating:
+            _terminating = true;
+            spdlog::info("the system ends the game: quitting now");
+            break;
+        case Type::LowMemory:
+            ReleaseMemory();
             return;
-        }
-        _input->HandleEvent(event);
-        if (event.EventType == Engine::PlatformEvent::Type::KeyDown && !event.Repeat) {
-            OnKey(event.Symbol);
-        }
-    });
+        default:
+            break;
+    }
+    if (ConsoleTakes(event)) {
+        return;
+    }
+    _input->HandleEvent(event);
+    if (event.EventType == Type::KeyDown && !event.Repeat) {
+        OnKey(event.Symbol);
+    }
+}
+
+void Presentation::ReleaseMemory() {
+    if (_prefetch != nullptr) {
+        _prefetch->Stop();
+    }
+    const size_t assets = _assets != nullptr ? _assets->DropUnheld() : 0;
+    Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr;
+    const int sheets = font != nullptr ? font->DropSheetsNotDrawnLately() : 0;
+    spdlog::info(
+        "low memory: let go of {} asset(s) nobody holds and {} glyph sheet(s) not on screen; "
+        "nothing more is loaded ahead",
+        assets, sheets);
 }
 
 void Presentation::OnKey(Engine::Key key) {
@@ -254,6 +311,9 @@ bool Presentation::PollEvents() {
 
 void Presentation::Present() {
     _window->Present();
+    if (Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr) {
+        font->EndFrame();
+    }
     // A frame that showed nothing (the start-up scene's, before the menu) sends one packed
     // glyph sheet up ahead of its first text; later ones go in the quiet frames of the scenes.
     // The window's first frame, long already with its first present, is left alone.
@@ -289,6 +349,7 @@ void Presentation::PrepareScenes(Engine::World& world, Engine::AssetDatabase& as
     }
     Engine::AssetPrefetch& prefetch =
         world.AddSystem<Engine::AssetPrefetch>(world, assets, std::move(sceneFiles));
+    _prefetch = &prefetch;
     if (Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr) {
         // The sheets come up one a frame; the packing may still be under way.
         prefetch.SetQuietWork(

@@ -10,6 +10,8 @@
 
 namespace Engine {
 class AssetDatabase;
+class AssetPrefetch;
+class AudioSystem;
 class IRenderer;
 class InputSystem;
 class UiSystem;
@@ -41,8 +43,16 @@ public:
     /// Adds the backends to `world` in frame order and registers the loaders they serve.
     void AttachTo(Engine::World& world, Engine::AssetDatabase& assets, Engine::InputSystem& input,
                   Engine::UiSystem& ui);
-    /// Pumps window events into the input layer; true once the player closed the window.
+    /// Pumps window events into the input layer; true once the player closed the window or the
+    /// system ends the app.
     bool PollEvents();
+    /// Handles `event` as if the window had reported it: the lifecycle's moments on a desktop,
+    /// for tests (the script's `app` command).
+    void Raise(const Engine::PlatformEvent& event);
+    /// Between leaving the screen and coming back: nothing is drawn meanwhile.
+    bool InBackground() const { return _inBackground; }
+    /// The system ends the app: the quit path must run now, without another frame.
+    bool Terminating() const { return _terminating; }
     /// Shows the frame just drawn.
     void Present();
     /// Saves the last drawn frame; an empty string on success, else what went wrong.
@@ -58,6 +68,10 @@ public:
     void SetConsole(DebugConsole* console);
 
 private:
+    void OnPlatformEvent(const Engine::PlatformEvent& event);
+    /// Lets go of what can be made again: assets nobody holds (those made ahead of need among
+    /// them) and the glyph sheets of sizes not on screen. Logged.
+    void ReleaseMemory();
     void OnKey(Engine::Key key);
     /// Keeps the window's fullscreen state in the player's options for the next run.
     void RememberFullscreen() const;
@@ -70,7 +84,12 @@ private:
     std::unique_ptr<Engine::IRenderer> _renderer;
     Engine::InputSystem* _input = nullptr;
     Engine::UiSystem* _ui = nullptr;
+    Engine::AudioSystem* _audio = nullptr;
+    Engine::AssetDatabase* _assets = nullptr;
+    Engine::AssetPrefetch* _prefetch = nullptr;
     int _presented = 0;
+    bool _inBackground = false;
+    bool _terminating = false;
     DebugConsole* _console = nullptr;
     bool _headless = false;
     bool _noDisplay = false;

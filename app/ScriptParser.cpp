@@ -179,6 +179,17 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
             return fail("the focus must be lost or gained, not '" + words[1] + "'");
         }
         command.HasFocus = words[1] == "gained";
+    } else if (verb == "app") {
+        command.Type = ScriptCommand::Kind::App;
+        if (!needs(1, "one moment: app background|foreground|low-memory|terminate")) {
+            return result;
+        }
+        if (words[1] != "background" && words[1] != "foreground" && words[1] != "low-memory" &&
+            words[1] != "terminate") {
+            return fail("'app' takes background, foreground, low-memory or terminate, not '" +
+                        words[1] + "'");
+        }
+        command.Name = words[1];
     } else if (verb == "ad") {
         command.Type = ScriptCommand::Kind::Ad;
         if (!needs(1, "one answer: ad complete|skip|close")) {
@@ -273,8 +284,8 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
     } else {
         return fail("unknown command '" + verb +
                     "' (known: wait, frames, touch, joystick, click, click-if-shown, teleport, "
-                    "face, watch, timescale, screenshot, dump, dump-game, focus, ad, fps, key, "
-                    "mouse, option, pad, quit)");
+                    "face, watch, timescale, screenshot, dump, dump-game, focus, app, ad, fps, "
+                    "key, mouse, option, pad, quit)");
     }
     result.Command = std::move(command);
     return result;

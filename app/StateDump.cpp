@@ -6,6 +6,8 @@
 
 #include "app/EncounterStateDump.h"
 #include "engine/assets/SceneWriter.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/services/Advertising.h"
 #include "engine/services/FileStorage.h"
@@ -83,9 +85,13 @@ void AddAimMarkState(nlohmann::ordered_json& game, const Engine::World& world) {
 }
 
 /// "applicationFocus": whether the application has the player's attention (window focus, not
-/// in the background).
+/// in the background). "soundPaused": the whole sound output stands still (the app is off the
+/// screen); null in a world without sound.
 void AddApplicationFocus(nlohmann::ordered_json& game, const Engine::World& world) {
     game["applicationFocus"] = world.ApplicationHasFocus();
+    Engine::AudioSystem* audio = world.GetSystem<Engine::AudioSystem>();
+    game["soundPaused"] =
+        audio != nullptr ? nlohmann::ordered_json(audio->Device().IsPaused()) : nullptr;
 }
 
 /// "radio": the radio of the open scenes: switched on, switch-ons this visit, the speaker's

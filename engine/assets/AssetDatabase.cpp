@@ -197,6 +197,13 @@ void AssetDatabase::Forget(std::string_view assetPath) {
     _loaded.erase(path);
 }
 
+size_t AssetDatabase::DropUnheld() {
+    const size_t before = _loaded.size() + _documents.size();
+    std::erase_if(_loaded, [](const auto& entry) { return entry.second.use_count() == 1; });
+    std::erase_if(_documents, [](const auto& entry) { return entry.second.use_count() == 1; });
+    return before - _loaded.size() - _documents.size();
+}
+
 std::shared_ptr<Asset> AssetDatabase::FindLoaded(std::string_view assetPath) const {
     const auto it = _loaded.find(NormalizePath(assetPath));
     return it != _loaded.end() ? it->second : nullptr;

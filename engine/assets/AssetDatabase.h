@@ -69,6 +69,11 @@ public:
     /// reads the file again and reports its problems there: a load made ahead of need whose
     /// problems must still reach the one that needs it. Only for an asset nobody holds yet.
     void Forget(std::string_view assetPath);
+    /// Lets go of every loaded asset and kept document that nobody but the database holds (made
+    /// ahead of need, or left by a scene that has closed), for a system short of memory: the
+    /// next Load reads the file again. What a scene holds stays the same object. The number of
+    /// assets and documents let go.
+    size_t DropUnheld();
     /// The asset if it is loaded already, without loading it.
     std::shared_ptr<Asset> FindLoaded(std::string_view assetPath) const;
     size_t LoadedCount() const { return _loaded.size(); }

@@ -42,6 +42,12 @@ void AssetPrefetch::OnFrameEnd() {
     }
 }
 
+void AssetPrefetch::Stop() {
+    _documents.clear();
+    _paths.clear();
+    _quietWork = {};
+}
+
 bool AssetPrefetch::Advance() {
     // What a document names is loaded before the next document is read, so the scenes come
     // ready in their order.

@@ -41,6 +41,10 @@ public:
 
     void OnFrameEnd() override;
 
+    /// Gives up what is still to be made ahead (a system short of memory); scenes load what
+    /// they need when they open, as without a prefetch.
+    void Stop();
+
     /// Loads or reads one more thing; false once everything is done.
     bool Advance();
     bool Done() const { return _documents.empty() && _paths.empty(); }

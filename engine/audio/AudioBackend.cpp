@@ -129,8 +129,29 @@ void AudioBackend::Adopt(void* opened, const int* attributes) {
     spdlog::info("Audio: output on '{}'", _deviceName);
 }
 
+void AudioBackend::SetPaused(bool paused) {
+    if (paused == _paused) {
+        return;
+    }
+    _paused = paused;
+    spdlog::info("Audio: output {}", paused ? "paused" : "resumed");
+    if (IsSilent() || IsLoopback()) {
+        return;
+    }
+    // A device without the pause extension plays on; the game's own pause quiets the voices.
+    if (paused) {
+        alcDevicePauseSOFT(AsDevice(_device));
+    } else {
+        alcDeviceResumeSOFT(AsDevice(_device));
+    }
+}
+
 void AudioBackend::RenderLoopback(std::span<float> interleaved) {
     if (!IsLoopback() || interleaved.size() < 2) {
+        return;
+    }
+    if (_paused) {
+        std::fill(interleaved.begin(), interleaved.end(), 0.0f);
         return;
     }
     MakeCurrent();

@@ -45,6 +45,10 @@ public:
     /// Loopback only: mixes the next interleaved.size() / 2 stereo frames of what plays.
     void RenderLoopback(std::span<float> interleaved);
     const std::string& DeviceName() const { return _deviceName; }
+    /// Stops (or restarts) the whole output where it is, every voice with it: the app went to
+    /// the background. A loopback device mixes silence while paused.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return _paused; }
     /// Seconds on the device's clock (see AudioDeviceSettings::Clock).
     double Now() const { return _clock(); }
     /// Makes this context current; every AL call below is preceded by it.
@@ -93,6 +97,7 @@ private:
     std::vector<OneShotSlot> _slots;
     std::uint64_t _lastOwnerId = 0;
     std::uint64_t _startCounter = 0;
+    bool _paused = false;
 };
 
 }  // namespace Engine

@@ -17,6 +17,14 @@ bool AudioDevice::IsSilent() const {
     return _backend->IsSilent();
 }
 
+void AudioDevice::SetPaused(bool paused) {
+    _backend->SetPaused(paused);
+}
+
+bool AudioDevice::IsPaused() const {
+    return _backend->IsPaused();
+}
+
 const std::string& AudioDevice::DeviceName() const {
     return _backend->DeviceName();
 }

@@ -36,6 +36,10 @@ public:
     /// Master volume on top of every voice; 1 is unchanged.
     void SetMasterVolume(float volume);
 
+    /// Pauses or resumes the whole output (the app left the screen, or came back).
+    void SetPaused(bool paused);
+    bool IsPaused() const;
+
     /// True when opened with AudioDeviceSettings::Loopback (and the mixer is there): nothing is
     /// heard, and time in the mix passes only as RenderLoopback makes it.
     bool IsLoopback() const;

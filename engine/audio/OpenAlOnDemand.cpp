@@ -56,6 +56,8 @@ GRIMHALDE_AL_FORWARD(ALCboolean, alcIsRenderFormatSupportedSOFT,
 GRIMHALDE_AL_FORWARD(void, alcRenderSamplesSOFT,
                      (ALCdevice * device, ALCvoid* buffer, ALCsizei frames),
                      (device, buffer, frames), void())
+GRIMHALDE_AL_FORWARD(void, alcDevicePauseSOFT, (ALCdevice * device), (device), void())
+GRIMHALDE_AL_FORWARD(void, alcDeviceResumeSOFT, (ALCdevice * device), (device), void())
 GRIMHALDE_AL_FORWARD(ALenum, alGetError, (void), (), AL_INVALID_OPERATION)
 GRIMHALDE_AL_FORWARD(void, alDistanceModel, (ALenum model), (model), void())
 GRIMHALDE_AL_FORWARD(void, alGenBuffers, (ALsizei count, ALuint* buffers), (count, buffers), void())

@@ -154,9 +154,11 @@ void InputSystem::HandleEvent(const PlatformEvent& event) {
             _rightStick = ShapeStick(_rawRight);
             break;
         case Type::FocusLost:
+        case Type::EnteringBackground:
             InjectFocus(false);
             break;
         case Type::FocusGained:
+        case Type::EnteredForeground:
             InjectFocus(true);
             break;
         case Type::WindowSize:
@@ -164,6 +166,8 @@ void InputSystem::HandleEvent(const PlatformEvent& event) {
             break;
         case Type::Quit:
         case Type::Text:
+        case Type::Terminating:
+        case Type::LowMemory:
             break;
     }
 }

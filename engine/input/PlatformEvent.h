@@ -50,6 +50,15 @@ struct PlatformEvent {
         /// `PadKey` went down or up.
         PadButtonDown,
         PadButtonUp,
+        /// A phone's app is about to leave the screen (another app, the home screen, a call);
+        /// it may be stopped at any time after. Also counts as a loss of focus.
+        EnteringBackground,
+        /// The app is on the screen again. Also counts as regaining focus.
+        EnteredForeground,
+        /// The system ends the app now: what must survive is saved at once.
+        Terminating,
+        /// The system runs short of memory: what can be made again is let go.
+        LowMemory,
     };
 
     Type EventType = Type::Quit;

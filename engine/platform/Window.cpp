@@ -290,9 +290,13 @@ std::optional<PlatformEvent> Translate(const SDL_Event& event) {
             return translated;
         }
         case SDL_APP_WILLENTERBACKGROUND:
-            return Of(Type::FocusLost);
+            return Of(Type::EnteringBackground);
         case SDL_APP_DIDENTERFOREGROUND:
-            return Of(Type::FocusGained);
+            return Of(Type::EnteredForeground);
+        case SDL_APP_TERMINATING:
+            return Of(Type::Terminating);
+        case SDL_APP_LOWMEMORY:
+            return Of(Type::LowMemory);
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -333,6 +337,13 @@ WindowCreateResult Window::Create(const WindowSettings& settings) {
     TryOnlyNamedDisplays();
     // A phone's Back button comes as a key (Back) for the game to answer, instead of closing it.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // A phone keeps the game landscape either way up; a desktop window (read by SDL only on
+    // phones) keeps whatever shape the player gives it, and the game fits itself to it.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    // Off the screen the loop keeps reading events instead of being held inside SDL's pump,
+    // so leaving the screen pauses and saves at once (not only on coming back), and the loop
+    // then draws nothing until the app returns.
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
     // Other layers (input, audio) may have started SDL already; only the video part is ours.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         result.Error = SdlError("Could not open a display (is DISPLAY set?)");
@@ -446,7 +457,8 @@ void Window::PollEvents() {
         if (!translated) {
             continue;
         }
-        if (translated->EventType == PlatformEvent::Type::Quit) {
+        if (translated->EventType == PlatformEvent::Type::Quit ||
+            translated->EventType == PlatformEvent::Type::Terminating) {
             _quitRequested = true;
         }
         if (_eventCallback) {

@@ -82,6 +82,8 @@ struct Font::Atlas {
     int BakedSize = 0;
     int Side = 0;
     std::shared_ptr<Engine::Texture> Texture;
+    /// The shown frame text was last drawn from this sheet in; 0 before the first.
+    std::uint64_t LastDrawn = 0;
     /// The sheet's pixels until it goes up.
     std::vector<std::uint8_t> Rgba;
     std::vector<stbtt_packedchar> Chars[std::size(kRanges)];
@@ -334,6 +336,22 @@ bool Font::IsPreparing() const {
     return !_preparation->Finished || !_preparation->Done.empty();
 }
 
+int Font::DropSheetsNotDrawnLately() {
+    int dropped = 0;
+    if (_preparation != nullptr) {
+        const std::lock_guard<std::mutex> lock(_preparation->Mutex);
+        dropped += static_cast<int>(_preparation->Done.size());
+        _preparation->Done.clear();
+    }
+    std::erase_if(_layouts, [this](const auto& entry) {
+        const auto atlas = _atlases.find(entry.second.BakedSize);
+        return atlas == _atlases.end() || atlas->second->LastDrawn + 1 < _frame;
+    });
+    dropped += static_cast<int>(std::erase_if(
+        _atlases, [this](const auto& entry) { return entry.second->LastDrawn + 1 < _frame; }));
+    return dropped;
+}
+
 const Font::Atlas& Font::MakeAtlas(Bake bake) const {
     const int baked = bake.BakedSize;
     if (bake.Full) {
@@ -397,6 +415,9 @@ std::shared_ptr<Texture> Font::LayoutText(std::string_view text, const glm::vec2
     key.push_back(static_cast<char>(style.Align));
     key.append(text);
     if (const auto found = _layouts.find(key); found != _layouts.end()) {
+        if (const auto atlas = _atlases.find(found->second.BakedSize); atlas != _atlases.end()) {
+            atlas->second->LastDrawn = _frame;
+        }
         quads.insert(quads.end(), found->second.Quads.begin(), found->second.Quads.end());
         return found->second.AtlasTexture;
     }
@@ -406,6 +427,7 @@ std::shared_ptr<Texture> Font::LayoutText(std::string_view text, const glm::vec2
     }
     Layout& layout = _layouts[key];
     layout.AtlasTexture = LayOut(text, anchor, style, layout.Quads);
+    layout.BakedSize = BakedSizeFor(style.SizePixels);
     quads.insert(quads.end(), layout.Quads.begin(), layout.Quads.end());
     return layout.AtlasTexture;
 }
@@ -413,6 +435,7 @@ std::shared_ptr<Texture> Font::LayoutText(std::string_view text, const glm::vec2
 std::shared_ptr<Texture> Font::LayOut(std::string_view text, const glm::vec2& anchor,
                                       const TextStyle& style, std::vector<GlyphQuad>& quads) {
     const Atlas& atlas = GetAtlas(style.SizePixels);
+    _atlases.at(atlas.BakedSize)->LastDrawn = _frame;
     const std::shared_ptr<Texture>& sheet = Uploaded(atlas);
     const float scale = style.SizePixels / static_cast<float>(atlas.BakedSize);
     const float lineHeight = GetLineHeight(style.SizePixels) * style.LineSpacing;

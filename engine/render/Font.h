@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,6 +79,13 @@ public:
     /// True while the worker still packs, or packed sheets wait to go up.
     bool IsPreparing() const;
 
+    /// Ends a shown frame: sheets drawn from since count as drawn in it.
+    void EndFrame() { ++_frame; }
+    /// Lets go of the glyph sheets of every size no text was drawn at in this frame or the one
+    /// before, and of packed sheets still waiting to go up, for a system short of memory; a size
+    /// drawn again later is packed again. The number of sheets let go.
+    int DropSheetsNotDrawnLately();
+
 private:
     struct Atlas;
     struct Face;
@@ -107,9 +115,11 @@ private:
     struct Layout {
         std::vector<GlyphQuad> Quads;
         std::shared_ptr<Texture> AtlasTexture;
+        int BakedSize = 0;
     };
     std::unordered_map<std::string, Layout> _layouts;
     std::unique_ptr<Preparation> _preparation;
+    std::uint64_t _frame = 1;
 };
 
 }  // namespace Engine

@@ -31,6 +31,10 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
         {"screenshot out/menu.png", ScriptCommand::Kind::Screenshot, "out/menu.png"},
         {"\tdump state.json ", ScriptCommand::Kind::Dump, "state.json"},
         {"focus lost", ScriptCommand::Kind::Focus, ""},
+        {"app background", ScriptCommand::Kind::App, "background"},
+        {"app foreground", ScriptCommand::Kind::App, "foreground"},
+        {"app low-memory", ScriptCommand::Kind::App, "low-memory"},
+        {"app terminate", ScriptCommand::Kind::App, "terminate"},
         {"quit", ScriptCommand::Kind::Quit, ""},
         {"ad complete", ScriptCommand::Kind::Ad, "complete"},
         {"ad skip", ScriptCommand::Kind::Ad, "skip"},
@@ -105,6 +109,9 @@ TEST(ScriptParserTest, MalformedLinesAreRefusedWithAReason) {
         "focus",
         "focus away",
         "focus lost now",
+        "app",
+        "app sleep",
+        "app terminate now",
     };
     for (const char* line : malformed) {
         const auto result = ScriptParser::ParseLine(line, 1);

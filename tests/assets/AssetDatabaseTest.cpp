@@ -49,6 +49,30 @@ TEST_F(AssetDatabaseTest, AnAssetIsOneObjectAcrossSceneLoads) {
     EXPECT_EQ(assets.Load<TestConfig>("config/DoorConfig.json")->loadedCalls, 1);
 }
 
+// Short of memory: what a scene holds stays the one object; the rest is read again when asked.
+TEST_F(AssetDatabaseTest, DroppingUnheldAssetsKeepsWhatTheScenesHold) {
+    world.SetSceneList(Engine::MakeSceneList(assets, {"scenes/Hall.json"}));
+    world.LoadScene(0);
+    world.Step(0.016f);
+    const std::shared_ptr<TestChannel> held =
+        world.FindObjectByName("Lamp")->GetComponent<TestLamp>()->_channel;
+    ASSERT_NE(held, nullptr);
+    // Loaded ahead of need, held by nobody.
+    temp.Write("config/Spare.json", R"({"type": "TestConfig", "fields": {"_speed": 2.5}})");
+    ASSERT_EQ(assets.Load<TestConfig>("config/Spare.json")->loadedCalls, 1);
+
+    EXPECT_GE(assets.DropUnheld(), 1u);
+    EXPECT_EQ(assets.FindLoaded("config/DoorOpened.json"), held);
+    EXPECT_EQ(assets.FindLoaded("config/Spare.json"), nullptr);
+    const auto again = assets.Load<TestConfig>("config/Spare.json");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FLOAT_EQ(again->_speed, 2.5f) << "read again from its file";
+    EXPECT_EQ(again->loadedCalls, 1) << "a new object";
+    EXPECT_EQ(assets.FindLoaded("config/Spare.json"), again) << "held now, it stays";
+    EXPECT_EQ(assets.DropUnheld(), 0u);
+    EXPECT_EQ(assets.FindLoaded("config/Spare.json"), again);
+}
+
 TEST_F(AssetDatabaseTest, PathsAreNormalisedToOneName) {
     const auto direct = assets.Load("config/DoorConfig.json");
     EXPECT_EQ(assets.Load("./config//DoorConfig.json"), direct);

@@ -273,3 +273,36 @@ TEST(AudioVoiceMixTest, DistanceAttenuatesBetweenMinAndMax) {
 }
 
 }  // namespace
+
+// The app off the screen: the whole output stops where it is and goes on from there.
+TEST(AudioDevicePauseMixTest, APausedDeviceIsSilentAndEveryVoiceGoesOnWhereItStood) {
+    LoopbackSession session;
+    ASSERT_TRUE(session.Opened());
+    double play = 0, pause = 0, resume = 0, end = 0;
+    bool pausedWhilePaused = false;
+    {
+        // 440 Hz for half a second, then 660 Hz: after the pause the 440 Hz part goes on.
+        AudioVoice voice(session.Device());
+        voice.SetClip(AudioTest::SineClip(session.Device(), {{0.5, 440.0}, {2.5, 660.0}}, 0.5f));
+        play = session.Wait(0.1);
+        voice.Play();
+        pause = session.Wait(0.25);
+        session.Device().SetPaused(true);
+        resume = session.Wait(0.5);
+        pausedWhilePaused = session.Device().IsPaused();
+        session.Device().SetPaused(false);
+        end = session.Wait(0.15);
+    }
+    EXPECT_TRUE(pausedWhilePaused);
+    EXPECT_FALSE(session.Device().IsPaused());
+    const Sound mix = session.Mix();
+    ASSERT_FALSE(mix.Mono.empty());
+    const Window before = Between(play, pause);
+    EXPECT_NEAR(AudioTest::ZeroCrossingFrequency(mix, before.From, before.To), 440.0, 4.0);
+    const Window paused = Between(pause, resume);
+    EXPECT_LT(Rms(mix, paused.From, paused.To), Silent) << "nothing is heard while paused";
+    const Window after = Between(resume, end);
+    EXPECT_GT(Rms(mix, after.From, after.To), 0.1);
+    EXPECT_NEAR(AudioTest::ZeroCrossingFrequency(mix, after.From, after.To), 440.0, 4.0)
+        << "the clip stood still while paused";
+}
