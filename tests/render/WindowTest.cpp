@@ -134,10 +134,29 @@ TEST(WindowDisplay, OpensOrSaysWhyAndDispatchesEvents) {
     EXPECT_EQ(ours[5].EventType, Type::PadAxisMotion);
     EXPECT_EQ(ours[5].Axis, PadAxis::RightY);
     EXPECT_FLOAT_EQ(ours[5].Value, -1.0f) << "limited to -1..1";
-    EXPECT_EQ(ours[6].EventType, Type::FocusLost);
+    EXPECT_EQ(ours[6].EventType, Type::EnteringBackground);
     EXPECT_EQ(ours[7].EventType, Type::PadButtonDown);
     EXPECT_EQ(ours[7].PadKey, PadButton::Start);
     EXPECT_FALSE(window.Value->IsQuitRequested());
+
+    // The rest of a phone app's life; the system ending it is a quit.
+    seen.clear();
+    for (const Uint32 type : {SDL_APP_DIDENTERFOREGROUND, SDL_APP_LOWMEMORY, SDL_APP_TERMINATING}) {
+        event = {};
+        event.type = type;
+        SDL_PushEvent(&event);
+    }
+    window.Value->PollEvents();
+    std::vector<Type> lifecycle;
+    for (const PlatformEvent& e : seen) {
+        if (e.EventType == Type::EnteredForeground || e.EventType == Type::LowMemory ||
+            e.EventType == Type::Terminating) {
+            lifecycle.push_back(e.EventType);
+        }
+    }
+    EXPECT_EQ(lifecycle,
+              (std::vector<Type>{Type::EnteredForeground, Type::LowMemory, Type::Terminating}));
+    EXPECT_TRUE(window.Value->IsQuitRequested());
 
     event = {};
     event.type = SDL_QUIT;
