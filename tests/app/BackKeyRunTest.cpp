@@ -35,10 +35,10 @@ TEST(BackKeyRun, PausesPlayClosesThePauseAndAnswersTheMenusNewGameQuestionNo) {
 // menu.
 TEST(BackKeyRun, LeavesTheDeathScreenByGivingUpAndTheFinalScreenForTheMenu) {
     GameFolder caught;
-    ASSERT_EQ(caught.Play(WalkthroughUpTo("10-radio-room") +
-                          "click FlashlightButton\nteleport 0 1 5\nface 0 1.6 9\nwait 45\n"
-                          "dump caught.json\nkey press back\nwait 1\ndump left.json\nquit\n"),
-              0)
+    ASSERT_EQ(
+        caught.Play(WalkthroughUpTo("10-radio-room") + GrimhaldeTest::StandStillUntilCaught() +
+                    "dump caught.json\nkey press back\nwait 1\ndump left.json\nquit\n"),
+        0)
         << caught.Output();
     ASSERT_EQ(caught.Dump("caught")["activeScene"], "Death");
     const Json menu = caught.Dump("left");

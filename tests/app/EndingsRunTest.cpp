@@ -13,14 +13,10 @@ using GrimhaldeTest::FindDumped;
 using GrimhaldeTest::GameFolder;
 using GrimhaldeTest::Json;
 using GrimhaldeTest::LoopbackHttpServer;
+using GrimhaldeTest::StandStillUntilCaught;
 using GrimhaldeTest::WalkthroughUpTo;
 
 namespace {
-
-/// The torch off and the player standing still in the open, looking away: she comes for him.
-std::string StandStillUntilCaught(const std::string& stand, const std::string& look) {
-    return "click FlashlightButton\nteleport " + stand + "\nface " + look + "\nwait 45\n";
-}
 
 bool ButtonInteractable(const Json& dump, const std::string& name) {
     const Json* object = FindDumped(dump, name);

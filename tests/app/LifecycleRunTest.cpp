@@ -56,8 +56,7 @@ TEST(AppLifecycle, TheSystemEndingTheGameTakesTheQuitPathAtOnce) {
 
 TEST(AppLifecycle, TheSystemEndingTheGameOnTheDeathScreenGivesTheRunUpAsQuittingThereDoes) {
     GameFolder run;
-    ASSERT_EQ(run.Play(WalkthroughUpTo("10-radio-room") +
-                       "click FlashlightButton\nteleport 0 1 5\nface 0 1.6 9\nwait 45\n"
+    ASSERT_EQ(run.Play(WalkthroughUpTo("10-radio-room") + GrimhaldeTest::StandStillUntilCaught() +
                        "dump caught.json\napp terminate\nquit\n"),
               0)
         << run.Output();

@@ -43,6 +43,13 @@ inline std::string WalkthroughUpTo(const std::string& upTo) {
     return text.substr(0, at == std::string::npos ? 0 : at + marker.size());
 }
 
+/// The torch off and the player standing still in the open, looking away: she comes for him.
+/// The defaults stand him in the radio room (the walkthrough's step 10-radio-room).
+inline std::string StandStillUntilCaught(const std::string& stand = "0 1 5",
+                                         const std::string& look = "0 1.6 9") {
+    return "click FlashlightButton\nteleport " + stand + "\nface " + look + "\nwait 45\n";
+}
+
 /// The whole walkthrough, or its lines up to step `upTo` and a quit.
 inline std::string WalkthroughScript(const std::string& upTo = "") {
     return upTo.empty() ? ReadText(GRIMHALDE_WALKTHROUGH) : WalkthroughUpTo(upTo) + "quit\n";
