@@ -19,25 +19,17 @@
 
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/flow/LoopbackHttpServer.h"
+#include "tests/support/ShellRun.h"
+#include "tests/support/TextFile.h"
 
 using GrimhaldeTest::LoopbackHttpServer;
 using GrimhaldeTest::TemporaryFolder;
 using Json = nlohmann::json;
 
+using GrimhaldeTest::Quote;
+using GrimhaldeTest::ReadFile;
+
 namespace {
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 /// Where a player stands to reach each puzzle-piece spawn point of the mansion (x, z), in the
 /// order of the spawner's points.
@@ -96,16 +88,10 @@ protected:
             Quote("ConnectivityCheckConfig._address=" + LoopbackHttpServer::ClosedPortUrl()) +
             // The ghost keeps away: these runs are about the items.
             " --set GrimhaldeConfig._minAppearanceTime=600 --set "
-            "GrimhaldeConfig._maxAppearanceTime=600 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            output.append(buffer, n);
-        }
-        const int status = ::pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << "\n" << output;
+            "GrimhaldeConfig._maxAppearanceTime=600";
+        const GrimhaldeTest::GameOutput run = GrimhaldeTest::Shell(command);
+        const std::string& output = run.output;
+        EXPECT_EQ(run.status, 0) << name << "\n" << output;
         EXPECT_EQ(output.find("script line"), std::string::npos)
             << name << ": a script step failed\n"
             << output;

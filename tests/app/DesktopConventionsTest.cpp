@@ -26,13 +26,17 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/PlayerOptions.h"
-#include "tests/app/ShellRun.h"
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/flow/LoopbackHttpServer.h"
+#include "tests/support/ShellRun.h"
+#include "tests/support/TextFile.h"
 
 using GrimhaldeTest::GameOutput;
 using GrimhaldeTest::TemporaryFolder;
+
 namespace fs = std::filesystem;
+
+using GrimhaldeTest::ReadFile;
 
 namespace {
 
@@ -55,11 +59,6 @@ std::vector<fs::path> RunLogs(const fs::path& folder) {
     }
     std::sort(logs.begin(), logs.end());
     return logs;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(RunLogs, EachRunLeavesItsWholeLogAndOnlyTheFiveNewestStay) {
@@ -89,7 +88,7 @@ TEST(RunLogs, EachRunLeavesItsWholeLogAndOnlyTheFiveNewestStay) {
     EXPECT_EQ(seen.size(), 7u) << "six runs and the old one, each in a file of its own";
     EXPECT_FALSE(fs::exists(logs / "grimhalde-20000101-000000-000.log"));
     EXPECT_TRUE(fs::exists(logs / "notes.txt")) << "only run logs are pruned";
-    const std::string newest = ReadText(kept.back());
+    const std::string newest = ReadFile(kept.back());
     // From the first line of the run (logged before the data folder was known) to the last.
     EXPECT_NE(newest.find("game data from the build tree"), std::string::npos) << newest;
     EXPECT_NE(newest.find("data folder '" + data.string() + "'"), std::string::npos) << newest;
@@ -100,7 +99,7 @@ TEST(RunLogs, EachRunLeavesItsWholeLogAndOnlyTheFiveNewestStay) {
                                   folder.File("named.log") + "'");
     ASSERT_EQ(named.status, 0) << named.output;
     EXPECT_EQ(RunLogs(logs), kept);
-    EXPECT_NE(ReadText(folder.File("named.log")).find("quit after 1 frames"), std::string::npos);
+    EXPECT_NE(ReadFile(folder.File("named.log")).find("quit after 1 frames"), std::string::npos);
 }
 
 TEST(QuietStart, AWindowedStartAsItShouldBeShowsNoWarningAndNoLibraryChatter) {
@@ -124,7 +123,7 @@ TEST(QuietStart, AWindowedStartAsItShouldBeShowsNoWarningAndNoLibraryChatter) {
     }
     const std::vector<fs::path> logs = RunLogs(folder.File("data/Logs"));
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_NE(ReadText(logs.front()).find("Audio: "), std::string::npos);
+    EXPECT_NE(ReadFile(logs.front()).find("Audio: "), std::string::npos);
 }
 
 // A window as the game opens it, keys reaching it. Without a display the test is skipped, as

@@ -11,12 +11,13 @@
 #include <string>
 
 #include "app/AssetFolders.h"
-#include "tests/app/ShellRun.h"
 #include "tests/flow/FlowTestWorld.h"
+#include "tests/support/ShellRun.h"
 
 using GrimhaldeTest::GameOutput;
 using GrimhaldeTest::Shell;
 using GrimhaldeTest::TemporaryFolder;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -14,16 +14,20 @@
 #include <stb/stb_image.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/app/ShellRun.h"
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/flow/LoopbackHttpServer.h"
+#include "tests/support/ShellRun.h"
+#include "tests/support/TextFile.h"
 
 using GrimhaldeTest::GameOutput;
 using GrimhaldeTest::LoopbackHttpServer;
 using GrimhaldeTest::Quote;
 using GrimhaldeTest::Shell;
 using GrimhaldeTest::TemporaryFolder;
+
 namespace fs = std::filesystem;
+
+using GrimhaldeTest::ReadFile;
 
 namespace {
 
@@ -47,11 +51,6 @@ std::pair<int, int> PngSize(const std::string& bytes) {
         return value;
     };
     return {read(16), read(20)};
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class GameRun : public ::testing::Test {

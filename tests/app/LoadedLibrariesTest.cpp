@@ -13,15 +13,13 @@
 #include <vector>
 
 #include "tests/flow/FlowTestWorld.h"
+#include "tests/support/TextFile.h"
 
 namespace fs = std::filesystem;
 
-namespace {
+using GrimhaldeTest::ReadFile;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+namespace {
 
 TEST(HeadlessRun, AtTheMenuNoWindowMixerOrHttpLibraryIsLoaded) {
     GrimhaldeTest::TemporaryFolder folder;

@@ -19,17 +19,16 @@
 
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/flow/LoopbackHttpServer.h"
+#include "tests/support/TextFile.h"
 
 using GrimhaldeTest::LoopbackHttpServer;
 using GrimhaldeTest::TemporaryFolder;
+
 namespace fs = std::filesystem;
 
-namespace {
+using GrimhaldeTest::ReadFile;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+namespace {
 
 /// The game running in a child process, its output read through a pipe (which a file-size
 /// limit does not touch).

@@ -11,19 +11,14 @@
 
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/flow/LoopbackHttpServer.h"
+#include "tests/support/ShellRun.h"
 
 using GrimhaldeTest::LoopbackHttpServer;
 using GrimhaldeTest::TemporaryFolder;
 
-namespace {
+using GrimhaldeTest::Quote;
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
+namespace {
 
 class ScaresRun : public ::testing::Test {
 protected:
@@ -34,16 +29,10 @@ protected:
         const std::string command =
             Quote(GRIMHALDE_EXECUTABLE) + " --headless --fixed-dt 0.02 --no-pacing --data-dir " +
             Quote(_folder.File("data")) + " --script " + Quote(path) + " --set " +
-            Quote("ConnectivityCheckConfig._address=" + LoopbackHttpServer::ClosedPortUrl()) +
-            " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            _output.append(buffer, n);
-        }
-        const int status = ::pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            Quote("ConnectivityCheckConfig._address=" + LoopbackHttpServer::ClosedPortUrl());
+        const GrimhaldeTest::GameOutput run = GrimhaldeTest::Shell(command);
+        _output += run.output;
+        return run.status;
     }
     std::string Dump(const std::string& name) const { return "dump " + _folder.File(name) + "\n"; }
     nlohmann::json Read(const std::string& file) const {

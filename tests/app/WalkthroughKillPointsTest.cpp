@@ -21,7 +21,7 @@
 using GrimhaldeTest::GameFolder;
 using GrimhaldeTest::Json;
 using GrimhaldeTest::LoopbackHttpServer;
-using GrimhaldeTest::ReadText;
+using GrimhaldeTest::ReadFile;
 using GrimhaldeTest::WalkthroughScript;
 
 namespace {
@@ -43,7 +43,7 @@ std::string CommandLine(const std::vector<std::string>& flags) {
 }
 
 std::vector<std::string> WalkthroughLines() {
-    std::istringstream text(ReadText(GRIMHALDE_WALKTHROUGH));
+    std::istringstream text(ReadFile(GRIMHALDE_WALKTHROUGH));
     std::vector<std::string> lines;
     for (std::string line; std::getline(text, line);) {
         lines.push_back(line);
@@ -141,7 +141,7 @@ TEST_P(WalkthroughKilled, StartedAgainItPlaysOnToTheFinalScreen) {
         << "the game ended before the kill\n"
         << run.Output();
     const Json file = GrimhaldeTest::ReadJson(run.SaveFile());
-    ASSERT_TRUE(file.is_object()) << ReadText(run.SaveFile());
+    ASSERT_TRUE(file.is_object()) << ReadFile(run.SaveFile());
     ASSERT_EQ(file.size(), 30u) << "a whole record";
 
     const int status = run.Play(PlayOnFrom(point.Resume), CommandLine(kGhostAway));

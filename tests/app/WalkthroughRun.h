@@ -20,23 +20,20 @@
 
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/flow/LoopbackHttpServer.h"
+#include "tests/support/ShellRun.h"
+#include "tests/support/TextFile.h"
 
 namespace GrimhaldeTest {
 
 using Json = nlohmann::ordered_json;
 
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 inline Json ReadJson(const std::string& path) {
-    return Json::parse(ReadText(path), nullptr, false);
+    return Json::parse(ReadFile(path), nullptr, false);
 }
 
 /// The walkthrough's lines up to the one that dumps step `upTo`, to be played on from there.
 inline std::string WalkthroughUpTo(const std::string& upTo) {
-    const std::string text = ReadText(GRIMHALDE_WALKTHROUGH);
+    const std::string text = ReadFile(GRIMHALDE_WALKTHROUGH);
     const std::string marker = "dump " + upTo + ".json\n";
     const size_t at = text.find(marker);
     EXPECT_NE(at, std::string::npos) << "no step " << upTo << " in the walkthrough";
@@ -52,7 +49,7 @@ inline std::string StandStillUntilCaught(const std::string& stand = "0 1 5",
 
 /// The whole walkthrough, or its lines up to step `upTo` and a quit.
 inline std::string WalkthroughScript(const std::string& upTo = "") {
-    return upTo.empty() ? ReadText(GRIMHALDE_WALKTHROUGH) : WalkthroughUpTo(upTo) + "quit\n";
+    return upTo.empty() ? ReadFile(GRIMHALDE_WALKTHROUGH) : WalkthroughUpTo(upTo) + "quit\n";
 }
 
 /// The scene object of that name in a dump's open scenes, or null.
@@ -119,7 +116,7 @@ public:
         return Kill(child);
     }
 
-    std::string Output() const { return ReadText(Log()); }
+    std::string Output() const { return ReadFile(Log()); }
     Json Dump(const std::string& step) const {
         EXPECT_TRUE(HasDump(step)) << "no dump " << step << "\n" << Output();
         return ReadJson(_run + "/" + step + ".json");
@@ -134,13 +131,6 @@ public:
     void SetFixedDt(std::string seconds) { _fixedDt = std::move(seconds); }
 
 private:
-    static std::string Quote(const std::string& text) {
-        std::string quoted = "'";
-        for (char c : text) {
-            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        }
-        return quoted + "'";
-    }
     std::string WriteScript(const std::string& script) {
         const std::string path = _run + "/script-" + std::to_string(++_scripts) + ".txt";
         std::ofstream(path) << script;

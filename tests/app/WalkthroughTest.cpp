@@ -501,7 +501,7 @@ TEST(Walkthrough, KilledAtAnyMomentTheGameStartsAgainWithACompleteSaveAndNoSaved
         const bool fileThere = std::filesystem::exists(run.SaveFile());
         if (fileThere) {
             const Json file = GrimhaldeTest::ReadJson(run.SaveFile());
-            ASSERT_TRUE(file.is_object()) << GrimhaldeTest::ReadText(run.SaveFile());
+            ASSERT_TRUE(file.is_object()) << GrimhaldeTest::ReadFile(run.SaveFile());
             EXPECT_EQ(Keys(file), Keys(kDefaultRecord)) << "a whole record";
         }
         if (reached != nullptr && reached->scene != "Final" && reached->scene != "MainMenu") {

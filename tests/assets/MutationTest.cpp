@@ -8,16 +8,12 @@
 #include "engine/assets/SceneWriter.h"
 #include "engine/core/Scene.h"
 #include "tests/assets/AssetsFixture.h"
+#include "tests/support/TextFile.h"
+
+using GrimhaldeTest::ReadFile;
 
 namespace AssetsTest {
 namespace {
-
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
 
 void CollectNodes(nlohmann::json& node, std::vector<nlohmann::json*>& nodes) {
     nodes.push_back(&node);
@@ -84,7 +80,7 @@ TEST_F(MutationTest, MutatedFilesNeverCrashTheLoader) {
                                             "prefabs/DoubleDoor.json", "config/DoorConfig.json"};
     std::vector<std::string> originals;
     for (const std::string& file : files) {
-        originals.push_back(ReadText(FixtureRoot() / file));
+        originals.push_back(ReadFile(FixtureRoot() / file));
     }
     std::mt19937 random(20240611u);
     const auto level = spdlog::get_level();

@@ -15,18 +15,16 @@
 #include "game/flow/SaveLoadSystem.h"
 #include "tests/flow/FlowScenes.h"
 #include "tests/flow/FlowTestWorld.h"
+#include "tests/support/TextFile.h"
 
 using namespace ProjectGrimhalde;
 namespace fs = std::filesystem;
 
+using GrimhaldeTest::ReadFile;
+
 namespace {
 
 const std::string kDamaged = "{\"HasProgress\":tru";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs `scenario` in a child process as the user "nobody", whom file permissions stop (they do
 // not stop root, which the tests may run as). The child's failures come back as text.

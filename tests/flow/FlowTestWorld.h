@@ -12,27 +12,9 @@
 #include "game/ads/VendraAdsSDKData.h"
 #include "game/flow/GameOptions.h"
 #include "game/flow/SaveProblemNotices.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace GrimhaldeTest {
-
-/// A fresh temporary folder, removed with the object.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "grimhalde-test-XXXXXX").string();
-        _path = ::mkdtemp(pattern.data());
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    const std::string& Path() const { return _path; }
-    std::string File(const std::string& name) const { return _path + "/" + name; }
-
-private:
-    std::string _path;
-};
 
 /// Process-wide state back to a fresh run: ads status None, a fresh local ad service, an empty
 /// main-thread queue, no quit request, the data folder, and options read from it anew.

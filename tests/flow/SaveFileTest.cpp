@@ -12,23 +12,18 @@
 #include "game/flow/JsonDataService.h"
 #include "game/flow/SavableData.h"
 #include "tests/flow/FlowTestWorld.h"
+#include "tests/support/TextFile.h"
 
 using ProjectGrimhalde::SavableData;
 using Record = JsonRecord<SavableData>;
+
+using GrimhaldeTest::ReadFile;
+using GrimhaldeTest::WriteFile;
 
 namespace {
 
 const std::string kDefaultFile =
     R"({"HasProgress":false,"ControlsTutrialCompleted":false,"ViewingSensivitySliderValue":400.0,"CurrentPlayerScene":"Mansion","IsCellarVisited":false,"IsCellarTrapdoorOpened":false,"IsPuzzleDoorOpened":false,"IsRadioInteractionCompleted":false,"IsTrapdoorKeyPickuped":false,"IsTrapdoorKeyUsed":false,"HasTrapdoorKey":false,"HasGrimhaldeRoomKey":false,"IsGrimhaldeRoomKeyPickuped":false,"IsGrimhaldeRoomKeyUsed":false,"IsGrimhaldeRoomDoorOpened":false,"IsBearAppearedOnFloor":false,"IsBearAppearedOnRadio":false,"IsBearAppearedOnBed":false,"IsBearAppearedInCellar":false,"PuzzlePiece4State":"","PuzzlePiece5State":"","PuzzlePiece6State":"","PuzzlePiece7State":"","PuzzlePiece8State":"","JewerlyBoxPositionIndex":99,"PuzzlePiece4PosIndex":99,"PuzzlePiece5PosIndex":99,"PuzzlePiece6PosIndex":99,"PuzzlePiece7PosIndex":99,"PuzzlePiece8PosIndex":99})";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 }  // namespace
 

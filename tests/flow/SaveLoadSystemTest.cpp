@@ -19,16 +19,14 @@
 #include "game/flow/SaveProblemNotices.h"
 #include "tests/flow/FlowScenes.h"
 #include "tests/flow/FlowTestWorld.h"
+#include "tests/support/TextFile.h"
 
 using namespace ProjectGrimhalde;
 namespace fs = std::filesystem;
 
-namespace {
+using GrimhaldeTest::ReadFile;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+namespace {
 
 // Runs the start-up of `world` to the main menu with the ads status already settled.
 void StartToTheMenu(Engine::World& world, InitializationStatusType adsStatus) {

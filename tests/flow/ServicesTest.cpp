@@ -27,6 +27,7 @@ class AdRecorder : public Component, public IAdsLoadListener, public IAdsShowLis
 public:
     std::vector<std::string> calls;
     int frame = 0;
+    int* heard = nullptr;  ///< counts callbacks where a test can read it after the component went
 
     void OnAdLoaded(const std::string& id) override { Note("loaded " + id); }
     void OnAdFailedToLoad(const std::string& id, AdsLoadError error, const std::string&) override {
@@ -42,7 +43,12 @@ public:
     }
 
 private:
-    void Note(const std::string& what) { calls.push_back(std::to_string(frame) + ": " + what); }
+    void Note(const std::string& what) {
+        calls.push_back(std::to_string(frame) + ": " + what);
+        if (heard != nullptr) {
+            ++*heard;
+        }
+    }
 };
 
 class LocalAds : public ::testing::Test {
@@ -135,12 +141,18 @@ TEST_F(LocalAds, EachStepCanFailOrBeRefused) {
 
 TEST_F(LocalAds, ADestroyedListenerGetsNoCallback) {
     InitializeNow();
+    int heardByTheDestroyed = 0;
+    _recorder->heard = &heardByTheDestroyed;
+    AdRecorder& survivor = _world.CreateObject("Survivor").AddComponent<AdRecorder>();
     _service.Load("U", _recorder);
+    _service.Load("U", &survivor);
     _world.Destroy(_recorder->GetGameObject());
     _world.Step(0.016f);
     Frames(0);
-    MainThreadQueue::Main().Drain();  // must not touch the destroyed recorder
-    SUCCEED();
+    MainThreadQueue::Main().Drain();
+    EXPECT_EQ(heardByTheDestroyed, 0);
+    EXPECT_EQ(survivor.calls, std::vector<std::string>{"0: loaded U"})
+        << "the load was answered, to the listener still there";
 }
 
 TEST(MainThreadQueueTest, RunsPostedWorkInOrderAtTheRightDrain) {

@@ -18,22 +18,14 @@
 #include "game/player/BrightnessSettings.h"
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/game/GameTestWorld.h"
+#include "tests/support/TextFile.h"
 
 using namespace ProjectGrimhalde;
 
+using GrimhaldeTest::ReadFile;
+using GrimhaldeTest::WriteFile;
+
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path) << text;
-}
 
 struct FileCase {
     const char* Name;

@@ -26,20 +26,16 @@
 #include "game/ui/TutorialHandCursor.h"
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/game/PlayWorld.h"
+#include "tests/support/TextFile.h"
 #include "toolkit/Events/ScriptableEvent.h"
 
 using namespace ProjectGrimhalde;
 
+using GrimhaldeTest::ReadFile;
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// The game's real scenes from start-up to the main menu, then the death scene as the catch
 /// loads it. Ads are off unless a test switches them on before Start().

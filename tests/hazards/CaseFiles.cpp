@@ -8,11 +8,6 @@ namespace Hazards {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 bool KeptSomewhere(const std::string& folder, const std::string& expected) {
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(folder, error);

@@ -15,9 +15,12 @@
 
 #include "engine/core/Clock.h"
 #include "tests/hazards/Mutations.h"
+#include "tests/support/TextFile.h"
 #include "toolkit/SaveLoad/BinaryDataReadWrite.h"
 #include "toolkit/SaveLoad/BinaryRecordFormatter.h"
 #include "toolkit/SaveLoad/JsonDataReadWrite.h"
+
+using GrimhaldeTest::WriteFile;
 
 namespace Hazards {
 namespace {
@@ -113,10 +116,6 @@ nlohmann::json HostileRecord(std::mt19937_64& random) {
         tree[keys[random() % 11]] = HostileValue(random, 0);
     }
     return tree;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 }  // namespace

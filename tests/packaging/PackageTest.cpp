@@ -9,14 +9,15 @@
 #include <set>
 #include <string>
 
-#include "tests/app/ShellRun.h"
 #include "tests/app/WalkthroughRun.h"
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/flow/LoopbackHttpServer.h"
+#include "tests/support/ShellRun.h"
 
 using GrimhaldeTest::GameOutput;
 using GrimhaldeTest::Quote;
 using GrimhaldeTest::Shell;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -2,10 +2,8 @@
 // driver forgives what a phone's may refuse (a missing precision, an implicit conversion).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -17,26 +15,17 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/GlProgram.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/support/ShellRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::string Validate(const fs::path& file, int& status) {
-    const std::string command = "glslangValidator '" + file.string() + "' 2>&1";
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return "could not run glslangValidator";
-    }
-    std::array<char, 512> chunk{};
-    while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) {
-        output += chunk.data();
-    }
-    const int raw = ::pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return output;
+    const GrimhaldeTest::GameOutput run =
+        GrimhaldeTest::Shell("glslangValidator " + GrimhaldeTest::Quote(file.string()));
+    status = run.status;
+    return run.output;
 }
 
 std::string FileStem(std::string name) {

@@ -11,10 +11,16 @@ using Testing::UiTestScene;
 class ClickCounter final : public Component {
     ENGINE_OBJECT(ClickCounter, Component)
 public:
-    void HandleClick() { ++Clicks; }
+    void HandleClick() {
+        ++Clicks;
+        if (Heard != nullptr) {
+            ++*Heard;
+        }
+    }
     void HandleOtherClick() { ++OtherClicks; }
     int Clicks = 0;
     int OtherClicks = 0;
+    int* Heard = nullptr;  ///< counts clicks where a test can read it after the component went
 };
 
 class ButtonTest : public ::testing::Test {
@@ -133,10 +139,15 @@ TEST_F(ButtonTest, HiddenButtonsDoNotClickAndClicksGoOnAtTimeScaleZero) {
 }
 
 TEST_F(ButtonTest, ADestroyedListenerIsSkipped) {
+    int heardByTheDestroyed = 0;
+    counter.Heard = &heardByTheDestroyed;
+    ClickCounter& survivor = scene.world.CreateObject("Survivor").AddComponent<ClickCounter>();
+    button.OnClick().AddListener(&survivor, &ClickCounter::HandleClick);
     scene.world.Destroy(counter.GetGameObject());
     scene.world.Step(0.02f);
-    scene.Tap({300, 300});  // must not reach the destroyed component
-    SUCCEED();
+    scene.Tap({300, 300});
+    EXPECT_EQ(heardByTheDestroyed, 0);
+    EXPECT_EQ(survivor.Clicks, 1) << "the click was made and reached the listener still there";
 }
 
 }  // namespace
