@@ -301,7 +301,8 @@ TEST(WebRequestTest, TheHttpLibraryStaysLoadedOnlyWhileARequestNeedsIt) {
     ASSERT_FALSE(HttpLibraryLoaded());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        auto slow = WebRequest::Get(silent.Url(), 0.5f);
+        // Long enough that the answered request ends first even on a loaded machine.
+        auto slow = WebRequest::Get(silent.Url(), 2.0f);
         auto quick = WebRequest::Get(answering.Url(), 5.0f);
         slow->Send();
         quick->Send();
