@@ -107,6 +107,11 @@ Measured MeasureTheCatch(bool reduceEffects, const std::string& folder) {
         const nlohmann::json dump = game.Dump(true);
         caught = dump.is_object() && dump["game"]["ghost"].is_object() &&
                  dump["game"]["ghost"]["state"] == "Caught";
+        if (dump.is_object() && dump["game"]["hud"].is_object() &&
+            dump["game"]["hud"]["pauseScreen"] == true) {
+            // Another test's window took the display's focus, which pauses play: resume.
+            game.Send("focus gained\nclick ContinueButton\n");
+        }
     }
     EXPECT_TRUE(caught) << "she never caught him";
     Measured measured;
