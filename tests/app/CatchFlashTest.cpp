@@ -103,15 +103,11 @@ Measured MeasureTheCatch(bool reduceEffects, const std::string& folder) {
               "click FlashlightButton\nteleport 0 1 5\nface 0 1.6 9\n");
     bool caught = false;
     for (int frame = 0; frame < 60 * kFramesPerSecond && !caught; ++frame) {
-        game.Send("frames 1\n");
+        // Another test's window may take the display's focus, which pauses play: play on.
+        game.Send("focus gained\nclick-if-shown ContinueButton\nframes 1\n");
         const nlohmann::json dump = game.Dump(true);
         caught = dump.is_object() && dump["game"]["ghost"].is_object() &&
                  dump["game"]["ghost"]["state"] == "Caught";
-        if (dump.is_object() && dump["game"]["hud"].is_object() &&
-            dump["game"]["hud"]["pauseScreen"] == true) {
-            // Another test's window took the display's focus, which pauses play: resume.
-            game.Send("focus gained\nclick ContinueButton\n");
-        }
     }
     EXPECT_TRUE(caught) << "she never caught him";
     Measured measured;
