@@ -175,6 +175,9 @@ TEST(ScriptableEventTest, NameComesFromTheAssetFileWhenNotAuthored) {
 }
 
 TEST(ScriptableEventTest, ANewComponentWhereADestroyedSubscriberLivedIsANewSubscriber) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer holds freed blocks back, so no address comes back";
+#endif
     Engine::World world;
     world.CreateScene("Channel");
     ScriptableEvent channel;

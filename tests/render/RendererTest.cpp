@@ -263,7 +263,8 @@ TEST_F(RendererTest, TranslucentSurfaceBlendsOverWhatIsBehind) {
     Renderer().SubmitMesh(quad, front, At({0, 0, -1}));  // submitted first, still drawn last
     Renderer().SubmitMesh(quad, back, At({0, 0, 1}));
     Renderer().EndFrame();
-    const std::uint8_t* p = Renderer().ReadPixels().PixelAt(kWidth / 2, kHeight / 2);
+    const Image frame = Renderer().ReadPixels();
+    const std::uint8_t* p = frame.PixelAt(kWidth / 2, kHeight / 2);
     // Blending happens in linear light: half of each is 0.5, encoded as 188.
     EXPECT_NEAR(p[0], ColorSpace::LinearToSrgbByte(0.5f), 3);
     EXPECT_NEAR(p[1], ColorSpace::LinearToSrgbByte(0.5f), 3);
