@@ -22,6 +22,7 @@
 #include "game/ui/PerlinNoise.h"
 #include "game/ui/PlayerMonologue.h"
 #include "game/ui/SaveProblemDisplay.h"
+#include "game/ui/SettingsScreen.h"
 #include "game/ui/StartupActivityIndicator.h"
 #include "game/ui/StaticPerlinNoise.h"
 #include "game/ui/TextBackdrop.h"
@@ -59,6 +60,7 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<GrimhaldeWarning>();
     Engine::TypeRegistry::Register<OptionsEffects>();
     Engine::TypeRegistry::Register<HandedLayout>();
+    Engine::TypeRegistry::Register<SettingsScreen>();
 }
 
 }  // namespace ProjectGrimhalde

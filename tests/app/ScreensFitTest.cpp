@@ -141,6 +141,13 @@ TEST_P(ScreensFit, EveryVisibleWidgetOfEveryScreenLiesInsideTheWindow) {
     StepFor(0.2f);
     ASSERT_EQ(ScenesSwitcher::Instance()->ActiveScene(), GameScene::MainMenu);
     ExpectFits("main menu");
+    ASSERT_TRUE(play->ui->ClickButton("SettingsButton"));
+    StepFor(0.1f);
+    ASSERT_TRUE(Find("SettingsPanel").ActiveSelf());
+    ExpectFits("settings screen");
+    ASSERT_TRUE(play->ui->ClickButton("SettingsBackButton"));
+    StepFor(0.1f);
+    ASSERT_FALSE(Find("SettingsPanel").ActiveSelf());
 
     // A first run: the HUD with the controls hints, the use button up, the longest line of the
     // monologue and a full inventory.
@@ -165,6 +172,11 @@ TEST_P(ScreensFit, EveryVisibleWidgetOfEveryScreenLiesInsideTheWindow) {
     StepFor(0.1f);
     ASSERT_TRUE(Find("PauseScreen").ActiveSelf());
     ExpectFits("pause screen");
+    ASSERT_TRUE(play->ui->ClickButton("SettingsButton"));
+    StepFor(0.1f);
+    ExpectFits("settings screen over the pause screen");
+    ASSERT_TRUE(play->ui->ClickButton("SettingsBackButton"));
+    StepFor(0.1f);
     ASSERT_TRUE(play->ui->ClickButton("ContinueButton"));
     StepFor(0.1f);
 

@@ -1,0 +1,411 @@
+#include "game/ui/SettingsScreen.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/FieldCodecs.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ImageWidget.h"
+#include "engine/ui/LayoutFrame.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+#include "game/flow/GameOptions.h"
+#include "game/flow/SaveLoadSystem.h"
+
+namespace ProjectGrimhalde {
+
+namespace {
+
+// The layout, in canvas units of a canvas at least 1280 by 960 (as the other screens'): two
+// columns of rows about the middle, the title above and Back below.
+constexpr int kSortOrder = 20;  // over the pause screen
+constexpr float kColumnWidth = 600.0f;
+constexpr float kColumnGap = 30.0f;
+// Seven rows a column, with room for one more each (captions, a controls row).
+constexpr int kRowsPerColumn = 8;
+constexpr float kRowPitch = 86.0f;
+constexpr float kRowHeight = 78.0f;
+constexpr float kColumnsTop = 350.0f;
+constexpr float kTitleWidth = 300.0f;
+constexpr float kControlWidth = 290.0f;
+constexpr float kFontSize = 34.0f;
+
+constexpr Engine::Color kText{0.93f, 0.91f, 0.86f, 1.0f};
+constexpr Engine::Color kButton{0.12f, 0.07f, 0.06f, 0.92f};
+constexpr Engine::Color kButtonText{0.88f, 0.84f, 0.78f, 1.0f};
+constexpr Engine::Color kTrack{0.92f, 0.9f, 0.85f, 0.25f};
+constexpr Engine::Color kFill{0.78f, 0.55f, 0.38f, 0.9f};
+constexpr Engine::Color kHandle{0.92f, 0.9f, 0.85f, 0.95f};
+
+const char* const kTextSizeNames[PlayerOptions::TextSizeSteps] = {"Normal", "Large", "Largest"};
+
+Engine::GameObject& AddWidget(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = parent.GetWorld().CreateObject(name, &parent.GetTransform());
+    object.SetLayer(Engine::Layers::UI);
+    object.AddComponent<Engine::LayoutFrame>();
+    return object;
+}
+
+Engine::TextLabel& AddText(Engine::GameObject& object, const std::string& text, float size,
+                           const Engine::Color& colour, Engine::TextHorizontalAlign align) {
+    auto& label = object.AddComponent<Engine::TextLabel>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetColor(colour);
+    label.SetAlignment(align, Engine::TextVerticalAlign::Middle);
+    return label;
+}
+
+bool MouseLookOf(const PlayerOptions& options) {
+    if (options.MouseLook) {
+        return *options.MouseLook;
+    }
+    // Not chosen yet: as the mouse-look itself decides, by the machine.
+    const Engine::InputSystem* input = Engine::Input::System();
+    return input != nullptr && input->HasMouse() && !input->HasTouchScreen();
+}
+
+}  // namespace
+
+void SettingsScreen::Reflect(Engine::TypeBuilder<SettingsScreen>& type) {
+    type.Field("_openButton", &SettingsScreen::_openButton)
+        .Field("_shownWith", &SettingsScreen::_shownWith)
+        .Field("_sensitivitySlider", &SettingsScreen::_sensitivitySlider)
+        .Field("_clickSound", &SettingsScreen::_clickSound)
+        .Method("Open", &SettingsScreen::Open)
+        .Method("Close", &SettingsScreen::Close);
+}
+
+void SettingsScreen::Setup(Engine::Button* openButton, Engine::Slider* sensitivitySlider) {
+    _openButton = openButton;
+    _sensitivitySlider = sensitivitySlider;
+}
+
+void SettingsScreen::Awake() {
+    Build();
+    if (Engine::Button* open = _openButton.Get()) {
+        open->OnClick().AddListener(this, &SettingsScreen::Open);
+    }
+}
+
+void SettingsScreen::OnDestroy() {
+    SaveNow();
+}
+
+bool SettingsScreen::IsOpen() const {
+    const Engine::GameObject* panel = _panel.Get();
+    return panel != nullptr && panel->ActiveSelf();
+}
+
+void SettingsScreen::Open() {
+    if (Engine::GameObject* panel = _panel.Get()) {
+        Refresh();
+        panel->SetActive(true);
+    }
+}
+
+void SettingsScreen::Close() {
+    PlayClick();
+    SaveNow();
+    if (Engine::GameObject* panel = _panel.Get()) {
+        panel->SetActive(false);
+    }
+}
+
+void SettingsScreen::Update() {
+    // The menu's button goes with the menu's others (the entrance hides them).
+    if (Engine::Button* open = _openButton.Get(); open != nullptr && _shownWith.Get() != nullptr) {
+        const bool shown = _shownWith->ActiveSelf() && !IsOpen();
+        if (open->GetGameObject().ActiveSelf() != shown) {
+            open->GetGameObject().SetActive(shown);
+        }
+    }
+    if (!IsOpen()) {
+        return;
+    }
+    if (GameOptions::Revision() != _shownRevision) {
+        Refresh();  // changed elsewhere: the window's F11, a script's `option`
+    }
+    if ((_optionsDirty || _progressDirty) && ++_framesSinceChange >= SaveAfterFrames) {
+        SaveNow();
+    }
+}
+
+void SettingsScreen::SaveNow() {
+    if (_optionsDirty) {
+        GameOptions::Save();
+        _optionsDirty = false;
+    }
+    if (_progressDirty) {
+        if (SaveLoadSystem* saves = SaveLoadSystem::Instance()) {
+            saves->Save();
+        }
+        _progressDirty = false;
+    }
+}
+
+void SettingsScreen::PlayClick() const {
+    if (Engine::AudioSource* click = _clickSound.Get()) {
+        click->Play();
+    }
+}
+
+void SettingsScreen::ChangeOptions(const std::function<void(PlayerOptions&)>& change, bool save) {
+    if (_refreshing) {
+        return;  // showing a value is no change
+    }
+    PlayerOptions options = GameOptions::Current();
+    change(options);
+    GameOptions::Change(options, save);
+    _shownRevision = GameOptions::Revision();
+    if (!save) {
+        _optionsDirty = true;
+        _framesSinceChange = 0;
+    }
+}
+
+void SettingsScreen::Refresh() {
+    _refreshing = true;
+    for (const Row& row : _rows) {
+        row.Refresh();
+    }
+    _refreshing = false;
+    _shownRevision = GameOptions::Revision();
+}
+
+void SettingsScreen::Build() {
+    Engine::GameObject& panel = GetWorld().CreateObject(PanelName, &GetTransform());
+    panel.SetLayer(Engine::Layers::UI);
+    auto& canvas = panel.AddComponent<Engine::Canvas>();
+    canvas.SetReferenceResolution({1920.0f, 1080.0f});
+    canvas.SetMatchWidthOrHeight(0.5f);
+    canvas.SetMinimumSize({1280.0f, 960.0f});
+    canvas.SetSortOrder(kSortOrder);
+    panel.AddComponent<Engine::LayoutFrame>();
+
+    // The backdrop is a button too, so a finger between the rows does not reach the screen below.
+    Engine::GameObject& backdrop = AddWidget(panel, "SettingsBackdrop");
+    backdrop.GetComponent<Engine::LayoutFrame>()->Stretch();
+    backdrop.AddComponent<Engine::ImageWidget>().SetColor({0.02f, 0.015f, 0.02f, 1.0f});
+    backdrop.AddComponent<Engine::Button>();
+
+    Engine::GameObject& title = AddWidget(panel, "SettingsTitle");
+    title.GetComponent<Engine::LayoutFrame>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 420.0f},
+                                                     {1000.0f, 100.0f});
+    AddText(title, "Settings", 76.0f, {0.85f, 0.78f, 0.7f, 1.0f},
+            Engine::TextHorizontalAlign::Centre);
+
+    for (int column = 0; column < Columns; ++column) {
+        Engine::GameObject& frame = AddWidget(panel, fmt::format("SettingsColumn{}", column + 1));
+        const float x = (column == 0 ? -1.0f : 1.0f) * (kColumnWidth + kColumnGap) * 0.5f;
+        frame.GetComponent<Engine::LayoutFrame>()->Place(
+            {0.5f, 0.5f}, {0.5f, 1.0f}, {x, kColumnsTop}, {kColumnWidth, kRowsPerColumn * kRowPitch});
+        _columns.push_back(&frame);
+        _rowsInColumn.push_back(0);
+    }
+    _panel = &panel;
+
+    // Sound and looking.
+    AddOptionSlider(0, "MasterVolume", "Volume", &PlayerOptions::MasterVolume, 0.0f, 1.0f);
+    AddOptionSlider(0, "AmbienceVolume", "Ambience", &PlayerOptions::AmbienceVolume, 0.0f, 1.0f);
+    AddOptionSlider(0, "EffectsVolume", "Effects", &PlayerOptions::EffectsVolume, 0.0f, 1.0f);
+    AddOptionSlider(0, "VoiceVolume", "Her voice", &PlayerOptions::VoiceVolume, 0.0f, 1.0f);
+    const Engine::Slider* pauseSlider = _sensitivitySlider.Get();
+    AddSlider(
+        0, "LookSensitivity", "Look sensitivity", pauseSlider ? pauseSlider->MinValue() : 100.0f,
+        pauseSlider ? pauseSlider->MaxValue() : 1000.0f, true,
+        [this] {
+            if (const Engine::Slider* slider = _sensitivitySlider.Get()) {
+                return slider->Value();
+            }
+            SaveLoadSystem* saves = SaveLoadSystem::Instance();
+            return saves != nullptr && saves->HasRecord()
+                       ? saves->SavableData().ViewingSensivitySliderValue
+                       : 400.0f;
+        },
+        [this](float value) {
+            if (Engine::Slider* slider = _sensitivitySlider.Get()) {
+                slider->SetValue(value);  // the pause screen's slider saves as it always does
+                return;
+            }
+            if (SaveLoadSystem* saves = SaveLoadSystem::Instance(); saves && saves->HasRecord()) {
+                saves->SavableData().ViewingSensivitySliderValue = value;
+                _progressDirty = true;
+                _framesSinceChange = 0;
+            }
+        });
+    AddSwitch(
+        0, "InvertLook", "Invert look", [](const PlayerOptions& o) { return o.InvertLook; },
+        [](PlayerOptions& o, bool on) { o.InvertLook = on; });
+    AddSwitch(0, "MouseLook", "Mouse look", MouseLookOf,
+              [](PlayerOptions& o, bool on) { o.MouseLook = on; });
+
+    // Picture and play.
+    AddOptionSlider(1, "Brightness", "Brightness", &PlayerOptions::Brightness,
+                    PlayerOptions::MinBrightness, PlayerOptions::MaxBrightness);
+    AddOptionSlider(1, "FieldOfView", "Field of view", &PlayerOptions::FieldOfView,
+                    PlayerOptions::MinFieldOfView, PlayerOptions::MaxFieldOfView);
+    AddStep(1, "TextSize", "Text size");
+    AddSwitch(
+        1, "ReduceEffects", "Reduce effects",
+        [](const PlayerOptions& o) { return o.ReduceEffects; },
+        [](PlayerOptions& o, bool on) { o.ReduceEffects = on; });
+    AddSwitch(
+        1, "BatterySaver", "Battery saver", [](const PlayerOptions& o) { return o.BatterySaver; },
+        [](PlayerOptions& o, bool on) { o.BatterySaver = on; });
+    AddSwitch(
+        1, "LeftHanded", "Left-handed", [](const PlayerOptions& o) { return o.LeftHanded; },
+        [](PlayerOptions& o, bool on) { o.LeftHanded = on; });
+    AddSwitch(
+        1, "StoryMode", "Story mode", [](const PlayerOptions& o) { return o.StoryMode; },
+        [](PlayerOptions& o, bool on) { o.StoryMode = on; });
+
+    Engine::GameObject& back = AddWidget(panel, BackButtonName);
+    back.GetComponent<Engine::LayoutFrame>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -395.0f},
+                                                    {420.0f, 110.0f});
+    back.AddComponent<Engine::ImageWidget>().SetColor(kButton);
+    auto& backButton = back.AddComponent<Engine::Button>();
+    Engine::GameObject& backLabel = AddWidget(back, "SettingsBackButtonLabel");
+    backLabel.GetComponent<Engine::LayoutFrame>()->Stretch();
+    AddText(backLabel, "Back", 44.0f, kButtonText, Engine::TextHorizontalAlign::Centre);
+    backButton.OnClick().AddListener(this, &SettingsScreen::Close);
+    _backButton = &backButton;
+    _controls.push_back(&backButton);
+
+    Refresh();
+    panel.SetActive(false);
+}
+
+Engine::GameObject& SettingsScreen::AddRowObject(int column, const std::string& name,
+                                                 const std::string& title) {
+    Engine::GameObject& row = AddWidget(*_columns.at(column), "Settings" + name + "Row");
+    const int index = _rowsInColumn.at(column)++;
+    row.GetComponent<Engine::LayoutFrame>()->Place({0.5f, 1.0f}, {0.5f, 1.0f},
+                                                   {0.0f, -kRowPitch * static_cast<float>(index)},
+                                                   {kColumnWidth, kRowHeight});
+    Engine::GameObject& label = AddWidget(row, "Settings" + name + "Title");
+    label.GetComponent<Engine::LayoutFrame>()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f},
+                                                     {kTitleWidth, kRowHeight});
+    AddText(label, title, kFontSize, kText, Engine::TextHorizontalAlign::Left);
+    return row;
+}
+
+Engine::Button& SettingsScreen::AddButton(Engine::GameObject& parent, const std::string& name,
+                                          const std::string& text, Engine::TextLabel*& label) {
+    Engine::GameObject& object = AddWidget(parent, name);
+    object.GetComponent<Engine::LayoutFrame>()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f},
+                                                      {kControlWidth, kRowHeight - 8.0f});
+    object.AddComponent<Engine::ImageWidget>().SetColor(kButton);
+    auto& button = object.AddComponent<Engine::Button>();
+    Engine::GameObject& caption = AddWidget(object, name + "Label");
+    caption.GetComponent<Engine::LayoutFrame>()->Stretch();
+    label = &AddText(caption, text, kFontSize, kButtonText, Engine::TextHorizontalAlign::Centre);
+    // Back stays the last control: rows added later go before it.
+    auto at = _backButton != nullptr ? _controls.end() - 1 : _controls.end();
+    _controls.insert(at, &button);
+    return button;
+}
+
+void SettingsScreen::AddSwitch(int column, const std::string& name, const std::string& title,
+                               std::function<bool(const PlayerOptions&)> get,
+                               std::function<void(PlayerOptions&, bool)> set) {
+    Engine::GameObject& row = AddRowObject(column, name, title);
+    Engine::TextLabel* label = nullptr;
+    Engine::Button& button = AddButton(row, "Settings" + name + "Switch", "", label);
+    button.OnClick().AddCallable(
+        this,
+        [this, get, set] {
+            PlayClick();
+            const bool on = !get(GameOptions::Current());
+            ChangeOptions([&](PlayerOptions& options) { set(options, on); }, true);
+            Refresh();
+        },
+        Id());
+    _rows.push_back(
+        {&row, [label, get] { label->SetText(get(GameOptions::Current()) ? "On" : "Off"); }});
+    if (IsOpen()) {
+        Refresh();
+    }
+}
+
+void SettingsScreen::AddStep(int column, const std::string& name, const std::string& title) {
+    Engine::GameObject& row = AddRowObject(column, name, title);
+    Engine::TextLabel* label = nullptr;
+    Engine::Button& button = AddButton(row, "Settings" + name + "Step", "", label);
+    button.OnClick().AddCallable(
+        this,
+        [this] {
+            PlayClick();
+            ChangeOptions(
+                [](PlayerOptions& options) {
+                    options.TextSize = (options.TextSize + 1) % PlayerOptions::TextSizeSteps;
+                },
+                true);
+            Refresh();
+        },
+        Id());
+    _rows.push_back(
+        {&row, [label] { label->SetText(kTextSizeNames[GameOptions::Current().TextSize]); }});
+}
+
+void SettingsScreen::AddOptionSlider(int column, const std::string& name, const std::string& title,
+                                     float PlayerOptions::*value, float min, float max) {
+    AddSlider(
+        column, name, title, min, max, false, [value] { return GameOptions::Current().*value; },
+        [this, value](float chosen) {
+            ChangeOptions([&](PlayerOptions& options) { options.*value = chosen; }, false);
+        });
+}
+
+void SettingsScreen::AddSlider(int column, const std::string& name, const std::string& title,
+                               float min, float max, bool whole, std::function<float()> get,
+                               std::function<void(float)> set) {
+    Engine::GameObject& row = AddRowObject(column, name, title);
+    const std::string prefix = "Settings" + name;
+    Engine::GameObject& object = AddWidget(row, prefix + "Slider");
+    object.GetComponent<Engine::LayoutFrame>()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f},
+                                                      {kControlWidth, kRowHeight - 8.0f});
+    Engine::GameObject& track = AddWidget(object, prefix + "Track");
+    track.GetComponent<Engine::LayoutFrame>()->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+    track.GetComponent<Engine::LayoutFrame>()->SetSizeDelta({-40.0f, 12.0f});
+    track.AddComponent<Engine::ImageWidget>().SetColor(kTrack);
+    Engine::GameObject& fill = AddWidget(track, prefix + "Fill");
+    auto* fillFrame = fill.GetComponent<Engine::LayoutFrame>();
+    fillFrame->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    fillFrame->SetSizeDelta({0.0f, 0.0f});
+    fill.AddComponent<Engine::ImageWidget>().SetColor(kFill);
+    Engine::GameObject& handle = AddWidget(track, prefix + "Handle");
+    auto* handleFrame = handle.GetComponent<Engine::LayoutFrame>();
+    handleFrame->SetSizeDelta({44.0f, 44.0f});
+    auto& disc = handle.AddComponent<Engine::ImageWidget>();
+    disc.SetSpriteName("Disc");
+    disc.SetColor(kHandle);
+
+    auto& slider = object.AddComponent<Engine::Slider>();
+    slider.SetFillFrame(fillFrame);
+    slider.SetHandleFrame(handleFrame);
+    slider.SetRange(min, max);
+    slider.SetWholeNumbers(whole);
+    slider.SetValueWithoutNotify(get());
+    slider.OnValueChanged().AddCallable(
+        this,
+        [this, set](float value) {
+            if (!_refreshing) {
+                set(value);
+            }
+        },
+        Id());
+    auto at = _backButton != nullptr ? _controls.end() - 1 : _controls.end();
+    _controls.insert(at, &slider);
+    Engine::Slider* shown = &slider;
+    _rows.push_back({&row, [shown, get] { shown->SetValueWithoutNotify(get()); }});
+}
+
+}  // namespace ProjectGrimhalde

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/flow/PlayerOptions.h"
+
+namespace Engine {
+class AudioSource;
+class Button;
+class GameObject;
+class Selectable;
+class Slider;
+class TextLabel;
+}  // namespace Engine
+
+namespace ProjectGrimhalde {
+
+/// The settings screen of the main menu and the pause screen: a panel over everything else, in
+/// two columns of rows (sound and looking; picture and play), each a title and a control made
+/// of the engine's widgets (a slider, or a button that switches or steps its option), and a
+/// Back button. It is built when the component awakes, on a canvas of its own that is shown by
+/// `_openButton` and hidden by Back.
+///
+/// Every row changes the options in effect at once; switches and steps write the options file
+/// at once, sliders once a drag has rested for SaveAfterFrames frames, and again when the
+/// screen closes. The look sensitivity row works the progress's `ViewingSensivitySliderValue`
+/// (it is no option): in a play scene through `_sensitivitySlider`, the pause screen's own
+/// slider, so the pause screen's saving rule holds; in the menu it writes the save itself.
+///
+/// Its objects are named `Settings<Option>Row`, with the control `Settings<Option>Slider`,
+/// `...Switch` or `...Step` (e.g. SettingsStoryModeSwitch, SettingsTextSizeStep,
+/// SettingsLookSensitivitySlider), so scripts and tests can reach them.
+///
+/// Controls() lists the rows' controls in reading order, the Back button last, for moving a
+/// focus over them; AddSwitch adds one more switch row.
+class SettingsScreen final : public Engine::Component {
+    ENGINE_OBJECT(SettingsScreen, Engine::Component)
+public:
+    static void Reflect(Engine::TypeBuilder<SettingsScreen>& type);
+
+    static constexpr const char* PanelName = "SettingsPanel";
+    static constexpr const char* BackButtonName = "SettingsBackButton";
+    static constexpr int SaveAfterFrames = 20;
+    static constexpr int Columns = 2;
+
+    bool IsOpen() const;
+    void Open();
+    void Close();
+
+    /// A switch row at the end of `column`: its button (`Settings<name>Switch`) reads "On" or
+    /// "Off" from `get`, and a click sets the option through `set` and writes the options file.
+    void AddSwitch(int column, const std::string& name, const std::string& title,
+                   std::function<bool(const PlayerOptions&)> get,
+                   std::function<void(PlayerOptions&, bool)> set);
+    /// The controls a focus may rest on, in reading order.
+    const std::vector<Engine::Selectable*>& Controls() const { return _controls; }
+
+    /// Scene wiring for tests and tools; call before the component awakes.
+    void Setup(Engine::Button* openButton, Engine::Slider* sensitivitySlider);
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    struct Row {
+        Engine::GameObject* Object = nullptr;
+        std::function<void()> Refresh;  // shows the current value
+    };
+
+    void Build();
+    Engine::GameObject& AddRowObject(int column, const std::string& name, const std::string& title);
+    void AddSlider(int column, const std::string& name, const std::string& title, float min,
+                   float max, bool whole, std::function<float()> get,
+                   std::function<void(float)> set);
+    void AddOptionSlider(int column, const std::string& name, const std::string& title,
+                         float PlayerOptions::*value, float min, float max);
+    void AddStep(int column, const std::string& name, const std::string& title);
+    Engine::Button& AddButton(Engine::GameObject& parent, const std::string& name,
+                              const std::string& text, Engine::TextLabel*& label);
+    void Refresh();
+    void ChangeOptions(const std::function<void(PlayerOptions&)>& change, bool save);
+    void SaveNow();
+    void PlayClick() const;
+
+    Engine::Handle<Engine::Button> _openButton;
+    Engine::Handle<Engine::GameObject> _shownWith;
+    Engine::Handle<Engine::Slider> _sensitivitySlider;
+    Engine::Handle<Engine::AudioSource> _clickSound;
+
+    Engine::Handle<Engine::GameObject> _panel;
+    std::vector<Engine::GameObject*> _columns;
+    std::vector<int> _rowsInColumn;
+    std::vector<Row> _rows;
+    std::vector<Engine::Selectable*> _controls;
+    Engine::Selectable* _backButton = nullptr;
+    std::uint64_t _shownRevision = 0;
+    bool _optionsDirty = false;
+    bool _progressDirty = false;
+    int _framesSinceChange = 0;
+    bool _refreshing = false;
+};
+
+}  // namespace ProjectGrimhalde
