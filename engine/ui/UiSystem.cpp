@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -235,13 +236,23 @@ void UiSystem::OnInput() {
 
 std::vector<UiNavigation::Candidate> UiSystem::NavigationCandidates() {
     std::vector<UiNavigation::Candidate> candidates;
+    // A screen over another (a settings panel over the pause screen) takes the focus alone: only
+    // the widgets of the highest canvas that has any the focus could rest on count.
+    int top = std::numeric_limits<int>::min();
     for (const Node& node : CollectNodes(ScreenSize())) {
         for (Selectable* selectable : node.object->GetComponents<Selectable>()) {
             if (selectable->Enabled()) {
                 candidates.push_back({selectable, node.canvas});
+                if (node.canvas != nullptr && selectable->Navigable() &&
+                    selectable->AcceptsPointer() && selectable->Interactable()) {
+                    top = std::max(top, node.canvas->SortOrder());
+                }
             }
         }
     }
+    std::erase_if(candidates, [top](const UiNavigation::Candidate& candidate) {
+        return candidate.CanvasOf != nullptr && candidate.CanvasOf->SortOrder() < top;
+    });
     return candidates;
 }
 

@@ -194,7 +194,7 @@ void SettingsScreen::Build() {
     Engine::GameObject& backdrop = AddWidget(panel, "SettingsBackdrop");
     backdrop.GetComponent<Engine::LayoutFrame>()->Stretch();
     backdrop.AddComponent<Engine::ImageWidget>().SetColor({0.02f, 0.015f, 0.02f, 1.0f});
-    backdrop.AddComponent<Engine::Button>();
+    backdrop.AddComponent<Engine::Button>().SetNavigable(false);
 
     Engine::GameObject& title = AddWidget(panel, "SettingsTitle");
     title.GetComponent<Engine::LayoutFrame>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 420.0f},
@@ -206,7 +206,8 @@ void SettingsScreen::Build() {
         Engine::GameObject& frame = AddWidget(panel, fmt::format("SettingsColumn{}", column + 1));
         const float x = (column == 0 ? -1.0f : 1.0f) * (kColumnWidth + kColumnGap) * 0.5f;
         frame.GetComponent<Engine::LayoutFrame>()->Place(
-            {0.5f, 0.5f}, {0.5f, 1.0f}, {x, kColumnsTop}, {kColumnWidth, kRowsPerColumn * kRowPitch});
+            {0.5f, 0.5f}, {0.5f, 1.0f}, {x, kColumnsTop},
+            {kColumnWidth, kRowsPerColumn * kRowPitch});
         _columns.push_back(&frame);
         _rowsInColumn.push_back(0);
     }
@@ -272,6 +273,7 @@ void SettingsScreen::Build() {
                                                     {420.0f, 110.0f});
     back.AddComponent<Engine::ImageWidget>().SetColor(kButton);
     auto& backButton = back.AddComponent<Engine::Button>();
+    backButton.SetBacksOut(true);  // Esc, Back and a pad's B close the screen
     Engine::GameObject& backLabel = AddWidget(back, "SettingsBackButtonLabel");
     backLabel.GetComponent<Engine::LayoutFrame>()->Stretch();
     AddText(backLabel, "Back", 44.0f, kButtonText, Engine::TextHorizontalAlign::Centre);

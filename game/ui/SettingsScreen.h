@@ -36,8 +36,9 @@ namespace ProjectGrimhalde {
 /// `...Switch` or `...Step` (e.g. SettingsStoryModeSwitch, SettingsTextSizeStep,
 /// SettingsLookSensitivitySlider), so scripts and tests can reach them.
 ///
-/// Controls() lists the rows' controls in reading order, the Back button last, for moving a
-/// focus over them; AddSwitch adds one more switch row.
+/// Controls() lists the rows' controls column by column, the Back button last; keys and a pad
+/// move the engine's focus over them (the backdrop takes no focus, Back is the screen's way
+/// out). AddSwitch adds one more switch row (each column has room for one more).
 class SettingsScreen final : public Engine::Component {
     ENGINE_OBJECT(SettingsScreen, Engine::Component)
 public:
@@ -57,7 +58,7 @@ public:
     void AddSwitch(int column, const std::string& name, const std::string& title,
                    std::function<bool(const PlayerOptions&)> get,
                    std::function<void(PlayerOptions&, bool)> set);
-    /// The controls a focus may rest on, in reading order.
+    /// The controls a focus may rest on, column by column, Back last.
     const std::vector<Engine::Selectable*>& Controls() const { return _controls; }
 
     /// Scene wiring for tests and tools; call before the component awakes.

@@ -17,22 +17,25 @@ Json Focus(const Json& dump) {
     return dump["game"]["focus"];
 }
 
-// The menu by keys into the mansion; the pause screen by pad, its slider moved by the d-pad,
+// The menu by keys into the mansion; the pause screen by pad (past Mouse look and Settings
+// side by side), its slider moved by the d-pad,
 // back out by B; then the pause screen's "Main menu" by pad, and the menu's new-game question
 // left again by Esc.
 TEST(MenuNavigationRun, MainMenuByKeysPauseScreenByPadNewGameQuestionLeftByEscape) {
     GameFolder run;
-    ASSERT_EQ(run.Play("wait 0.5\ndump menu.json\nkey press down\nframes 2\ndump shown.json\n"
-                       "key press tab\nframes 2\ndump quit.json\nkey press up\nframes 2\n"
-                       "key press return\nwait 4\ndump play.json\nwait 3\n"
-                       "pad press start\nframes 2\ndump paused.json\n"
-                       "pad stick 0 1\nframes 2\npad stick 0 0\nframes 2\ndump stick.json\n"
-                       "pad press down\nframes 2\npad press down\nframes 2\ndump slider.json\n"
-                       "pad press right\nframes 2\ndump slid.json\npad press b\nframes 2\n"
-                       "dump resumed.json\npad press start\nframes 2\npad press down\nframes 2\n"
-                       "pad press a\nwait 1\ndump back.json\nkey press space\nframes 2\n"
-                       "dump ask.json\nkey press escape\nframes 2\ndump left.json\nquit\n"),
-              0)
+    ASSERT_EQ(
+        run.Play("wait 0.5\ndump menu.json\nkey press down\nframes 2\ndump shown.json\n"
+                 "key press tab\nframes 2\ndump quit.json\nkey press up\nframes 2\n"
+                 "key press return\nwait 4\ndump play.json\nwait 3\n"
+                 "pad press start\nframes 2\ndump paused.json\n"
+                 "pad stick 0 1\nframes 2\npad stick 0 0\nframes 2\ndump stick.json\n"
+                 "pad press down\nframes 2\npad press down\nframes 2\npad press down\nframes 2\n"
+                 "dump slider.json\n"
+                 "pad press right\nframes 2\ndump slid.json\npad press b\nframes 2\n"
+                 "dump resumed.json\npad press start\nframes 2\npad press down\nframes 2\n"
+                 "pad press a\nwait 1\ndump back.json\nkey press space\nframes 2\n"
+                 "dump ask.json\nkey press escape\nframes 2\ndump left.json\nquit\n"),
+        0)
         << run.Output();
     EXPECT_EQ(Focus(run.Dump("menu")), nullptr) << "no focus frame before a key";
     EXPECT_EQ(Focus(run.Dump("shown")), "PlayButton") << "the first key shows the focus only";
@@ -66,6 +69,35 @@ TEST(MenuNavigationRun, MainMenuByKeysPauseScreenByPadNewGameQuestionLeftByEscap
     EXPECT_EQ(left["game"]["newGameDialog"], false) << "Esc answers no";
     EXPECT_EQ(left["save"]["HasProgress"], true);
     EXPECT_EQ(Focus(left), "NewGameButton");
+}
+
+// The settings screen over the pause screen takes the focus alone: the pad walks its rows, a
+// switch by A, and B closes it back onto the pause screen, still paused.
+TEST(MenuNavigationRun, SettingsOverThePauseScreenByPad) {
+    // Reading order runs across both columns: Volume, Brightness, Ambience, Field of view, ...;
+    // Invert look is the eleventh.
+    std::string walk;
+    for (int i = 0; i < 10; ++i) {
+        walk += "pad press down\nframes 2\n";
+    }
+    GameFolder run;
+    ASSERT_EQ(run.Play("wait 0.5\nclick PlayButton\nwait 4\npad press start\nframes 2\n"
+                       "click SettingsButton\nframes 2\npad press down\nframes 2\n"
+                       "dump first.json\npad press down\nframes 2\ndump second.json\n" +
+                       walk.substr(std::string("pad press down\nframes 2\n").size()) +
+                       "dump switch.json\npad press a\nframes 2\ndump pressed.json\n"
+                       "pad press b\nframes 2\ndump closed.json\nquit\n"),
+              0)
+        << run.Output();
+    EXPECT_EQ(Focus(run.Dump("first")), "SettingsMasterVolumeSlider")
+        << "the panel's first row, not the pause screen beneath";
+    EXPECT_EQ(Focus(run.Dump("second")), "SettingsBrightnessSlider");
+    EXPECT_EQ(Focus(run.Dump("switch")), "SettingsInvertLookSwitch");
+    EXPECT_EQ(run.Dump("pressed")["game"]["options"]["InvertLook"], true);
+    const Json closed = run.Dump("closed");
+    EXPECT_EQ(closed["timeScale"], 0.0) << "B closed the settings only";
+    EXPECT_EQ(closed["game"]["hud"]["pauseScreen"], true);
+    EXPECT_EQ(Focus(closed), "ContinueButton");
 }
 
 // Caught: the death screen's buttons by pad, the d-pad onto giving up and A on it.
