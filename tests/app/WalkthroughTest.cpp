@@ -4,6 +4,7 @@
 // must hold exactly what that step writes, and nothing else must have changed in it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -431,20 +432,35 @@ void ExpectRestoredOnRestart(GameFolder& run, const std::string& tag, const Json
     }
 }
 
-TEST(Walkthrough, QuitAfterAnyStepTheNextStartRestoresExactlyThatStep) {
+/// The steps a player can quit after: those that end in the mansion or the cellar.
+std::vector<std::string> QuitSteps() {
+    std::vector<std::string> dumps;
     for (const Step& step : Steps()) {
-        if (step.scene != "Mansion" && step.scene != "Cellar") {
-            continue;
+        if (step.scene == "Mansion" || step.scene == "Cellar") {
+            dumps.push_back(step.dump);
         }
-        SCOPED_TRACE(step.dump);
-        GameFolder run;
-        ASSERT_EQ(run.Play(WalkthroughScript(step.dump)), 0) << run.Output();
-        const Json was = run.Dump(step.dump);
-        EXPECT_EQ(GrimhaldeTest::ReadJson(run.SaveFile()), was["save"])
-            << "quitting saved the record as it was";
-        ExpectRestoredOnRestart(run, "restart", &was);
     }
+    return dumps;
 }
+
+class WalkthroughQuit : public testing::TestWithParam<std::string> {};
+
+TEST_P(WalkthroughQuit, TheNextStartRestoresExactlyThatStep) {
+    const std::string& dump = GetParam();
+    GameFolder run;
+    ASSERT_EQ(run.Play(WalkthroughScript(dump)), 0) << run.Output();
+    const Json was = run.Dump(dump);
+    EXPECT_EQ(GrimhaldeTest::ReadJson(run.SaveFile()), was["save"])
+        << "quitting saved the record as it was";
+    ExpectRestoredOnRestart(run, "restart", &was);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterEachStep, WalkthroughQuit, testing::ValuesIn(QuitSteps()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = "Step" + info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 /// The fields a walkthrough only ever moves forward, and how far each has come.
 int Progress(const Json& record, const std::string& field) {
@@ -476,47 +492,63 @@ const char* const kForwardFields[] = {"HasProgress",
                                       "PuzzlePiece7State",
                                       "PuzzlePiece8State"};
 
-TEST(Walkthrough, KilledAtAnyMomentTheGameStartsAgainWithACompleteSaveAndNoSavedStepLost) {
-    // How long a whole walkthrough takes here, so that the kills fall all over it.
+/// Where in a whole walkthrough each kill falls, as a share of its length: spread over all of
+/// it, the same on every run of the test.
+std::vector<double> KillMoments() {
+    std::mt19937 random(20261223);
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    std::vector<double> moments(12);
+    for (double& moment : moments) {
+        moment = share(random);
+    }
+    return moments;
+}
+
+class WalkthroughKilledAnywhere : public testing::TestWithParam<double> {};
+
+TEST_P(WalkthroughKilledAnywhere, TheGameStartsAgainWithACompleteSaveAndNoSavedStepLost) {
+    // How long a whole walkthrough takes here, so that the kill falls where the share says.
     GameFolder timing;
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(timing.Play(WalkthroughScript()), 0) << timing.Output();
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start);
-
-    std::mt19937 random(20261223);  // the same moments on every run of the test
-    std::uniform_int_distribution<long long> moment(0, whole.count());
-    for (int kill = 0; kill < 12; ++kill) {
-        const std::chrono::microseconds delay(moment(random));
-        SCOPED_TRACE(fmt::format("kill {} after {} ms", kill, delay.count() / 1000));
-        GameFolder run;
-        run.PlayAndKill(WalkthroughScript(), delay);
-        // The last step that had ended when the game died, and what the file held then.
-        const Step* reached = nullptr;
-        for (const Step& step : Steps()) {
-            if (run.HasDump(step.dump)) {
-                reached = &step;
-            }
+    const std::chrono::microseconds delay(
+        static_cast<long long>(GetParam() * static_cast<double>(whole.count())));
+    SCOPED_TRACE(fmt::format("killed after {} ms", delay.count() / 1000));
+    GameFolder run;
+    run.PlayAndKill(WalkthroughScript(), delay);
+    // The last step that had ended when the game died, and what the file held then.
+    const Step* reached = nullptr;
+    for (const Step& step : Steps()) {
+        if (run.HasDump(step.dump)) {
+            reached = &step;
         }
-        const bool fileThere = std::filesystem::exists(run.SaveFile());
-        if (fileThere) {
-            const Json file = GrimhaldeTest::ReadJson(run.SaveFile());
-            ASSERT_TRUE(file.is_object()) << GrimhaldeTest::ReadFile(run.SaveFile());
-            EXPECT_EQ(Keys(file), Keys(kDefaultRecord)) << "a whole record";
-        }
-        if (reached != nullptr && reached->scene != "Final" && reached->scene != "MainMenu") {
-            const Json saved = run.Dump(reached->dump)["game"]["saveFile"];
-            if (saved.is_object()) {
-                ASSERT_TRUE(fileThere) << "the save of " << reached->dump << " is gone";
-                const Json file = GrimhaldeTest::ReadJson(run.SaveFile());
-                for (const char* field : kForwardFields) {
-                    EXPECT_GE(Progress(file, field), Progress(saved, field))
-                        << field << " as saved by " << reached->dump;
-                }
-            }
-        }
-        ExpectRestoredOnRestart(run, "restart", nullptr);
     }
+    const bool fileThere = std::filesystem::exists(run.SaveFile());
+    if (fileThere) {
+        const Json file = GrimhaldeTest::ReadJson(run.SaveFile());
+        ASSERT_TRUE(file.is_object()) << GrimhaldeTest::ReadFile(run.SaveFile());
+        EXPECT_EQ(Keys(file), Keys(kDefaultRecord)) << "a whole record";
+    }
+    if (reached != nullptr && reached->scene != "Final" && reached->scene != "MainMenu") {
+        const Json saved = run.Dump(reached->dump)["game"]["saveFile"];
+        if (saved.is_object()) {
+            ASSERT_TRUE(fileThere) << "the save of " << reached->dump << " is gone";
+            const Json file = GrimhaldeTest::ReadJson(run.SaveFile());
+            for (const char* field : kForwardFields) {
+                EXPECT_GE(Progress(file, field), Progress(saved, field))
+                    << field << " as saved by " << reached->dump;
+            }
+        }
+    }
+    ExpectRestoredOnRestart(run, "restart", nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, WalkthroughKilledAnywhere, testing::ValuesIn(KillMoments()),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return fmt::format("Kill{:02}At{:02}Percent", info.index,
+                                                static_cast<int>(info.param * 100.0));
+                         });
 
 }  // namespace
