@@ -33,8 +33,8 @@ constexpr int kRowsPerColumn = 8;
 constexpr float kRowPitch = 86.0f;
 constexpr float kRowHeight = 78.0f;
 constexpr float kColumnsTop = 350.0f;
-constexpr float kTitleWidth = 300.0f;
-constexpr float kControlWidth = 290.0f;
+constexpr float kTitleWidth = 320.0f;
+constexpr float kControlWidth = 270.0f;
 constexpr float kFontSize = 34.0f;
 
 constexpr Engine::Color kText{0.93f, 0.91f, 0.86f, 1.0f};
@@ -247,6 +247,9 @@ void SettingsScreen::Build() {
         [](PlayerOptions& o, bool on) { o.InvertLook = on; });
     AddSwitch(0, "MouseLook", "Mouse look", MouseLookOf,
               [](PlayerOptions& o, bool on) { o.MouseLook = on; });
+    AddSwitch(
+        0, "Captions", "Captions", [](const PlayerOptions& o) { return o.Captions; },
+        [](PlayerOptions& o, bool on) { o.Captions = on; });
 
     // Picture and play.
     AddOptionSlider(1, "Brightness", "Brightness", &PlayerOptions::Brightness,

@@ -112,14 +112,15 @@ TEST_F(Settings, TheSensitivityRowWorksThePauseScreensSlider) {
 
 TEST_F(Settings, ItsControlsAreListedInReadingOrderWithBackLastAndTakeOneMoreSwitch) {
     const auto& controls = _screen->Controls();
-    ASSERT_EQ(controls.size(), 15u);
+    ASSERT_EQ(controls.size(), 16u);
     EXPECT_EQ(controls.front()->Name(), "SettingsMasterVolumeSlider");
-    EXPECT_EQ(controls[7]->Name(), "SettingsBrightnessSlider");
+    EXPECT_EQ(controls[7]->Name(), "SettingsCaptionsSwitch");
+    EXPECT_EQ(controls[8]->Name(), "SettingsBrightnessSlider");
     EXPECT_EQ(controls.back()->Name(), SettingsScreen::BackButtonName);
     _screen->AddSwitch(
-        0, "Fullscreen", "Full screen", [](const PlayerOptions& o) { return o.Fullscreen; },
+        1, "Fullscreen", "Full screen", [](const PlayerOptions& o) { return o.Fullscreen; },
         [](PlayerOptions& o, bool on) { o.Fullscreen = on; });
-    ASSERT_EQ(controls.size(), 16u);
+    ASSERT_EQ(controls.size(), 17u);
     EXPECT_EQ(controls[controls.size() - 2]->Name(), "SettingsFullscreenSwitch");
     EXPECT_EQ(controls.back()->Name(), SettingsScreen::BackButtonName);
 }
