@@ -25,22 +25,13 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-# The host's tools: the cross compiler and the user-mode emulator (Debian packages).
-host_packages=(g++-aarch64-linux-gnu qemu-user-static cmake ninja-build pkg-config xvfb xauth)
-missing=()
-for p in "${host_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing the host's cross tools: ${missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# The host's tools: the cross compiler and the user-mode emulator (Debian packages), besides the
+# project's own build tools.
+"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" g++-aarch64-linux-gnu qemu-user-static
 
 # The project's libraries (as in install-deps.sh), the C and C++ runtime to link against, and what
-# the game opens at run time: Mesa's software renderer, OpenAL Soft, the X11 client libraries.
+# the game opens at run time: Mesa's software renderer, OpenAL Soft, SDL and libcurl.
 target_packages=(
   libc6-dev libstdc++-12-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, only when some are missing.
+# With package names as arguments, installs those instead (scripts/cross-arm64.sh's cross tools).
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
@@ -12,6 +13,7 @@ packages=(
   dpkg-dev file desktop-file-utils appstream lintian
   glslang-tools
 )
+if [ $# -gt 0 ]; then packages=("$@"); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
