@@ -75,6 +75,16 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppOptions
                        ? std::string()
                        : "expected WIDTHxHEIGHT, each 16 to 16384, got '" + value + "'";
         });
+    std::string safeArea;
+    app.add_option("--safe-area", safeArea,
+                   "Keep the widgets this many pixels in from the left, top, right and bottom "
+                   "edges, L,T,R,B (a phone's notch on the desktop; e.g. 100,0,0,0)")
+        ->check([](const std::string& value) {
+            Engine::SafeAreaInsets insets;
+            return Engine::ParseSafeAreaInsets(value.c_str(), insets)
+                       ? std::string()
+                       : "expected L,T,R,B, each 0 to 16384 pixels, got '" + value + "'";
+        });
     unsigned seed = 0;
     auto* seedOption = app.add_option("--seed", seed,
                                       "Seed the game's random draws with N, so that they repeat "
@@ -114,6 +124,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppOptions
     }
     if (!windowSize.empty()) {
         ParseWindowSize(windowSize, options.WindowWidth, options.WindowHeight);
+    }
+    if (!safeArea.empty()) {
+        options.SafeArea.emplace();
+        Engine::ParseSafeAreaInsets(safeArea.c_str(), *options.SafeArea);
     }
     return {true, 0};
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/SafeArea.h"
+
 namespace Grimhalde {
 
 /// The --script name that reads the commands from standard input as they arrive.
@@ -28,6 +30,7 @@ struct AppOptions {
     std::optional<unsigned> Seed;  // the random draws' seed; none: a new one each run
     std::string AssetsDir;         // --assets DIR; empty: GRIMHALDE_ASSETS, then the search
     bool Fullscreen = false;       // start in fullscreen, whatever the options say
+    std::optional<Engine::SafeAreaInsets> SafeArea;  // --safe-area L,T,R,B: a notch simulated
 };
 
 /// Reads "WIDTHxHEIGHT" (each 16 to 16384); false when the text is anything else.

@@ -269,6 +269,7 @@ int GameApp::SetUpDataFolder() {
 
 bool GameApp::OpenPresentation() {
     _presentation = std::make_unique<Presentation>();
+    _presentation->SetSafeAreaOverride(_options.SafeArea);
     return _presentation->OpenWindow(
         _options.Headless, {_options.WindowWidth, _options.WindowHeight}, _options.Fullscreen);
 }

@@ -306,6 +306,13 @@ bool Presentation::ConsoleTakes(const Engine::PlatformEvent& event) {
 
 bool Presentation::PollEvents() {
     _window->PollEvents();
+    if (_ui != nullptr) {
+        // The platform may move its insets at any time (a rotation puts the notch on the other
+        // side); the widgets follow in the same frame.
+        const Engine::SafeAreaInsets insets =
+            _safeAreaOverride.value_or(Engine::SafeArea::Reported());
+        _ui->SetSafeArea(glm::vec4(insets.Left, insets.Top, insets.Right, insets.Bottom));
+    }
     return _window->IsQuitRequested();
 }
 

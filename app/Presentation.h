@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/input/PlatformEvent.h"
+#include "engine/platform/SafeArea.h"
 
 namespace Engine {
 class AssetDatabase;
@@ -43,6 +45,11 @@ public:
     /// Adds the backends to `world` in frame order and registers the loaders they serve.
     void AttachTo(Engine::World& world, Engine::AssetDatabase& assets, Engine::InputSystem& input,
                   Engine::UiSystem& ui);
+    /// The insets the widgets keep clear of, instead of what the platform reports (a notch
+    /// simulated on the desktop).
+    void SetSafeAreaOverride(std::optional<Engine::SafeAreaInsets> insets) {
+        _safeAreaOverride = insets;
+    }
     /// Pumps window events into the input layer; true once the player closed the window or the
     /// system ends the app.
     bool PollEvents();
@@ -88,6 +95,7 @@ private:
     Engine::AssetDatabase* _assets = nullptr;
     Engine::AssetPrefetch* _prefetch = nullptr;
     int _presented = 0;
+    std::optional<Engine::SafeAreaInsets> _safeAreaOverride;
     bool _inBackground = false;
     bool _terminating = false;
     DebugConsole* _console = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,7 +64,22 @@ float Canvas::ScaleFactorFor(const glm::vec2& referenceResolution, float matchWi
 }
 
 UiRect Canvas::Rect() const {
+    // Insets run left, top, right, bottom; the canvas's y grows upwards.
+    const glm::vec2 low{_safeInsets.x, _safeInsets.w};
+    const glm::vec2 high = _screenPixels - glm::vec2(_safeInsets.z, _safeInsets.y);
+    const float scale = ScaleFactor();
+    return UiRect{low / scale, glm::max(high - low, glm::vec2(1.0f)) / scale};
+}
+
+UiRect Canvas::FullRect() const {
     return UiRect{{0.0f, 0.0f}, _screenPixels / ScaleFactor()};
+}
+
+void Canvas::SetScreenSize(const glm::vec2& screenPixels, const glm::vec4& safeInsets) {
+    _screenPixels = screenPixels;
+    _safeInsets =
+        glm::clamp(safeInsets, glm::vec4(0.0f),
+                   glm::vec4(screenPixels.x, screenPixels.y, screenPixels.x, screenPixels.y));
 }
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/ui/UiRect.h"
@@ -41,11 +42,19 @@ public:
                                 const glm::vec2& minimumSize = {0.0f, 0.0f});
     /// For the screen last given to SetScreenSize.
     float ScaleFactor() const { return ScaleFactorFor(_screenPixels); }
-    /// The whole canvas in canvas units, from (0, 0).
+    /// What the widgets are laid out in, canvas units, y up: the screen less its safe-area
+    /// insets (the whole canvas, from (0, 0), where there are none).
     UiRect Rect() const;
-    /// The UI system tells every canvas the screen size before it lays out, hit-tests or draws.
-    void SetScreenSize(const glm::vec2& screenPixels) { _screenPixels = screenPixels; }
+    /// The whole screen in canvas units, from (0, 0): pictures that cover the safe area are
+    /// drawn over all of it.
+    UiRect FullRect() const;
+    /// The UI system tells every canvas the screen size (and the insets, pixels: left, top,
+    /// right, bottom, that a phone's notch or rounded corners take) before it lays out,
+    /// hit-tests or draws. Insets larger than the screen leave at least a pixel.
+    void SetScreenSize(const glm::vec2& screenPixels,
+                       const glm::vec4& safeInsets = glm::vec4(0.0f));
     const glm::vec2& ScreenSize() const { return _screenPixels; }
+    const glm::vec4& SafeInsets() const { return _safeInsets; }
 
     glm::vec2 ScreenToCanvas(const glm::vec2& screenPixels) const {
         return screenPixels / ScaleFactor();
@@ -69,6 +78,7 @@ private:
     glm::vec2 _minimumSize{0.0f};
     int _sortOrder = 0;
     glm::vec2 _screenPixels{1920.0f, 1080.0f};
+    glm::vec4 _safeInsets{0.0f};
 };
 
 }  // namespace Engine

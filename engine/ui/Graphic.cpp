@@ -2,7 +2,11 @@
 
 #include "engine/core/FieldCodecs.h"
 #include "engine/render/ColorSpace.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutFrame.h"
+
+#include <glm/common.hpp>
+#include <glm/vector_relational.hpp>
 
 namespace Engine {
 
@@ -14,12 +18,33 @@ LayoutFrame* Graphic::Frame() const {
     return GetGameObject().GetComponent<LayoutFrame>();
 }
 
-UiRect Graphic::DrawnRect(const Font* /*font*/, float scale) const {
+UiRect Graphic::PaintedRect() const {
     const LayoutFrame* frame = Frame();
     if (frame == nullptr) {
         return {};
     }
     const UiRect rect = frame->Rect();
+    const Canvas* canvas = frame->GetCanvas();
+    if (canvas == nullptr) {
+        return rect;
+    }
+    const UiRect safe = canvas->Rect();
+    constexpr float kSlack = 0.5f;  // canvas units of rounding
+    const bool covers = glm::all(glm::lessThanEqual(rect.Min, safe.Min + kSlack)) &&
+                        glm::all(glm::greaterThanEqual(rect.Max(), safe.Max() - kSlack));
+    if (!covers) {
+        return rect;
+    }
+    const UiRect full = canvas->FullRect();
+    const glm::vec2 low = glm::min(rect.Min, full.Min);
+    return UiRect{low, glm::max(rect.Max(), full.Max()) - low};
+}
+
+UiRect Graphic::DrawnRect(const Font* /*font*/, float scale) const {
+    if (Frame() == nullptr) {
+        return {};
+    }
+    const UiRect rect = PaintedRect();
     return UiRect{rect.Min * scale, rect.Size * scale};
 }
 

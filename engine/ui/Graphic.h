@@ -32,6 +32,10 @@ public:
 
     /// The frame on the same object, or nullptr.
     LayoutFrame* Frame() const;
+    /// Where the picture goes, canvas units: its frame, or, for a frame that covers the whole
+    /// safe area (a screen's shade), the whole screen as well, so that a notch's strip is not
+    /// left uncovered. Only what is drawn reaches past the safe area; touches keep the frame.
+    UiRect PaintedRect() const;
 
     /// Draws the widget; called by the UI system in draw order.
     virtual void Draw(const UiDrawContext& context) const = 0;

@@ -21,7 +21,7 @@ void ImageWidget::Draw(const UiDrawContext& context) const {
     if (color.a <= 0.0f) {
         return;
     }
-    const UiRect rect = frame->Rect();
+    const UiRect rect = PaintedRect();
     const glm::vec2 min = rect.Min * context.Scale;
     const glm::vec2 size = rect.Size * context.Scale;
     const Engine::Sprite* sprite = _sprite.get();

@@ -57,7 +57,7 @@ std::vector<UiSystem::Node> UiSystem::CollectNodes(const glm::vec2& screenSize) 
     });
     std::vector<Node> nodes;
     for (Canvas* canvas : canvases) {
-        canvas->SetScreenSize(screenSize);
+        canvas->SetScreenSize(screenSize, _safeInsets);
         Walk(canvas->GetGameObject(), *canvas, glm::vec4(1.0f), nodes);
     }
     return nodes;
@@ -95,7 +95,7 @@ std::vector<Canvas*> UiSystem::EnabledCanvases() {
 
 void UiSystem::GiveScreenSize(const glm::vec2& screenSize) {
     for (Canvas* canvas : EnabledCanvases()) {
-        canvas->SetScreenSize(screenSize);
+        canvas->SetScreenSize(screenSize, _safeInsets);
     }
 }
 
@@ -106,7 +106,7 @@ void UiSystem::Walk(GameObject& object, Canvas& canvas, glm::vec4 tint, std::vec
     Canvas* own = object.GetComponent<Canvas>();
     Canvas& current = own != nullptr && own->Enabled() ? *own : canvas;
     if (&current != &canvas) {
-        current.SetScreenSize(canvas.ScreenSize());
+        current.SetScreenSize(canvas.ScreenSize(), canvas.SafeInsets());
     }
     for (const Selectable* selectable : object.GetComponents<Selectable>()) {
         if (selectable->Enabled()) {

@@ -57,6 +57,10 @@ public:
 
     /// The screen size used for layout and hit tests when there is no InputSystem.
     void SetScreenSize(const glm::vec2& pixels) { _screenSize = pixels; }
+    /// Pixels from the left, top, right and bottom edges the widgets keep clear of (a phone's
+    /// notch, rounded corners, a gesture bar); pictures covering the rest still reach the edges.
+    void SetSafeArea(const glm::vec4& insets) { _safeInsets = insets; }
+    const glm::vec4& SafeArea() const { return _safeInsets; }
     glm::vec2 ScreenSize() const;
 
     void SetDefaultFont(std::shared_ptr<Font> font) { _font = std::move(font); }
@@ -103,6 +107,7 @@ private:
     InputSystem* _input;
     UiNavigation _navigation;
     glm::vec2 _screenSize{1280.0f, 720.0f};
+    glm::vec4 _safeInsets{0.0f};
     std::shared_ptr<Font> _font;
     UiSpriteLibrary _sprites;
     std::map<int, Capture> _captures;  // by finger id

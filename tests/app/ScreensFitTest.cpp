@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/TestAdvertisementScreen.h"
@@ -39,6 +40,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct WindowSize {
     const char* Name;
     glm::ivec2 Pixels;
+    /// Pixels a notch takes from the left, top, right and bottom edges.
+    glm::vec4 SafeInsets{0.0f};
 };
 
 void PrintTo(const WindowSize& size, std::ostream* out) {
@@ -54,6 +57,7 @@ protected:
         GrimhaldeTest::PlayWorldOptions options;
         options.Screen = size;
         play = std::make_unique<GrimhaldeTest::PlayWorld>(options);
+        play->ui->SetSafeArea(GetParam().SafeInsets);
         play->world.AddSystem<Grimhalde::TestAdvertisementScreen>(play->world);
         auto font = Engine::Font::Load(GRIMHALDE_ASSETS_DIR "/fonts/DejaVuSans.ttf",
                                        [](int width, int height) {
@@ -83,9 +87,13 @@ protected:
         ASSERT_EQ(ScenesSwitcher::Instance()->ActiveScene(), scene);
     }
 
-    /// Every visible widget that reaches past the window, as "Name [x0 y0 x1 y1]" (pixels, y up).
+    /// Every visible widget that reaches past the window's safe area, as "Name [x0 y0 x1 y1]"
+    /// (pixels, y up). A picture covering the whole window (a screen's shade) may.
     std::vector<std::string> Misfits() {
         const glm::vec2 window = GetParam().Pixels;
+        const glm::vec4 insets = GetParam().SafeInsets;  // left, top, right, bottom
+        const glm::vec2 low{insets.x, insets.w};
+        const glm::vec2 high = window - glm::vec2(insets.z, insets.y);
         constexpr float kSlack = 1.0f;  // a pixel of rounding
         std::vector<std::string> misfits;
         const auto check = [&](const Engine::GameObject& object, const Engine::UiRect& rect,
@@ -93,8 +101,14 @@ protected:
             if (rect.Size.x <= 0.0f || rect.Size.y <= 0.0f) {
                 return;
             }
-            if (rect.Min.x < -kSlack || rect.Min.y < -kSlack || rect.Max().x > window.x + kSlack ||
-                rect.Max().y > window.y + kSlack) {
+            const bool coversTheWindow = rect.Min.x <= kSlack && rect.Min.y <= kSlack &&
+                                         rect.Max().x >= window.x - kSlack &&
+                                         rect.Max().y >= window.y - kSlack;
+            if (coversTheWindow && std::string_view(what) != "touch area") {
+                return;
+            }
+            if (rect.Min.x < low.x - kSlack || rect.Min.y < low.y - kSlack ||
+                rect.Max().x > high.x + kSlack || rect.Max().y > high.y + kSlack) {
                 std::ostringstream line;
                 line << object.Name() << " (" << what << ") [" << rect.Min.x << " " << rect.Min.y
                      << " " << rect.Max().x << " " << rect.Max().y << "]";
@@ -219,11 +233,14 @@ INSTANTIATE_TEST_SUITE_P(Windows, ScreensFit,
                          testing::Values(WindowSize{"540x1200", {540, 1200}},
                                          WindowSize{"1280x720", {1280, 720}},
                                          WindowSize{"2400x1080", {2400, 1080}},
-                                         WindowSize{"1024x768", {1024, 768}}),
+                                         WindowSize{"1024x768", {1024, 768}},
+                                         // A phone on its side, its notch either way round.
+                                         WindowSize{"2400x1080NotchLeft", {2400, 1080},
+                                                    {100.0f, 0.0f, 0.0f, 0.0f}},
+                                         WindowSize{"2400x1080NotchRight", {2400, 1080},
+                                                    {0.0f, 0.0f, 100.0f, 0.0f}}),
                          [](const testing::TestParamInfo<WindowSize>& info) {
-                             return std::string("Window") +
-                                    std::to_string(info.param.Pixels.x) + "x" +
-                                    std::to_string(info.param.Pixels.y);
+                             return std::string("Window") + info.param.Name;
                          });
 
 }  // namespace
