@@ -24,6 +24,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "tests/audio/ScratchDir.h"
+#include "tests/support/FieldRoundTrip.h"
 
 namespace {
 
@@ -64,20 +65,12 @@ protected:
     std::shared_ptr<AudioClipAsset> clip;
 };
 
-TEST(AudioTypesTest, RegistersTheComponentsWithTheirAuthoredFieldsInOrder) {
+TEST(AudioTypesTest, RegistersTheComponentsAndEveryFieldComesBackAsWritten) {
     RegisterAudioTypes();
-    for (const char* name : {"AudioSource", "AudioListener", "AudioClipAsset"}) {
-        const TypeInfo* type = TypeRegistry::Find(name);
-        ASSERT_NE(type, nullptr) << name;
-        EXPECT_TRUE(type->CanCreate()) << name;
-    }
-    std::vector<std::string> names;
-    for (const FieldInfo& field : AudioSource::StaticType().OwnFields()) {
-        names.push_back(field.name);
-    }
-    EXPECT_EQ(names, (std::vector<std::string>{"_clip", "_volume", "_mixGroup", "_pitch", "_loop",
-                                               "_playOnAwake", "_spatialBlend", "_minDistance",
-                                               "_maxDistance"}));
+    World world;
+    EXPECT_EQ(GrimhaldeTest::ProblemsOfRegisteredTypes(
+                  world, {"AudioSource", "AudioListener", "AudioClipAsset"}),
+              std::vector<std::string>{});
     EXPECT_NE(AudioSource::StaticType().FindMethod("Play"), nullptr);
     EXPECT_NE(AudioSource::StaticType().FindMethod("Stop"), nullptr);
 }

@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/physics/ComponentScene.h"
+#include "tests/support/FieldRoundTrip.h"
 
 namespace Engine::PhysicsTest {
 namespace {
@@ -179,33 +180,13 @@ TEST_F(ComponentLifecycleTest, ColliderWithoutAPhysicsSystemStaysOutOfPhysics) {
     EXPECT_FALSE(Physics::Raycast(glm::vec3(0.0f), {0, 0, 1}, 5.0f, hit));
 }
 
-TEST(PhysicsTypesTest, ComponentsAreRegisteredWithTheirAuthoredFields) {
+TEST(PhysicsTypesTest, ComponentsAreRegisteredAndEveryFieldComesBackAsWritten) {
     RegisterPhysicsTypes();
-    struct Case {
-        const char* type;
-        std::vector<std::string> fields;
-    };
-    const Case cases[] = {
-        {"BoxCollider", {"_isTrigger", "_center", "_size"}},
-        {"SphereCollider", {"_isTrigger", "_center", "_radius"}},
-        {"CapsuleCollider", {"_isTrigger", "_center", "_radius", "_height"}},
-        {"MeshCollider",
-         {"_isTrigger", "_center", "_vertices", "_indices", "_boxCenters", "_boxSizes"}},
-        {"Rigidbody", {"_useGravity", "_isKinematic", "_mass"}},
-        {"CharacterController",
-         {"_isTrigger", "_center", "_radius", "_height", "_stepOffset", "_slopeLimit",
-          "_skinWidth"}},
-    };
-    for (const Case& c : cases) {
-        const TypeInfo* type = TypeRegistry::Find(c.type);
-        ASSERT_NE(type, nullptr) << c.type;
-        EXPECT_TRUE(type->CanCreate()) << c.type;
-        std::vector<std::string> names;
-        for (const FieldInfo* field : type->AllFields()) {
-            names.push_back(field->name);
-        }
-        EXPECT_EQ(names, c.fields) << c.type;
-    }
+    Engine::World world;
+    EXPECT_EQ(GrimhaldeTest::ProblemsOfRegisteredTypes(
+                  world, {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider",
+                          "Rigidbody", "CharacterController"}),
+              std::vector<std::string>{});
     const TypeInfo* collider = TypeRegistry::Find("Collider");
     ASSERT_NE(collider, nullptr);
     EXPECT_FALSE(collider->CanCreate()) << "abstract";

@@ -23,6 +23,7 @@
 #include "engine/render/SpriteAsset.h"
 #include "engine/render/TextureAsset.h"
 #include "tests/render/StandInRenderer.h"
+#include "tests/support/FieldRoundTrip.h"
 
 namespace Engine {
 namespace {
@@ -364,31 +365,13 @@ TEST(SpriteAssetTest, AnUnnamedSpriteTakesItsFilesName) {
     EXPECT_EQ(made->Sprite()->GetSize(), glm::vec2(8.0f, 4.0f));
 }
 
-TEST(RenderTypesTest, ComponentsAndAssetsJoinTheRegistryWithTheirAuthoredFields) {
+TEST(RenderTypesTest, ComponentsAndAssetsJoinTheRegistryAndEveryFieldComesBackAsWritten) {
     RegisterRenderTypes();
-    const std::vector<std::pair<const char*, std::vector<std::string>>> expected = {
-        {"Camera", {"_fieldOfView", "_nearClipPlane", "_farClipPlane", "_clearColor"}},
-        {"MeshRenderer",
-         {"_shape", "_size", "_mesh", "_color", "_texture", "_uvScale", "_emissive", "_translucent",
-          "_unlit", "_castShadows", "_inFront"}},
-        {"Light",
-         {"_type", "_color", "_intensity", "_range", "_innerSpotAngle", "_spotAngle", "_shadows"}},
-        {"RenderSettings",
-         {"_ambientColor", "_fogColor", "_fogMode", "_fogStart", "_fogEnd", "_fogDensity",
-          "_vignette", "_batchCellMetres"}},
-        {"SpriteAsset", {"_texture", "_rect", "_pivot", "_name"}},
-        {"TextureAsset", {}},
-        {"MeshAsset", {}}};
-    for (const auto& [name, fields] : expected) {
-        const TypeInfo* type = TypeRegistry::Find(name);
-        ASSERT_NE(type, nullptr) << name;
-        EXPECT_TRUE(type->CanCreate()) << name;
-        std::vector<std::string> own;
-        for (const FieldInfo& field : type->OwnFields()) {
-            own.push_back(field.name);
-        }
-        EXPECT_EQ(own, fields) << name;
-    }
+    World world;
+    EXPECT_EQ(GrimhaldeTest::ProblemsOfRegisteredTypes(
+                  world, {"Camera", "MeshRenderer", "Light", "RenderSettings", "SpriteAsset",
+                          "TextureAsset", "MeshAsset"}),
+              std::vector<std::string>{});
 }
 
 TEST(RenderDefaultsTest, CameraAndLightDefaultsMatchTheAuthoredOnes) {

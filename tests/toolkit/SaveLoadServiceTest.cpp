@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "tests/support/FieldRoundTrip.h"
 #include "tests/toolkit/SaveRecords.h"
 #include "tests/toolkit/TempDataFolder.h"
 #include "toolkit/SaveLoad/BinaryDataReadWrite.h"
@@ -254,16 +255,12 @@ TEST_F(SavableRegistryTest, DestroyedRegisteredObjectIsSkipped) {
 
 namespace {
 
-TEST(SaveLoadTypesTest, ServiceAndConfigurationJoinTheRegistryWithTheirFieldsInOrder) {
+TEST(SaveLoadTypesTest, ServiceAndConfigurationJoinTheRegistryAndTheConfigurationComesBack) {
     RegisterSaveLoadTypes();
     const Engine::TypeInfo* config = Engine::TypeRegistry::Find("LocalSaveLoadConfig");
     ASSERT_NE(config, nullptr);
-    std::vector<std::string> fields;
-    for (const Engine::FieldInfo& field : config->OwnFields()) {
-        fields.push_back(field.name);
-    }
-    EXPECT_THAT(fields,
-                ElementsAre("_developmentSavesFolderName", "_releaseSavesFolderName", "_encoding"));
+    Engine::World world;
+    EXPECT_THAT(GrimhaldeTest::FieldsThatDoNotComeBack(world, *config), testing::IsEmpty());
     const Engine::TypeInfo* service = Engine::TypeRegistry::Find("SaveLoadService");
     ASSERT_NE(service, nullptr);
     EXPECT_TRUE(service->CanCreate());
