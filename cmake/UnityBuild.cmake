@@ -16,7 +16,7 @@ function(grimhalde_unity_build directory)
                                                  UNITY_BUILD_BATCH_SIZE ${GRIMHALDE_UNITY_BATCH})
       # A batch includes its sources like headers, where a class built on one of the file's
       # own (anonymous-namespace) classes would otherwise be reported.
-      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+      target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
     endif()
   endforeach()
   get_property(children DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
