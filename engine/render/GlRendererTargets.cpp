@@ -24,6 +24,20 @@ float BrightnessLift(float gamma) {
     return std::max((target - kDark) / (kDark * (1.0f - target)), -0.9f);
 }
 
+/// A texture to draw into of `format` and `size`, sampled linearly and clamped at its edges;
+/// left bound.
+GLuint MakeTargetTexture(GLenum format, const glm::ivec2& size) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, format, size.x, size.y);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
 }  // namespace
 
 void GlRenderer::EnsureTarget() {
@@ -51,14 +65,8 @@ bool GlRenderer::BuildTarget(const glm::ivec2& size, unsigned format) {
     glDeleteTextures(1, &_targetColor);
     glDeleteRenderbuffers(1, &_targetDepth);
     _targetFramebuffer = _targetColor = _targetDepth = 0;
-    glGenTextures(1, &_targetColor);
-    glBindTexture(GL_TEXTURE_2D, _targetColor);
-    glTexStorage2D(GL_TEXTURE_2D, 1, format, size.x, size.y);
     // Linear, so that a target drawn at a lower render scale is scaled up smoothly.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _targetColor = MakeTargetTexture(format, size);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenRenderbuffers(1, &_targetDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, _targetDepth);
@@ -80,13 +88,7 @@ void GlRenderer::EnsureShadowMap() {
     if (_shadowFramebuffer != 0) {
         return;
     }
-    glGenTextures(1, &_shadowDepth);
-    glBindTexture(GL_TEXTURE_2D, _shadowDepth);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _shadowDepth = MakeTargetTexture(GL_DEPTH_COMPONENT24, glm::ivec2(_shadowSize));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindTexture(GL_TEXTURE_2D, 0);
