@@ -29,6 +29,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/ExecutableFolder.h"
 #include "engine/services/Advertising.h"
+#include "engine/services/CertificateBundle.h"
 #include "engine/services/FileStorage.h"
 #include "engine/services/LocalAdvertisingService.h"
 #include "engine/services/MainThreadQueue.h"
@@ -183,6 +184,7 @@ int GameApp::SetUpAssets() {
     }
     _assetsFound = fmt::format("game data from {}: {}", search.Found.Origin, roots);
     _assets = std::make_unique<Engine::AssetDatabase>(search.Found.Roots);
+    _assets->RegisterLoader(".pem", Engine::CertificateBundle::Load);
     for (const std::string& setting : _options.Overrides) {
         const size_t equals = setting.find('=');
         if (!_assets->SetOverride(setting.substr(0, equals), setting.substr(equals + 1))) {

@@ -11,7 +11,7 @@ packages=(
   libstb-dev libglm-dev libcli11-dev
   fonts-dejavu-core xvfb xauth
   dpkg-dev file desktop-file-utils appstream lintian
-  glslang-tools
+  glslang-tools openssl
 )
 if [ $# -gt 0 ]; then packages=("$@"); fi
 missing=()

@@ -214,7 +214,8 @@ std::thread& Preparation() {
 }
 
 WebRequestResult Perform(const std::shared_ptr<const HttpLibrary>& library, const std::string& url,
-                         float timeoutSeconds, std::atomic<bool>& cancelled) {
+                         float timeoutSeconds, const std::string& certificateAuthorities,
+                         std::atomic<bool>& cancelled) {
     WebRequestResult result;
     if (MachineOnly() && !WebRequest::IsOnThisMachine(url)) {
         result.Error = "'" + url + "' is not on this machine, and this run keeps to it";
@@ -258,6 +259,11 @@ WebRequestResult Perform(const std::shared_ptr<const HttpLibrary>& library, cons
     http.SetOption(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
     http.SetOption(curl, CURLOPT_XFERINFODATA, &cancelled);
     http.SetOption(curl, CURLOPT_USERAGENT, "Grimhalde");
+    if (!certificateAuthorities.empty()) {
+        curl_blob bundle{const_cast<char*>(certificateAuthorities.data()),
+                         certificateAuthorities.size(), CURL_BLOB_COPY};
+        http.SetOption(curl, CURLOPT_CAINFO_BLOB, &bundle);
+    }
 
     const CURLcode code = http.Perform(curl);
     http.GetInfo(curl, CURLINFO_RESPONSE_CODE, &result.ResponseCode);
@@ -349,30 +355,31 @@ void WebRequest::Send(std::function<void(const WebRequestResult&)> onDone) {
     }
     // Counted before the thread exists, so that an unpaced frame loop cannot miss it.
     MainThreadQueue::Main().WorkerStarted();
-    _worker = std::thread([state = _state, url = _url, timeout = _timeoutSeconds,
-                           onDone = std::move(onDone)]() mutable {
-        struct Finished {
-            ~Finished() { MainThreadQueue::Main().WorkerFinished(); }
-        } finished;
-        std::shared_ptr<const HttpLibrary> library =
-            IsWebAddress(url) ? HttpLibrary::AcquireForRequest() : nullptr;
-        WebRequestResult result = Perform(library, url, timeout, state->cancelled);
-        if (state->cancelled) {
-            return;
-        }
-        // The library closes (when this was its last request) after the result is on its way.
-        MainThreadQueue::Main().Post(
-            [state, result = std::move(result), onDone = std::move(onDone)]() mutable {
-                if (state->cancelled) {
-                    return;
-                }
-                state->result = std::move(result);
-                state->delivered = true;
-                if (onDone) {
-                    onDone(state->result);
-                }
-            });
-    });
+    _worker =
+        std::thread([state = _state, url = _url, timeout = _timeoutSeconds,
+                     authorities = _certificateAuthorities, onDone = std::move(onDone)]() mutable {
+            struct Finished {
+                ~Finished() { MainThreadQueue::Main().WorkerFinished(); }
+            } finished;
+            std::shared_ptr<const HttpLibrary> library =
+                IsWebAddress(url) ? HttpLibrary::AcquireForRequest() : nullptr;
+            WebRequestResult result = Perform(library, url, timeout, authorities, state->cancelled);
+            if (state->cancelled) {
+                return;
+            }
+            // The library closes (when this was its last request) after the result is on its way.
+            MainThreadQueue::Main().Post(
+                [state, result = std::move(result), onDone = std::move(onDone)]() mutable {
+                    if (state->cancelled) {
+                        return;
+                    }
+                    state->result = std::move(result);
+                    state->delivered = true;
+                    if (onDone) {
+                        onDone(state->result);
+                    }
+                });
+        });
 }
 
 bool WebRequest::IsDone() const {

@@ -40,6 +40,12 @@ public:
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
 
+    /// The certificate authorities an https:// answer is checked against, as PEM text (one or
+    /// more certificates); passed to the library from memory, so the bundle can come out of
+    /// the game's data, which on a phone has no system bundle to fall back on. Empty (the
+    /// default): the system's own bundle. Before Send().
+    void SetCertificateAuthorities(std::string pem) { _certificateAuthorities = std::move(pem); }
+
     /// Starts the transfer; `onDone` (optional) runs on the main thread once it has finished.
     /// A second call does nothing.
     void Send(std::function<void(const WebRequestResult&)> onDone = {});
@@ -75,6 +81,7 @@ private:
 
     std::string _url;
     float _timeoutSeconds;
+    std::string _certificateAuthorities;
     std::shared_ptr<State> _state;
     std::thread _worker;
 };

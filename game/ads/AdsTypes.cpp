@@ -9,6 +9,7 @@ namespace ProjectGrimhalde {
 
 void RegisterAdsTypes() {
     Engine::TypeRegistry::Register<VendraAdsSDKData>();
+    Engine::TypeRegistry::Register<Engine::CertificateBundle>();
     Engine::TypeRegistry::Register<ConnectivityCheckConfig>();
     Engine::TypeRegistry::Register<VendraAdsSDKInitialization>();
     Engine::TypeRegistry::Register<VendraAdsRewarded>();

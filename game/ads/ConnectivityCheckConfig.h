@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Asset.h"
+#include "engine/services/CertificateBundle.h"
 
 namespace ProjectGrimhalde {
 
@@ -16,9 +18,15 @@ public:
     /// Seconds; the request gives up after this long, so start-up never hangs on it.
     float TimeoutSeconds() const { return _timeoutSeconds; }
 
+    /// The authorities an https answer is checked against: the system's when none is named.
+    const std::string& CertificateAuthorities() const;
+
     /// A well-known public web page.
     std::string _address = "https://example.com/";
     float _timeoutSeconds = 2.0f;
+    /// A ".pem" file among the game's data, for a platform without a bundle of its own (a
+    /// phone); empty on the desktop, which has the system's.
+    std::shared_ptr<Engine::CertificateBundle> _certificateAuthorities;
 };
 
 }  // namespace ProjectGrimhalde

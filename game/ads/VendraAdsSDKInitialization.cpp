@@ -32,6 +32,7 @@ Engine::Routine VendraAdsSDKInitialization::CheckInternetConnection() {
     const ConnectivityCheckConfig& check = _connectivityCheck ? *_connectivityCheck : defaults;
     const std::unique_ptr<Engine::WebRequest> request =
         Engine::WebRequest::Get(check.Address(), check.TimeoutSeconds());
+    request->SetCertificateAuthorities(check.CertificateAuthorities());
     // The outcome is handled the moment the result reaches the main thread (before the frame's
     // updates), so start-up sees the status in that same frame. The request lives in this
     // routine: if the routine ends early, the request is cancelled and this never runs.

@@ -5,13 +5,16 @@
 #include <memory>
 #include <thread>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/services/Advertising.h"
+#include "engine/services/CertificateBundle.h"
 #include "engine/services/LocalAdvertisingService.h"
 #include "game/ads/VendraAdsSDKData.h"
 #include "game/ads/VendraAdsSDKInitialization.h"
 #include "tests/flow/FlowTestWorld.h"
 #include "tests/flow/LoopbackHttpServer.h"
+#include "tests/flow/LoopbackHttpsServer.h"
 
 using namespace ProjectGrimhalde;
 using GrimhaldeTest::LoopbackHttpServer;
@@ -30,6 +33,9 @@ protected:
         auto config = std::make_shared<ConnectivityCheckConfig>();
         config->_address = url;
         config->_timeoutSeconds = timeoutSeconds;
+        Run(config);
+    }
+    void Run(const std::shared_ptr<ConnectivityCheckConfig>& config) {
         Engine::GameObject& object = _world.CreateObject("VendraAdsSDKInitialization");
         {
             Engine::World::ConstructionBatch batch(_world);
@@ -144,4 +150,33 @@ TEST_F(AdsInitialization, ATimeOutThatWouldRoundToNoLimitStillEnds) {
     Run(silent.Url(), 0.0001f);
     EXPECT_EQ(VendraAdsSDKData::InitializationStatus(), InitializationStatusType::Failed);
     EXPECT_TRUE(log.Contains("info", "No internet connection."));
+}
+
+// An https check to a server whose authority only the game's own bundle names: the setting,
+// a ".pem" file among the data, is what lets it through.
+TEST_F(AdsInitialization, AnHttpsCheckPassesWithTheBundleTheSettingNamesAndFailsWithoutIt) {
+    GrimhaldeTest::LoopbackHttpsServer server(_folder);
+    ASSERT_TRUE(server.Started());
+    ASSERT_TRUE(server.AwaitListening());
+    const std::filesystem::path root = _folder.File("data");
+    std::filesystem::create_directories(root / "config");
+    std::filesystem::create_directories(root / "certs");
+    std::filesystem::copy_file(server.CertificateFile(), root / "certs/local.pem");
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "with the bundle" : "with the system's");
+        GrimhaldeTest::ResetRun(_folder.File(named ? "with" : "without"));
+        std::ofstream(root / "config/Check.json")
+            << R"({"type": "ConnectivityCheckConfig", "fields": {"_address": ")" << server.Url()
+            << R"(", "_timeoutSeconds": 5.0)"
+            << (named ? R"(, "_certificateAuthorities": "certs/local.pem")" : "") << "}}";
+        RegisterAdsTypes();  // the configuration's type, read from its file
+        Engine::AssetDatabase assets({root});
+        assets.RegisterLoader(".pem", Engine::CertificateBundle::Load);
+        const auto config = assets.Load<ConnectivityCheckConfig>("config/Check.json");
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->CertificateAuthorities().empty(), !named);
+        Run(config);
+        EXPECT_EQ(VendraAdsSDKData::InitializationStatus(),
+                  named ? InitializationStatusType::Successful : InitializationStatusType::Failed);
+    }
 }
