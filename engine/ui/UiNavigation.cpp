@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
@@ -85,6 +86,16 @@ bool UiNavigation::Wanted(const InputSystem& input) const {
 
 void UiNavigation::Act(InputSystem& input, std::vector<Candidate> candidates) {
     std::erase_if(candidates, [](const Candidate& c) { return !Usable(c.Widget); });
+    // A screen drawn over another one holds the focus: only the topmost canvas's widgets count.
+    int top = std::numeric_limits<int>::min();
+    for (const Candidate& candidate : candidates) {
+        if (candidate.CanvasOf != nullptr) {
+            top = std::max(top, candidate.CanvasOf->SortOrder());
+        }
+    }
+    std::erase_if(candidates, [top](const Candidate& c) {
+        return c.CanvasOf != nullptr && c.CanvasOf->SortOrder() < top;
+    });
     if (!Usable(_focused.Get())) {
         _focused = nullptr;  // its screen closed: the next one starts at its top
     }

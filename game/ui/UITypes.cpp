@@ -6,6 +6,7 @@
 #include "game/ui/AimMark.h"
 #include "game/ui/ButtonClickSound.h"
 #include "game/ui/CaptionDisplay.h"
+#include "game/ui/FirstStartNotice.h"
 #include "game/ui/ControlsTutorialGUI.h"
 #include "game/ui/DeathScreen.h"
 #include "game/ui/DesktopControls.h"
@@ -48,6 +49,7 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<MonologueData>();
     Engine::TypeRegistry::Register<MonologueDisplay>();
     Engine::TypeRegistry::Register<CaptionDisplay>();
+    Engine::TypeRegistry::Register<FirstStartNotice>();
     Engine::TypeRegistry::Register<PlayerMonologue>();
     Engine::TypeRegistry::Register<ControlsTutorialGUI>();
     Engine::TypeRegistry::Register<TutorialHandCursor>();

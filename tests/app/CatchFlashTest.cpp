@@ -99,7 +99,7 @@ Measured MeasureTheCatch(bool reduceEffects, const std::string& folder) {
          "GrimhaldeConfig._minAppearanceTime=1", "--set", "GrimhaldeConfig._maxAppearanceTime=2"},
         folder + "/game.log");
     game.Send(std::string("option ReduceEffects ") + (reduceEffects ? "on" : "off") +
-              "\noption NoticeSeen on\nwait 0.5\nclick PlayButton\nwait 4\n"
+              "\nwait 0.5\noption NoticeSeen on\nclick PlayButton\nwait 4\n"
               "click FlashlightButton\nteleport 0 1 5\nface 0 1.6 9\n");
     bool caught = false;
     for (int frame = 0; frame < 60 * kFramesPerSecond && !caught; ++frame) {

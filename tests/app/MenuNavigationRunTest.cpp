@@ -24,7 +24,8 @@ Json Focus(const Json& dump) {
 TEST(MenuNavigationRun, MainMenuByKeysPauseScreenByPadNewGameQuestionLeftByEscape) {
     GameFolder run;
     ASSERT_EQ(
-        run.Play("wait 0.5\ndump menu.json\nkey press down\nframes 2\ndump shown.json\n"
+        run.Play("wait 0.5\noption NoticeSeen on\nframes 1\ndump menu.json\nkey press down\nframes "
+                 "2\ndump shown.json\n"
                  "key press tab\nframes 2\ndump quit.json\nkey press up\nframes 2\n"
                  "key press return\nwait 4\ndump play.json\nwait 3\n"
                  "pad press start\nframes 2\ndump paused.json\n"
@@ -105,7 +106,8 @@ TEST(MenuNavigationRun, DeathScreenByPad) {
     GrimhaldeTest::LoopbackHttpServer ads;  // the rewarded button is usable
     GameFolder run;
     run.SetConnectivityAddress(ads.Url());
-    ASSERT_EQ(run.Play("wait 0.5\nclick PlayButton\nwait 4\nclick FlashlightButton\n"
+    ASSERT_EQ(run.Play("wait 0.5\noption NoticeSeen on\nframes 1\nclick PlayButton\nwait 4\n"
+                       "click FlashlightButton\n"
                        "teleport 0 1 5\nface 0 1.6 9\nwait 45\ndump caught.json\n"
                        "pad press down\nframes 2\ndump shown.json\npad press right\nframes 2\n"
                        "dump moved.json\npad press a\nwait 1\ndump menu.json\nquit\n"),
@@ -140,6 +142,33 @@ TEST(MenuNavigationRun, FinalScreenByKeys) {
     const Json menu = run.Dump("menu");
     EXPECT_EQ(menu["activeScene"], "MainMenu");
     EXPECT_EQ(menu["game"]["playCaption"], "Start");
+}
+
+// The first start's notice holds the focus over the menu; its switches set the options, Continue
+// closes it for good, and the next start goes straight to the menu.
+TEST(MenuNavigationRun, TheFirstStartNoticeByKeysShowsOnce) {
+    GameFolder run;
+    ASSERT_EQ(run.Play("wait 0.5\nkey press down\nframes 2\ndump notice.json\nkey press return\n"
+                       "frames 2\nkey press tab\nframes 2\nkey press space\nframes 2\n"
+                       "dump switched.json\nkey press escape\nframes 2\ndump menu.json\nquit\n"),
+              0)
+        << run.Output();
+    const Json notice = run.Dump("notice");
+    EXPECT_EQ(Focus(notice), "NoticeReduceEffectsSwitch") << "the menu under it takes no focus";
+    EXPECT_EQ(notice["game"]["options"]["NoticeSeen"], false);
+    const Json switched = run.Dump("switched")["game"]["options"];
+    EXPECT_EQ(switched["ReduceEffects"], true);
+    EXPECT_EQ(switched["Captions"], true);
+    const Json menu = run.Dump("menu");
+    EXPECT_EQ(menu["game"]["options"]["NoticeSeen"], true) << "Esc answers it as Continue does";
+    EXPECT_EQ(Focus(menu), "PlayButton");
+    const Json saved = GrimhaldeTest::ReadJson(run.Data() + "/Settings/options.json");
+    EXPECT_EQ(saved["NoticeSeen"], true);
+    EXPECT_EQ(saved["ReduceEffects"], true);
+
+    ASSERT_EQ(run.Play("wait 0.5\nkey press down\nframes 2\ndump again.json\nquit\n"), 0)
+        << run.Output();
+    EXPECT_EQ(Focus(run.Dump("again")), "PlayButton") << "shown once";
 }
 
 }  // namespace
