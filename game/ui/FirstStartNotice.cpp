@@ -11,6 +11,7 @@
 #include "engine/ui/LayoutFrame.h"
 #include "engine/ui/TextLabel.h"
 #include "game/flow/GameOptions.h"
+#include "game/ui/ScreenPanel.h"
 
 namespace ProjectGrimhalde {
 namespace {
@@ -24,13 +25,6 @@ constexpr const char* kNotice =
     "This game has sudden loud sounds, screams and flickering, shaking pictures. If flashing "
     "images or loud noises trouble you, switch on Reduce effects: no shake, fainter noise over "
     "the picture, and the view keeps still when she catches you. Captions name the sounds.";
-
-Engine::GameObject& Widget(Engine::GameObject& parent, const std::string& name) {
-    Engine::GameObject& object = parent.GetWorld().CreateObject(name, &parent.GetTransform());
-    object.SetLayer(Engine::Layers::UI);
-    object.AddComponent<Engine::LayoutFrame>();
-    return object;
-}
 
 Engine::TextLabel& Text(Engine::GameObject& object, const char* text, float size,
                         const Engine::Color& colour) {
@@ -74,38 +68,27 @@ void FirstStartNotice::Update() {
 
 Engine::Button& FirstStartNotice::AddButton(Engine::GameObject& panel, const char* name, float y,
                                             Engine::TextLabel** label) {
-    Engine::GameObject& object = Widget(panel, name);
+    Engine::GameObject& object = AddInterfaceObject(panel, name);
     object.GetComponent<Engine::LayoutFrame>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y},
                                                       {620.0f, 100.0f});
     object.AddComponent<Engine::ImageWidget>().SetColor(kButton);
     auto& button = object.AddComponent<Engine::Button>();
-    Engine::GameObject& text = Widget(object, std::string(name) + "Label");
+    Engine::GameObject& text = AddInterfaceObject(object, std::string(name) + "Label");
     text.GetComponent<Engine::LayoutFrame>()->Stretch();
     *label = &Text(text, "", 42.0f, kButtonText);
     return button;
 }
 
 void FirstStartNotice::Build() {
-    Engine::GameObject& panel = GetWorld().CreateObject(PanelName, &GetTransform());
-    panel.SetLayer(Engine::Layers::UI);
-    auto& canvas = panel.AddComponent<Engine::Canvas>();
-    canvas.SetReferenceResolution({1920.0f, 1080.0f});
-    canvas.SetMatchWidthOrHeight(0.5f);
-    canvas.SetMinimumSize({1280.0f, 960.0f});
-    canvas.SetSortOrder(kSortOrder);
-    panel.AddComponent<Engine::LayoutFrame>();
+    // The backdrop takes the fingers beside the notice, off the menu.
+    Engine::GameObject& panel = AddScreenPanel(GetGameObject(), PanelName, "NoticeBackdrop",
+                                               kSortOrder, {0.02f, 0.015f, 0.02f, 0.96f});
 
-    // The backdrop is a button too, so a finger beside the notice does not reach the menu.
-    Engine::GameObject& backdrop = Widget(panel, "NoticeBackdrop");
-    backdrop.GetComponent<Engine::LayoutFrame>()->Stretch();
-    backdrop.AddComponent<Engine::ImageWidget>().SetColor({0.02f, 0.015f, 0.02f, 0.96f});
-    backdrop.AddComponent<Engine::Button>().SetNavigable(false);
-
-    Engine::GameObject& title = Widget(panel, "NoticeTitle");
+    Engine::GameObject& title = AddInterfaceObject(panel, "NoticeTitle");
     title.GetComponent<Engine::LayoutFrame>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 360.0f},
                                                      {1100.0f, 110.0f});
     Text(title, "Before you go in", 72.0f, {0.85f, 0.78f, 0.7f, 1.0f});
-    Engine::GameObject& body = Widget(panel, "NoticeText");
+    Engine::GameObject& body = AddInterfaceObject(panel, "NoticeText");
     body.GetComponent<Engine::LayoutFrame>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 150.0f},
                                                     {1100.0f, 280.0f});
     Text(body, kNotice, 38.0f, kText);

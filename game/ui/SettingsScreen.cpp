@@ -18,6 +18,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/flow/GameOptions.h"
 #include "game/flow/SaveLoadSystem.h"
+#include "game/ui/ScreenPanel.h"
 
 namespace ProjectGrimhalde {
 
@@ -47,10 +48,7 @@ constexpr Engine::Color kHandle{0.92f, 0.9f, 0.85f, 0.95f};
 const char* const kTextSizeNames[PlayerOptions::TextSizeSteps] = {"Normal", "Large", "Largest"};
 
 Engine::GameObject& AddWidget(Engine::GameObject& parent, const std::string& name) {
-    Engine::GameObject& object = parent.GetWorld().CreateObject(name, &parent.GetTransform());
-    object.SetLayer(Engine::Layers::UI);
-    object.AddComponent<Engine::LayoutFrame>();
-    return object;
+    return AddInterfaceObject(parent, name);
 }
 
 Engine::TextLabel& AddText(Engine::GameObject& object, const std::string& text, float size,
@@ -181,20 +179,9 @@ void SettingsScreen::Refresh() {
 }
 
 void SettingsScreen::Build() {
-    Engine::GameObject& panel = GetWorld().CreateObject(PanelName, &GetTransform());
-    panel.SetLayer(Engine::Layers::UI);
-    auto& canvas = panel.AddComponent<Engine::Canvas>();
-    canvas.SetReferenceResolution({1920.0f, 1080.0f});
-    canvas.SetMatchWidthOrHeight(0.5f);
-    canvas.SetMinimumSize({1280.0f, 960.0f});
-    canvas.SetSortOrder(kSortOrder);
-    panel.AddComponent<Engine::LayoutFrame>();
-
-    // The backdrop is a button too, so a finger between the rows does not reach the screen below.
-    Engine::GameObject& backdrop = AddWidget(panel, "SettingsBackdrop");
-    backdrop.GetComponent<Engine::LayoutFrame>()->Stretch();
-    backdrop.AddComponent<Engine::ImageWidget>().SetColor({0.02f, 0.015f, 0.02f, 1.0f});
-    backdrop.AddComponent<Engine::Button>().SetNavigable(false);
+    // The backdrop takes the fingers between the rows.
+    Engine::GameObject& panel = AddScreenPanel(GetGameObject(), PanelName, "SettingsBackdrop",
+                                               kSortOrder, {0.02f, 0.015f, 0.02f, 1.0f});
 
     Engine::GameObject& title = AddWidget(panel, "SettingsTitle");
     title.GetComponent<Engine::LayoutFrame>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 420.0f},
