@@ -51,7 +51,10 @@ bool FirstStartNotice::IsShown() const {
 }
 
 void FirstStartNotice::Start() {
-    if (!GameOptions::Current().NoticeSeen) {
+    // Once a run at most: a player who went on past it (a script can) meets the menu alone later.
+    static bool shownThisRun = false;
+    if (!GameOptions::Current().NoticeSeen && !shownThisRun) {
+        shownThisRun = true;
         Build();
     }
 }

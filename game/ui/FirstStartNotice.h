@@ -14,7 +14,8 @@ namespace ProjectGrimhalde {
 /// The first start's notice, over the main menu until it is answered: the game has sudden loud
 /// sounds, screams and flickering pictures; reduce effects and captions can be switched on here
 /// (the settings screen has both as well). Continue (or Esc, Back, a pad's B) closes it and
-/// remembers it in the options (`NoticeSeen`), so it shows once.
+/// remembers it in the options (`NoticeSeen`), so it shows once; unanswered, it shows at the
+/// first menu of each run only.
 ///
 /// Its objects are named for scripts: NoticePanel, NoticeReduceEffectsSwitch,
 /// NoticeCaptionsSwitch, NoticeContinueButton. Scripts and tests that start from a fresh data

@@ -257,9 +257,6 @@ void SettingsScreen::Build() {
     AddSwitch(
         1, "StoryMode", "Story mode", [](const PlayerOptions& o) { return o.StoryMode; },
         [](PlayerOptions& o, bool on) { o.StoryMode = on; });
-    AddSwitch(
-        1, "Captions", "Captions", [](const PlayerOptions& o) { return o.Captions; },
-        [](PlayerOptions& o, bool on) { o.Captions = on; });
 
     Engine::GameObject& back = AddWidget(panel, BackButtonName);
     back.GetComponent<Engine::LayoutFrame>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -395.0f},
