@@ -70,6 +70,7 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
     _audio = &audio;
     world.AddSystem<Engine::PhysicsSystem>();
     Engine::RenderSystem& render = world.AddSystem<Engine::RenderSystem>(*_renderer);
+    _render = &render;
     render.AddOverlay([this, &ui](Engine::IRenderer& renderer) {
         ui.Draw(renderer);
         if (_console != nullptr) {
@@ -312,6 +313,9 @@ bool Presentation::PollEvents() {
         const Engine::SafeAreaInsets insets =
             _safeAreaOverride.value_or(Engine::SafeArea::Reported());
         _ui->SetSafeArea(glm::vec4(insets.Left, insets.Top, insets.Right, insets.Bottom));
+    }
+    if (_render != nullptr) {
+        _render->SetRenderQuality(ProjectGrimhalde::GameOptions::Current().RenderQuality);
     }
     return _window->IsQuitRequested();
 }

@@ -16,6 +16,7 @@ class AssetPrefetch;
 class AudioSystem;
 class IRenderer;
 class InputSystem;
+class RenderSystem;
 class UiSystem;
 class Window;
 class World;
@@ -50,8 +51,8 @@ public:
     void SetSafeAreaOverride(std::optional<Engine::SafeAreaInsets> insets) {
         _safeAreaOverride = insets;
     }
-    /// Pumps window events into the input layer; true once the player closed the window or the
-    /// system ends the app.
+    /// Pumps window events into the input layer and puts the render quality option in effect;
+    /// true once the player closed the window or the system ends the app.
     bool PollEvents();
     /// Handles `event` as if the window had reported it: the lifecycle's moments on a desktop,
     /// for tests (the script's `app` command).
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<Engine::Window> _window;
     std::unique_ptr<Engine::IRenderer> _renderer;
     Engine::InputSystem* _input = nullptr;
+    Engine::RenderSystem* _render = nullptr;
     Engine::UiSystem* _ui = nullptr;
     Engine::AudioSystem* _audio = nullptr;
     Engine::AssetDatabase* _assets = nullptr;

@@ -118,8 +118,8 @@ void GlRenderer::BeginFrame(const CameraView& camera) {
     if (_inFrame) {
         spdlog::warn("BeginFrame() called twice without EndFrame(); the first frame is dropped");
         _items.clear();
-        _screen.Clear();
     }
+    _screen.Clear();
     EnsureTarget();
     _camera = camera;
     _view = camera.GetViewMatrix();
@@ -423,19 +423,29 @@ void GlRenderer::EndFrame() {
         glClear(GL_COLOR_BUFFER_BIT);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-        // Screen pixels, whatever the render scale: the viewport maps them onto the target.
-        _frameStats.DrawCalls += _screen.Flush(_targetSize);
+        // Below render scale 1 the interface waits for the window: text and the aim dot stay
+        // sharp at the window's own resolution instead of being scaled up with the scene.
+        if (!InterfaceOverWindow()) {
+            _frameStats.DrawCalls += _screen.Flush(_targetSize);
+        }
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    _screen.Clear();
     _items.clear();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (_ready) {
         DrawResolve(_window.GetDrawableSize(), _camera.Vignette);
         ++_frameStats.DrawCalls;
+        if (InterfaceOverWindow()) {
+            _frameStats.DrawCalls += DrawInterfaceOver(_window.GetDrawableSize());
+        }
+    }
+    // A frame's interface drawn over the window is kept until the next frame: ReadPixels()
+    // draws it again over the picture it reads back.
+    if (!InterfaceOverWindow()) {
+        _screen.Clear();
     }
     _lastStats = _frameStats;
 }

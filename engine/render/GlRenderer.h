@@ -117,6 +117,12 @@ private:
     void DrawItems(const std::vector<DrawItem*>& items);
     ResolveVariant* UseResolve(bool sameSize);
     void DrawResolve(const glm::ivec2& outputSize, float vignette);
+    /// Below render scale 1 the frame's interface is drawn over the resolved picture at the
+    /// output's resolution rather than into the scaled color target.
+    bool InterfaceOverWindow() const { return _internalSize != _targetSize; }
+    /// Draws the frame's interface, encoded, into the bound output of `outputSize`; the number
+    /// of draw calls.
+    int DrawInterfaceOver(const glm::ivec2& outputSize);
     Image ReadTarget(std::uint32_t framebuffer, const glm::ivec2& size);
     Result<std::shared_ptr<Texture>> DecodeImage(const std::string& path);
 

@@ -182,7 +182,9 @@ void GlRenderer::WarmNext(std::chrono::steady_clock::time_point until) {
 }
 
 GlRenderer::ResolveVariant* GlRenderer::UseResolve(bool sameSize) {
-    const bool antiAlias = _finalPass.AntiAlias;
+    // A picture scaled up is already smoothed by the filter; its stair steps are wider than the
+    // 2x2 block the anti-aliasing looks in, which would only cost every output pixel.
+    const bool antiAlias = _finalPass.AntiAlias && sameSize;
     const bool dither = _finalPass.Dither;
     const int key = (sameSize ? 1 : 0) | (antiAlias ? 2 : 0) | (dither ? 4 : 0);
     auto found = _resolveVariants.find(key);

@@ -104,6 +104,19 @@ void GlRenderer::EnsureShadowMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+int GlRenderer::DrawInterfaceOver(const glm::ivec2& outputSize) {
+    glViewport(0, 0, outputSize.x, outputSize.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const int calls = _screen.Draw(outputSize, true);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    return calls;
+}
+
 void GlRenderer::DrawResolve(const glm::ivec2& outputSize, float vignette) {
     glViewport(0, 0, outputSize.x, outputSize.y);
     const ResolveVariant* resolve = UseResolve(outputSize == _allocatedSize);
@@ -136,6 +149,9 @@ Image GlRenderer::ReadPixels() {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     DrawResolve(_targetSize, _camera.Vignette);
+    if (InterfaceOverWindow()) {
+        DrawInterfaceOver(_targetSize);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Image image = ReadTarget(framebuffer, _targetSize);
     glDeleteFramebuffers(1, &framebuffer);

@@ -1,6 +1,7 @@
 #include "engine/render/GlScreenBatch.h"
 
 #include <cstddef>
+#include <string>
 
 #include <epoxy/gl.h>
 
@@ -16,13 +17,24 @@ GlScreenBatch::~GlScreenBatch() {
     }
 }
 
-bool GlScreenBatch::Initialise() {
-    if (!_program.Build("screen", GlShaderSources::ScreenVertex, GlShaderSources::ScreenFragment)) {
+bool GlScreenBatch::Variant::Build(bool encode) {
+    const std::string fragment = std::string("#version 300 es\n#define ENCODE ") +
+                                 (encode ? "1" : "0") + "\n" + GlShaderSources::ScreenFragment;
+    if (!Program.Build(encode ? "screen encoded" : "screen", GlShaderSources::ScreenVertex,
+                       fragment.c_str())) {
         return false;
     }
-    _program.Use();
-    glUniform1i(_program.Uniform("uTexture"), 0);
-    _targetSizeUniform = _program.Uniform("uTargetSize");
+    Program.Use();
+    glUniform1i(Program.Uniform("uTexture"), 0);
+    TargetSizeUniform = Program.Uniform("uTargetSize");
+    Built = true;
+    return true;
+}
+
+bool GlScreenBatch::Initialise() {
+    if (!_linear.Build(false)) {
+        return false;
+    }
     glGenVertexArrays(1, &_vao);
     GLuint buffers[2];
     glGenBuffers(2, buffers);
@@ -64,7 +76,19 @@ void GlScreenBatch::Clear() {
 }
 
 int GlScreenBatch::Flush(const glm::ivec2& targetSize) {
+    const int calls = Draw(targetSize, false);
+    Clear();
+    return calls;
+}
+
+int GlScreenBatch::Draw(const glm::ivec2& targetSize, bool encoded) {
     if (_runs.empty()) {
+        return 0;
+    }
+    Variant& variant = encoded ? _encoded : _linear;
+    // The window's variant is built the first time a frame is drawn below render scale 1.
+    if (!variant.Built && (variant.Failed || !variant.Build(encoded))) {
+        variant.Failed = true;
         return 0;
     }
     const std::size_t quads = _vertices.size() / 4;
@@ -89,8 +113,8 @@ int GlScreenBatch::Flush(const glm::ivec2& targetSize) {
     glBufferSubData(GL_ARRAY_BUFFER, 0,
                     static_cast<GLsizeiptr>(_vertices.size() * sizeof(ScreenVertex)),
                     _vertices.data());
-    _program.Use();
-    glUniform2f(_targetSizeUniform, static_cast<float>(targetSize.x),
+    variant.Program.Use();
+    glUniform2f(variant.TargetSizeUniform, static_cast<float>(targetSize.x),
                 static_cast<float>(targetSize.y));
     glActiveTexture(GL_TEXTURE0);
     for (const Run& run : _runs) {
@@ -100,9 +124,7 @@ int GlScreenBatch::Flush(const glm::ivec2& targetSize) {
                                                      6 * sizeof(std::uint32_t)));
     }
     glBindVertexArray(0);
-    const int calls = static_cast<int>(_runs.size());
-    Clear();
-    return calls;
+    return static_cast<int>(_runs.size());
 }
 
 }  // namespace Engine

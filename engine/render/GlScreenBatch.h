@@ -26,6 +26,10 @@ public:
     /// Draws everything queued into the bound framebuffer and empties the queue. Returns the
     /// number of draw calls.
     int Flush(const glm::ivec2& targetSize);
+    /// Draws everything queued into the bound framebuffer and keeps the queue (to draw it again
+    /// into a picture read back); `encoded` writes sRGB-encoded colors, for the window itself
+    /// rather than the scene's linear target.
+    int Draw(const glm::ivec2& targetSize, bool encoded);
     std::size_t GetQueuedQuads() const { return _vertices.size() / 4; }
     void Clear();
 
@@ -41,14 +45,22 @@ private:
         std::uint32_t QuadCount;
     };
 
-    GlProgram _program;
+    struct Variant {
+        GlProgram Program;
+        int TargetSizeUniform = -1;
+        bool Built = false;
+        bool Failed = false;
+        bool Build(bool encode);
+    };
+
+    Variant _linear;
+    Variant _encoded;
     std::vector<ScreenVertex> _vertices;
     std::vector<Run> _runs;
     std::uint32_t _vao = 0;
     std::uint32_t _vbo = 0;
     std::uint32_t _ibo = 0;
     std::size_t _capacityQuads = 0;
-    int _targetSizeUniform = -1;
 };
 
 }  // namespace Engine

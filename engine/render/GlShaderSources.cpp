@@ -158,14 +158,27 @@ void main() {
 }
 )";
 
-const char* const GlShaderSources::ScreenFragment = R"(#version 300 es
+// ENCODE is a compile-time constant: 0 draws into the scene's linear target, 1 straight into the
+// window (below render scale 1, where the interface is drawn at the window's own resolution over
+// the scaled-up scene), which stores what it is given, so the sRGB encoding is done here.
+const char* const GlShaderSources::ScreenFragment = R"(
 precision mediump float;
 uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 oColor;
 void main() {
-    oColor = texture(uTexture, vUv) * vColor;
+    highp vec4 c = texture(uTexture, vUv) * vColor;
+#if ENCODE
+    // The resolve's sRGB curve from square roots: a software rasteriser calls out for pow().
+    vec3 linear = clamp(c.rgb, 0.0, 1.0);
+    vec3 r1 = sqrt(linear);
+    vec3 r2 = sqrt(r1);
+    vec3 r3 = sqrt(r2);
+    vec3 high = clamp(0.585122381 * r1 + 0.783140355 * r2 - 0.368262736 * r3, 0.0, 1.0);
+    c.rgb = mix(high, linear * 12.92, vec3(lessThanEqual(linear, vec3(0.0031308))));
+#endif
+    oColor = c;
 }
 )";
 

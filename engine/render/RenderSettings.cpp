@@ -17,7 +17,8 @@ void RenderSettings::Reflect(TypeBuilder<RenderSettings>& type) {
         .Field("_fogEnd", &RenderSettings::_fogEnd)
         .Field("_fogDensity", &RenderSettings::_fogDensity)
         .Field("_vignette", &RenderSettings::_vignette)
-        .Field("_batchCellMetres", &RenderSettings::_batchCellMetres);
+        .Field("_batchCellMetres", &RenderSettings::_batchCellMetres)
+        .Field("_pixelBudget", &RenderSettings::_pixelBudget);
 }
 
 RenderSettings* RenderSettings::ActiveIn(const World& world) {

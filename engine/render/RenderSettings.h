@@ -13,7 +13,9 @@ class World;
 /// (sRGB), `_fogStart` and `_fogEnd` (metres, linear fog), `_fogDensity` (per metre,
 /// exponential fog), `_vignette` (0 to 1: how much the frame's corners darken) and
 /// `_batchCellMetres` (still surfaces alike are merged per cube of this size; 0 merges none:
-/// larger cells mean fewer draws but less culling). Without one
+/// larger cells mean fewer draws but less culling) and `_pixelBudget` (megapixels: the 3D
+/// picture is drawn at the render scale that keeps its pixels near this many, then scaled up;
+/// 0 draws it at the window's own resolution). Without one
 /// the frame has the renderer's default dim ambient, no fog and no vignette.
 class RenderSettings : public Component {
     ENGINE_OBJECT(RenderSettings, Component)
@@ -43,6 +45,12 @@ public:
     float BatchCellMetres() const { return _batchCellMetres; }
     void SetBatchCellMetres(float metres) { _batchCellMetres = metres; }
 
+    /// A phone's software or small GPU shades about this many megapixels a frame at its frame
+    /// rate; the cost of a frame follows its pixels.
+    static constexpr float kDefaultPixelBudget = 0.7f;
+    float PixelBudget() const { return _pixelBudget; }
+    void SetPixelBudget(float megapixels) { _pixelBudget = megapixels; }
+
     /// Ambient and fog in linear light, without lights.
     FrameLighting GetLighting() const;
 
@@ -59,6 +67,7 @@ private:
     float _fogDensity = 0.1f;
     float _vignette = 0.0f;
     float _batchCellMetres = kDefaultBatchCellMetres;
+    float _pixelBudget = kDefaultPixelBudget;
 };
 
 }  // namespace Engine

@@ -52,7 +52,23 @@ void RenderSystem::RemoveOverlay(int id) {
 }
 
 void RenderSystem::SetRenderScale(float scale) {
-    _renderer.SetRenderScale(scale);
+    _fixedScale = std::clamp(scale, 0.25f, 1.0f);
+    _renderer.SetRenderScale(_fixedScale);
+}
+
+void RenderSystem::SetRenderQuality(float fixedScale) {
+    _fixedScale = fixedScale > 0.0f ? std::clamp(fixedScale, 0.25f, 1.0f) : 0.0f;
+}
+
+float RenderSystem::AutomaticScale(const glm::ivec2& size, float megapixels) {
+    const double pixels = static_cast<double>(size.x) * static_cast<double>(size.y);
+    if (!(megapixels > 0.0f) || pixels <= 0.0) {
+        return 1.0f;
+    }
+    const double scale = std::sqrt(static_cast<double>(megapixels) * 1e6 / pixels);
+    // Steps of 1/32, so that a window resized by a few pixels keeps its target.
+    const double stepped = std::floor(scale * 32.0) / 32.0;
+    return std::clamp(static_cast<float>(stepped), 0.25f, 1.0f);
 }
 
 std::shared_ptr<Mesh> RenderSystem::GetShapeMesh(MeshShape shape, const glm::vec3& size) {
@@ -312,6 +328,13 @@ void RenderSystem::Render(const World& world) {
     FrameLighting lighting = settings != nullptr ? settings->GetLighting() : FrameLighting{};
     view.Vignette = settings != nullptr ? settings->Vignette() : 0.0f;
 
+    if (_fixedScale > 0.0f) {
+        _renderer.SetRenderScale(_fixedScale);
+    } else {
+        const float budget =
+            settings != nullptr ? settings->PixelBudget() : RenderSettings::kDefaultPixelBudget;
+        _renderer.SetRenderScale(AutomaticScale(_renderer.GetTargetSize(), budget));
+    }
     _renderer.BeginFrame(view);
     if (report.HasCamera) {
         for (const Light* light : lists.Lights()) {

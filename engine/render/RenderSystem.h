@@ -81,8 +81,16 @@ public:
     std::shared_ptr<Mesh> GetShapeMesh(MeshShape shape, const glm::vec3& size);
     std::size_t CachedShapeCount() const { return _shapes.size(); }
 
-    /// Forwards to IRenderer::SetRenderScale.
+    /// Fixes the render scale (IRenderer::SetRenderScale) for every frame from now on, as
+    /// SetRenderQuality(scale) does.
     void SetRenderScale(float scale);
+    /// The render scale every frame is drawn at: 0 (automatic) chooses it from the scene's pixel
+    /// budget (RenderSettings) and the frame's size; from 0.25 to 1 fixes it.
+    void SetRenderQuality(float fixedScale);
+    float RenderQuality() const { return _fixedScale; }
+    /// The scale that brings `size` to about `megapixels` (never above 1, nor below 0.25; 1 when
+    /// the budget is 0 or the size unknown).
+    static float AutomaticScale(const glm::ivec2& size, float megapixels);
 
     /// Headless, the counts are made when asked for, not every frame.
     const FrameReport& LastFrame() const;
@@ -174,6 +182,7 @@ private:
                        bool lightsChanged, FrameReport& report);
 
     IRenderer& _renderer;
+    float _fixedScale = 0.0f;
     std::unordered_map<ShapeKey, std::shared_ptr<Mesh>, ShapeKeyHash> _shapes;
     std::unordered_map<ShapeKey, std::shared_ptr<const MeshData>, ShapeKeyHash> _shapeData;
     std::unordered_map<ShapeKey, std::vector<std::shared_ptr<Mesh>>, ShapeKeyHash> _tiles;

@@ -172,6 +172,7 @@ std::span<const PlayerOptions::Field> PlayerOptions::Fields() {
         {"LeftHanded", K::Toggle, 0, 1, &PlayerOptions::LeftHanded},
         {"StoryMode", K::Toggle, 0, 1, &PlayerOptions::StoryMode},
         {"Captions", K::Toggle, 0, 1, &PlayerOptions::Captions},
+        {"RenderQuality", K::Number, 0, 1, nullptr, &PlayerOptions::RenderQuality},
         {"NoticeSeen", K::Toggle, 0, 1, &PlayerOptions::NoticeSeen},
     };
     return kFields;

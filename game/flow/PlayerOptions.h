@@ -54,6 +54,10 @@ struct PlayerOptions {
     bool StoryMode = false;
     /// A caption line names each sound that tells the player something, with where it comes from.
     bool Captions = false;
+    /// The scale the 3D picture is drawn at before it is scaled up to the window: 0 chooses it
+    /// from the frame's size (about a megapixel), 0.25 to 1 fixes it. The interface is always
+    /// drawn at the window's own resolution.
+    float RenderQuality = 0.0f;
     /// The first start's notice (flashing pictures and loud sounds) was shown and answered.
     bool NoticeSeen = false;
 

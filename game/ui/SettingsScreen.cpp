@@ -1,6 +1,7 @@
 #include "game/ui/SettingsScreen.h"
 
 #include <cmath>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -46,6 +47,26 @@ constexpr Engine::Color kFill{0.78f, 0.55f, 0.38f, 0.9f};
 constexpr Engine::Color kHandle{0.92f, 0.9f, 0.85f, 0.95f};
 
 const char* const kTextSizeNames[PlayerOptions::TextSizeSteps] = {"Normal", "Large", "Largest"};
+
+// The render quality's steps: automatic, then fixed scales from the sharpest.
+constexpr float kRenderQualities[] = {0.0f, 1.0f, 0.75f, 0.5f};
+
+float NextRenderQuality(float current) {
+    constexpr std::size_t count = std::size(kRenderQualities);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (current == kRenderQualities[i]) {
+            return kRenderQualities[(i + 1) % count];
+        }
+    }
+    return kRenderQualities[0];  // a scale of the file's own goes back to automatic
+}
+
+std::string RenderQualityName(float quality) {
+    if (quality <= 0.0f) {
+        return "Automatic";
+    }
+    return quality >= 1.0f ? "Full" : fmt::format("{:.0f}%", quality * 100.0f);
+}
 
 Engine::GameObject& AddWidget(Engine::GameObject& parent, const std::string& name) {
     return AddInterfaceObject(parent, name);
@@ -243,7 +264,14 @@ void SettingsScreen::Build() {
                     PlayerOptions::MinBrightness, PlayerOptions::MaxBrightness);
     AddOptionSlider(1, "FieldOfView", "Field of view", &PlayerOptions::FieldOfView,
                     PlayerOptions::MinFieldOfView, PlayerOptions::MaxFieldOfView);
-    AddStep(1, "TextSize", "Text size");
+    AddStep(
+        1, "TextSize", "Text size",
+        [](PlayerOptions& o) { o.TextSize = (o.TextSize + 1) % PlayerOptions::TextSizeSteps; },
+        [](const PlayerOptions& o) { return std::string(kTextSizeNames[o.TextSize]); });
+    AddStep(
+        1, "RenderQuality", "Render quality",
+        [](PlayerOptions& o) { o.RenderQuality = NextRenderQuality(o.RenderQuality); },
+        [](const PlayerOptions& o) { return RenderQualityName(o.RenderQuality); });
     AddSwitch(
         1, "ReduceEffects", "Reduce effects",
         [](const PlayerOptions& o) { return o.ReduceEffects; },
@@ -327,24 +355,21 @@ void SettingsScreen::AddSwitch(int column, const std::string& name, const std::s
     }
 }
 
-void SettingsScreen::AddStep(int column, const std::string& name, const std::string& title) {
+void SettingsScreen::AddStep(int column, const std::string& name, const std::string& title,
+                             std::function<void(PlayerOptions&)> next,
+                             std::function<std::string(const PlayerOptions&)> shown) {
     Engine::GameObject& row = AddRowObject(column, name, title);
     Engine::TextLabel* label = nullptr;
     Engine::Button& button = AddButton(row, "Settings" + name + "Step", "", label);
     button.OnClick().AddCallable(
         this,
-        [this] {
+        [this, next] {
             PlayClick();
-            ChangeOptions(
-                [](PlayerOptions& options) {
-                    options.TextSize = (options.TextSize + 1) % PlayerOptions::TextSizeSteps;
-                },
-                true);
+            ChangeOptions(next, true);
             Refresh();
         },
         Id());
-    _rows.push_back(
-        {&row, [label] { label->SetText(kTextSizeNames[GameOptions::Current().TextSize]); }});
+    _rows.push_back({&row, [label, shown] { label->SetText(shown(GameOptions::Current())); }});
 }
 
 void SettingsScreen::AddOptionSlider(int column, const std::string& name, const std::string& title,

@@ -82,7 +82,10 @@ private:
                    std::function<void(float)> set);
     void AddOptionSlider(int column, const std::string& name, const std::string& title,
                          float PlayerOptions::*value, float min, float max);
-    void AddStep(int column, const std::string& name, const std::string& title);
+    /// A button that steps the option on with `next`, showing `shown`.
+    void AddStep(int column, const std::string& name, const std::string& title,
+                 std::function<void(PlayerOptions&)> next,
+                 std::function<std::string(const PlayerOptions&)> shown);
     Engine::Button& AddButton(Engine::GameObject& parent, const std::string& name,
                               const std::string& text, Engine::TextLabel*& label);
     void Refresh();

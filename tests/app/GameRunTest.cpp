@@ -396,7 +396,7 @@ TEST_F(GameRun, TheOptionCommandSetsAnOptionWritesTheFileAndTheDumpShowsEveryOpt
               R"("AmbienceVolume":1.0,)"
               R"("EffectsVolume":1.0,"VoiceVolume":1.0,"InvertLook":false,"FieldOfView":62.0,)"
               R"("TextSize":0,"ReduceEffects":false,"BatterySaver":false,"LeftHanded":false,)"
-              R"("StoryMode":false,"Captions":false,"NoticeSeen":false})");
+              R"("StoryMode":false,"Captions":false,"RenderQuality":0.0,"NoticeSeen":false})");
     const nlohmann::ordered_json after = Dump("after.json")["game"]["options"];
     EXPECT_EQ(after["FieldOfView"], 80.0);
     EXPECT_EQ(after["StoryMode"], true);

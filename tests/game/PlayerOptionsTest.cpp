@@ -77,7 +77,7 @@ TEST(OptionsFile, SavingMakesTheSettingsFolderAndWritesOneCompactObject) {
               R"({"Brightness":1.25,"Fullscreen":false,"MasterVolume":1.0,"AmbienceVolume":1.0,)"
               R"("EffectsVolume":1.0,"VoiceVolume":1.0,"InvertLook":false,"FieldOfView":62.0,)"
               R"("TextSize":0,"ReduceEffects":false,"BatterySaver":false,"LeftHanded":false,)"
-              R"("StoryMode":false,"Captions":false,"NoticeSeen":false})");
+              R"("StoryMode":false,"Captions":false,"RenderQuality":0.0,"NoticeSeen":false})");
     EXPECT_EQ(PlayerOptions::Load(path), options);
     // Only the file itself is left: the atomic write's temporary file is gone.
     int files = 0;

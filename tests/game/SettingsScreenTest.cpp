@@ -1,6 +1,7 @@
 // The settings screen: its rows work the options in effect (and the file), the look sensitivity
 // row works the pause screen's own slider, and its controls are listed in reading order.
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -75,9 +76,18 @@ TEST_F(Settings, ASwitchOrAStepChangesItsOptionAndTheFileAtOnce) {
         ASSERT_TRUE(Named<Engine::Button>("SettingsTextSizeStep").Click());
         EXPECT_EQ(Caption("SettingsTextSizeStep"), shown);
     }
+    EXPECT_EQ(Caption("SettingsRenderQualityStep"), "Automatic");
+    const std::pair<const char*, float> qualities[] = {
+        {"Full", 1.0f}, {"75%", 0.75f}, {"50%", 0.5f}, {"Automatic", 0.0f}, {"Full", 1.0f}};
+    for (const auto& [shown, scale] : qualities) {
+        ASSERT_TRUE(Named<Engine::Button>("SettingsRenderQualityStep").Click());
+        EXPECT_EQ(Caption("SettingsRenderQualityStep"), shown);
+        EXPECT_EQ(GameOptions::Current().RenderQuality, scale);
+    }
     const PlayerOptions saved = PlayerOptions::Load(_folder.File("Settings/options.json"));
     EXPECT_TRUE(saved.StoryMode);
     EXPECT_EQ(saved.TextSize, 0);
+    EXPECT_EQ(saved.RenderQuality, 1.0f);
 }
 
 TEST_F(Settings, ASliderChangesAtOnceAndIsWrittenWhenTheDragRestsOrTheScreenCloses) {
@@ -112,7 +122,7 @@ TEST_F(Settings, TheSensitivityRowWorksThePauseScreensSlider) {
 
 TEST_F(Settings, ItsControlsAreListedInReadingOrderWithBackLastAndTakeOneMoreSwitch) {
     const auto& controls = _screen->Controls();
-    ASSERT_EQ(controls.size(), 16u);
+    ASSERT_EQ(controls.size(), 17u);
     EXPECT_EQ(controls.front()->Name(), "SettingsMasterVolumeSlider");
     EXPECT_EQ(controls[7]->Name(), "SettingsCaptionsSwitch");
     EXPECT_EQ(controls[8]->Name(), "SettingsBrightnessSlider");
@@ -120,7 +130,7 @@ TEST_F(Settings, ItsControlsAreListedInReadingOrderWithBackLastAndTakeOneMoreSwi
     _screen->AddSwitch(
         1, "Fullscreen", "Full screen", [](const PlayerOptions& o) { return o.Fullscreen; },
         [](PlayerOptions& o, bool on) { o.Fullscreen = on; });
-    ASSERT_EQ(controls.size(), 17u);
+    ASSERT_EQ(controls.size(), 18u);
     EXPECT_EQ(controls[controls.size() - 2]->Name(), "SettingsFullscreenSwitch");
     EXPECT_EQ(controls.back()->Name(), SettingsScreen::BackButtonName);
 }

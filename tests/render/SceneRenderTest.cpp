@@ -270,5 +270,47 @@ TEST_F(SceneRenderTest, ALowerRenderScaleKeepsTheFrameSizeAndPicture) {
     EXPECT_EQ(Brightness(frame, {2, 2}), 0.0f);
 }
 
+TEST_F(SceneRenderTest, BelowScaleOneTheInterfaceIsDrawnAtTheWindowsOwnResolution) {
+    MeshRenderer& box = AddBox("Box", {0.0f, 1.0f, 0.0f}, glm::vec3(4.0f));
+    box.SetUnlit(true);
+    box.SetColor({0.0f, 0.0f, 1.0f, 1.0f});
+    // One screen pixel of white on an odd column: at half scale it would spread over the
+    // target's texel and come back grey on both columns.
+    const glm::ivec2 line(kWidth / 2 + 1, kHeight / 2);
+    System().AddOverlay([line](IRenderer& renderer) {
+        renderer.DrawRect(glm::vec2(line.x, 0.0f), glm::vec2(1.0f, static_cast<float>(kHeight)),
+                          {1.0f, 1.0f, 1.0f, 1.0f});
+    });
+    System().SetRenderScale(0.5f);
+    const Image frame = StepAndRead();
+    ASSERT_EQ(frame.Width, kWidth);
+    const std::uint8_t* on = frame.PixelAt(line.x, line.y);
+    const std::uint8_t* beside = frame.PixelAt(line.x + 1, line.y);
+    EXPECT_EQ(on[0], 255);
+    EXPECT_EQ(on[2], 255);
+    EXPECT_LE(beside[0], 2) << "the scene beside the line stays the box's blue";
+    EXPECT_GE(beside[2], 250);
+}
+
+TEST(RenderScale, TheAutomaticScaleKeepsThePictureNearItsPixelBudget) {
+    struct Case {
+        glm::ivec2 Size;
+        float Megapixels;
+        float Scale;
+    };
+    const Case cases[] = {
+        {{2400, 1080}, 0.7f, 0.5f},         // a wide phone: a quarter of its pixels
+        {{1280, 720}, 0.7f, 27.0f / 32.0f},  // steps of 1/32, never above the budget
+        {{540, 1200}, 0.7f, 1.0f},          // under the budget: every pixel
+        {{2400, 1080}, 0.0f, 1.0f},         // no budget
+        {{7680, 4320}, 0.7f, 0.25f},        // never below a quarter
+        {{0, 0}, 0.7f, 1.0f},               // before the window's size is known
+    };
+    for (const Case& c : cases) {
+        const float scale = RenderSystem::AutomaticScale(c.Size, c.Megapixels);
+        EXPECT_FLOAT_EQ(scale, c.Scale) << c.Size.x << "x" << c.Size.y << " at " << c.Megapixels;
+    }
+}
+
 }  // namespace
 }  // namespace Engine
