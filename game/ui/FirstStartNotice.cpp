@@ -27,11 +27,11 @@ constexpr const char* kNotice =
     "the picture, and the view keeps still when she catches you. Captions name the sounds.";
 
 Engine::TextLabel& Text(Engine::GameObject& object, const char* text, float size,
-                        const Engine::Color& colour) {
+                        const Engine::Color& color) {
     auto& label = object.AddComponent<Engine::TextLabel>();
     label.SetText(text);
     label.SetFontSize(size);
-    label.SetColor(colour);
+    label.SetColor(color);
     label.SetWrap(true);
     label.SetAlignment(Engine::TextHorizontalAlign::Centre, Engine::TextVerticalAlign::Middle);
     return label;

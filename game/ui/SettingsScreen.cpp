@@ -73,11 +73,11 @@ Engine::GameObject& AddWidget(Engine::GameObject& parent, const std::string& nam
 }
 
 Engine::TextLabel& AddText(Engine::GameObject& object, const std::string& text, float size,
-                           const Engine::Color& colour, Engine::TextHorizontalAlign align) {
+                           const Engine::Color& color, Engine::TextHorizontalAlign align) {
     auto& label = object.AddComponent<Engine::TextLabel>();
     label.SetText(text);
     label.SetFontSize(size);
-    label.SetColor(colour);
+    label.SetColor(color);
     label.SetAlignment(align, Engine::TextVerticalAlign::Middle);
     return label;
 }
