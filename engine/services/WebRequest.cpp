@@ -168,6 +168,17 @@ private:
 
     static std::unique_ptr<HttpLibrary> Load() {
         auto library = std::make_unique<HttpLibrary>();
+#ifdef GRIMHALDE_LINKED_HTTP_LIBRARY
+        // Linked into the program (a phone's package): there from the start, never closed.
+        library->GlobalInit = &curl_global_init;
+        library->GlobalCleanup = &curl_global_cleanup;
+        library->EasyInit = &curl_easy_init;
+        library->SetOption = &curl_easy_setopt;
+        library->Perform = &curl_easy_perform;
+        library->GetInfo = &curl_easy_getinfo;
+        library->ErrorText = &curl_easy_strerror;
+        library->Cleanup = &curl_easy_cleanup;
+#else
         Result<void*> opened = DynamicLibrary::Open("libcurl.so.4", "HTTP library");
         if (!opened.Ok()) {
             library->Error = opened.Error();
@@ -182,6 +193,7 @@ private:
         library->Find("curl_easy_getinfo", library->GetInfo);
         library->Find("curl_easy_strerror", library->ErrorText);
         library->Find("curl_easy_cleanup", library->Cleanup);
+#endif
         // Done here, once, so that the TLS library's start-up cost stays off the main thread.
         if (library->Error.empty()) {
             if (library->GlobalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK) {
