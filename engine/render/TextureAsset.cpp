@@ -27,8 +27,9 @@ int TextureAsset::Height() const {
 
 namespace {
 
-// The headless renderer keeps only sizes; game code may still read a loaded picture's pixels
-// (GetPixel), so headless loads decode on the CPU.
+// Without any renderer (a tool reading pictures), a load decodes on the CPU so that GetPixel
+// reads the picture. A renderer that draws nothing keeps only the sizes: a headless run never
+// shows a picture, and nothing in the game reads a loaded one's pixels.
 Result<std::shared_ptr<Texture>> DecodeOnCpu(const std::string& path) {
     int width = 0;
     int height = 0;
@@ -55,9 +56,8 @@ Result<std::shared_ptr<Texture>> DecodeOnCpu(const std::string& path) {
 Result<std::shared_ptr<TextureAsset>> LoadTextureAsset(IRenderer* renderer,
                                                        const std::string& filePath,
                                                        std::string assetPath) {
-    Result<std::shared_ptr<Texture>> texture = renderer != nullptr && renderer->IsDrawing()
-                                                   ? renderer->LoadTexture(filePath)
-                                                   : DecodeOnCpu(filePath);
+    Result<std::shared_ptr<Texture>> texture =
+        renderer != nullptr ? renderer->LoadTexture(filePath) : DecodeOnCpu(filePath);
     if (!texture.Ok()) {
         return Failure{texture.Error()};
     }

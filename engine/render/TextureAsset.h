@@ -35,8 +35,9 @@ private:
 };
 
 /// Reads the PNG at `filePath` and wraps it as the asset `assetPath` (the path scenes use).
-/// With a drawing `renderer` the picture is uploaded at once; with a null or headless one only
-/// its pixels are kept, on the CPU. Never throws; a missing or broken file comes back as Error,
+/// With a drawing `renderer` the picture is uploaded at once; with a headless one only its size
+/// is read (no picture is decoded); without a renderer its pixels are kept, on the CPU. Never
+/// throws; a missing or broken file comes back as Error,
 /// naming the file.
 Result<std::shared_ptr<TextureAsset>> LoadTextureAsset(IRenderer* renderer,
                                                        const std::string& filePath,

@@ -323,7 +323,7 @@ TEST(MeshAssetTest, MissingFileIsAnErrorNamingIt) {
     EXPECT_NE(loaded.Error().find("/nonexistent/chair.mesh.json"), std::string::npos);
 }
 
-TEST(TextureAssetTest, HeadlessLoadKeepsThePixelsAndSpritesCutThem) {
+TEST(TextureAssetTest, ALoadWithoutARendererKeepsThePixelsAHeadlessOneTheSizeAndSpritesCutThem) {
     Image picture;
     picture.Width = 2;
     picture.Height = 2;
@@ -332,7 +332,14 @@ TEST(TextureAssetTest, HeadlessLoadKeepsThePixelsAndSpritesCutThem) {
     const auto path = std::filesystem::temp_directory_path() / "grimhalde_headless_texture.png";
     ASSERT_EQ(picture.SavePng(path.string()), "");
     const auto loaded = LoadTextureAsset(nullptr, path.string(), "ui/Key.png");
+    // A headless run's renderer reads the size alone: it never draws the picture.
+    NullRenderer headless;
+    const auto sized = LoadTextureAsset(&headless, path.string(), "ui/Key.png");
     std::filesystem::remove(path);
+    ASSERT_TRUE(sized.Ok()) << sized.Error();
+    EXPECT_EQ(sized.Value()->Width(), 2);
+    EXPECT_EQ(sized.Value()->Height(), 2);
+    EXPECT_EQ(sized.Value()->Texture()->GetPixel(1, 1), glm::vec4(0.0f)) << "not decoded";
     ASSERT_TRUE(loaded.Ok()) << loaded.Error();
     const Texture& texture = *loaded.Value()->Texture();
     EXPECT_EQ(texture.GetPixel(0, 0), glm::vec4(0, 0, 1, 1));  // bottom-left
