@@ -26,6 +26,10 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OFFLINE = "http://127.0.0.1:9/"
+# Her visits pushed past the end of every run: the play runs measure walking, never a catch and
+# the death screen.
+GHOST_AWAY = ["--set", "GrimhaldeConfig._minAppearanceTime=1000",
+              "--set", "GrimhaldeConfig._maxAppearanceTime=1001"]
 
 
 def windowed(command):
@@ -45,7 +49,7 @@ def headless_run(exe, frames, work):
     shutil.rmtree(data, ignore_errors=True)
     command = [exe, "--headless", "--fixed-dt", "0.02", "--max-frames", str(frames),
                "--data-dir", data, "--set", "ConnectivityCheckConfig._address=" + OFFLINE,
-               "--script", os.path.join(ROOT, "bench/game/HeadlessPlay.script")]
+               "--script", os.path.join(ROOT, "bench/game/HeadlessPlay.script")] + GHOST_AWAY
     if supports(exe, "--no-pacing"):
         command.append("--no-pacing")
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -108,10 +112,13 @@ def window_walk(exe, work):
     os.makedirs(folder)
     command = [exe, "--fixed-dt", "0.0166667", "--data-dir", os.path.join(folder, "data"),
                "--set", "ConnectivityCheckConfig._address=" + OFFLINE,
-               "--script", os.path.join(ROOT, "bench/game/MansionWalk.script")]
+               "--script", os.path.join(ROOT, "bench/game/MansionWalk.script")] + GHOST_AWAY
     result = subprocess.run(windowed(command), capture_output=True, text=True, cwd=folder)
     figures = {}
-    for line in (result.stdout + result.stderr).splitlines():
+    output = result.stdout + result.stderr
+    # A walk that ended on the death screen measured something else: said in the table.
+    figures["caught"] = "Death" in output.split("frame times:")[-1]
+    for line in output.splitlines():
         if "frame times:" in line:
             text = line.split("frame times:")[1]
             figures["fps"] = float(text.split("(")[1].split(" fps")[0])
@@ -166,7 +173,7 @@ def rows_of(f):
     window_fps = 1e6 / window["mean_us"] if window else float("nan")
     cpu = f["cpu"]
     return [
-        ("3,000 headless frames, CPU (user+sys)",
+        ("3,000 headless frames of walking play (her visits past the run), CPU (user+sys)",
          "%.3f s (%.0f µs per frame)" % (cpu, cpu / 3000 * 1e6), "0.192 s", "≤ 0.096 s",
          cpu <= 0.096),
         ("Mansion walk per frame, simulation only (benchmark)", us(sim), "25 µs, p99 56", "kept",
@@ -185,8 +192,9 @@ def rows_of(f):
             ", %.0f draws" % window["draws"] if "draws" in window else ""),
          "—", "≥ 60 fps", window_fps >= 60),
         ("Mansion at 1280×720, software GL: the executable's walk script",
-         "%.1f fps" % walk.get("fps", float("nan")), "—", "≥ 60 fps",
-         walk.get("fps", 0) >= 60),
+         "%.1f fps%s" % (walk.get("fps", float("nan")),
+                         " (ended on the death screen)" if walk.get("caught") else ""),
+         "—", "≥ 60 fps", walk.get("fps", 0) >= 60 and not walk.get("caught")),
         ("Windowed scene switch: the frame that opens a scene",
          "%.1f ms (bench: mansion %.1f ms)" % (walk.get("opening", float("nan")),
                                               window.get("open_us", float("nan")) / 1000),
@@ -201,7 +209,15 @@ def main():
     parser.add_argument("--quick", action="store_true", help="5 start-up runs instead of 11")
     args = parser.parse_args()
     builds = ([args.before] if args.before else []) + [args.build]
+    load_before = os.getloadavg()
     tables = [rows_of(f) for f in measure(builds, args.quick)]
+    load_after = os.getloadavg()
+    # The figures are only as quiet as the machine was: its load beside them.
+    print("Machine: %d cores; load average (1, 5, 15 min) %.2f %.2f %.2f before, "
+          "%.2f %.2f %.2f after" % ((os.cpu_count() or 0,) + load_before + load_after))
+    print("Peer: the figures measured beside the game before, as given; the repository holds "
+          "no peer benchmark to run again.")
+    print()
     if args.before:
         print("| Figure | Before | After | Peer | Goal | Met |")
         print("|---|---|---|---|---|---|")

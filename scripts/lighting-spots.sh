@@ -22,6 +22,7 @@ for scene in mansion cellar; do
     # The ghost stays away: her noise overlay would cover the pictures.
     (cd "$out" && "$game" --fixed-dt 0.0166667 --data-dir "$data" \
         --set GrimhaldeConfig._minAppearanceTime=1000 --set GrimhaldeConfig._maxAppearanceTime=1000 \
+        --set ConnectivityCheckConfig._address=http://127.0.0.1:9/ \
         --script "$root/scripts/lighting/$scene.txt" > "$out/$scene.log" 2>&1) ||
         echo "the $scene run failed; see $out/$scene.log" >&2
     rm -rf "$data"
