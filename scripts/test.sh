@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything in release mode and runs every test, the asset validation among them; then
-# compiles and links the build that links SDL, OpenAL Soft and libcurl as a phone's package does
-# (LINKED=0 leaves it out; its tests are built, not run: they check the on-demand opening).
+# compiles and links the game as a phone's package builds it, linking SDL, OpenAL Soft and libcurl
+# (LINKED=0 leaves it out; only the executable and the libraries under it: the tests check the
+# on-demand opening, and a second build of them would cost CI minutes for nothing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -16,5 +17,5 @@ else
 fi
 if [ "${LINKED:-1}" != 0 ] && [ "$preset" = release ]; then
   cmake --preset linked >/dev/null
-  cmake --build --preset linked
+  cmake --build --preset linked --target grimhalde
 fi
