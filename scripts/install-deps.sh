@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libgles-dev libegl-dev
-  libbullet-dev libopenal-dev libsndfile1-dev
+  libbullet-dev libopenal-dev libsndfile1-dev libogg-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcurl4-openssl-dev
   libstb-dev libglm-dev libcli11-dev
   fonts-dejavu-core xvfb xauth

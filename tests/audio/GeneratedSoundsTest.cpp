@@ -1,4 +1,5 @@
-// Every sound the generator wrote: format, level, length and a spectrum that fits its name.
+// Every sound the generator wrote: format, level, length and a spectrum that fits its name, and
+// a compressed file that sounds like the samples it was made from.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -35,8 +36,75 @@ std::ostream& operator<<(std::ostream& os, const Expectation& e) {
     return os << e.Name;
 }
 
+// What the game ships.
 Sound Load(const std::string& name) {
-    return AudioTest::ReadSound(std::string(GRIMHALDE_ASSETS_DIR) + "/audio/" + name + ".wav");
+    return AudioTest::ReadSound(std::string(GRIMHALDE_ASSETS_DIR) + "/audio/" + name + ".ogg");
+}
+
+// The 16-bit samples the shipped file was encoded from.
+Sound LoadSamples(const std::string& name) {
+    return AudioTest::ReadSound(std::string(GRIMHALDE_SOUND_PCM_DIR) + "/" + name + ".wav");
+}
+
+// How far the shipped file strays from its samples, where a listener could tell.
+struct EncodingDifference {
+    double PeakDb = 0.0;  // decoded peak over the samples' peak
+    double RmsDb = 0.0;   // the same for the level over the whole sound
+    // The largest level change of a third-octave band, as a share of what that band may change
+    // (1 is at the limit), and where.
+    double WorstBandShare = 0.0;
+    double WorstBandDb = 0.0;
+    double WorstBandHz = 0.0;
+};
+
+// What a band may change by, in dB, against how far it lies below the sound's strongest band:
+// a clear band by about the smallest level step a listener notices, a weak one by more, since
+// the strong bands mask it; the weakest are not heard at all. The band at 20 kHz (17.8 kHz up)
+// is left out: phone speakers do not reproduce it and few adults hear it.
+constexpr double LoudBandsWithinDb = 30.0, LoudBandToleranceDb = 1.0;
+constexpr double WeakBandsWithinDb = 50.0, WeakBandToleranceDb = 3.0;
+constexpr double HighestBandHz = 16000.0;
+
+EncodingDifference Compare(const Sound& samples, const Sound& decoded) {
+    EncodingDifference d;
+    d.PeakDb = AudioTest::Db(AudioTest::Peak(decoded)) - AudioTest::Db(AudioTest::Peak(samples));
+    d.RmsDb = AudioTest::Db(AudioTest::Rms(decoded, 0.0, decoded.Seconds())) -
+              AudioTest::Db(AudioTest::Rms(samples, 0.0, samples.Seconds()));
+    const Spectrum before(samples), after(decoded);
+    std::vector<double> centres = AudioTest::ThirdOctaveCentres();
+    std::erase_if(centres, [](double c) { return c > HighestBandHz; });
+    double strongest = 0.0;
+    for (double c : centres) {
+        strongest = std::max(
+            strongest, before.Energy(AudioTest::ThirdOctaveLow(c), AudioTest::ThirdOctaveHigh(c)));
+    }
+    for (double c : centres) {
+        const double lo = AudioTest::ThirdOctaveLow(c), hi = AudioTest::ThirdOctaveHigh(c);
+        const double was = before.Energy(lo, hi);
+        const double below = was > 0.0 ? 10.0 * std::log10(strongest / was) : 1e9;
+        if (below > WeakBandsWithinDb) {
+            continue;
+        }
+        const double tolerance =
+            below <= LoudBandsWithinDb ? LoudBandToleranceDb : WeakBandToleranceDb;
+        const double change = 10.0 * std::log10(std::max(after.Energy(lo, hi), 1e-30) / was);
+        if (std::fabs(change) / tolerance > d.WorstBandShare) {
+            d.WorstBandShare = std::fabs(change) / tolerance;
+            d.WorstBandDb = change;
+            d.WorstBandHz = c;
+        }
+    }
+    return d;
+}
+
+// The last and first `seconds` of a loop, joined as the player hears them when it wraps.
+Sound Seam(const Sound& s, double seconds) {
+    const auto half = std::min(s.Mono.size(), static_cast<size_t>(seconds * s.SampleRate));
+    Sound seam = s;
+    seam.Mono.assign(s.Mono.end() - static_cast<std::ptrdiff_t>(half), s.Mono.end());
+    seam.Mono.insert(seam.Mono.end(), s.Mono.begin(),
+                     s.Mono.begin() + static_cast<std::ptrdiff_t>(half));
+    return seam;
 }
 
 class GeneratedSoundTest : public ::testing::TestWithParam<Expectation> {};
@@ -44,15 +112,15 @@ class GeneratedSoundTest : public ::testing::TestWithParam<Expectation> {};
 TEST_P(GeneratedSoundTest, FitsItsName) {
     const Expectation& e = GetParam();
     const Sound s = Load(e.Name);
-    ASSERT_FALSE(s.Mono.empty()) << e.Name << ".wav missing or unreadable";
+    ASSERT_FALSE(s.Mono.empty()) << e.Name << ".ogg missing or unreadable";
     EXPECT_EQ(s.SampleRate, 44100);
     EXPECT_EQ(s.Channels, 1);
-    EXPECT_EQ(s.Format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_EQ(s.Format, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
     EXPECT_GE(s.Seconds(), e.MinSeconds);
     EXPECT_LE(s.Seconds(), e.MaxSeconds);
 
     const double peakDb = 20.0 * std::log10(AudioTest::Peak(s));
-    EXPECT_NEAR(peakDb, -3.0, 0.3) << "peak level";
+    EXPECT_NEAR(peakDb, -3.0, 0.5) << "peak level";
     const double rmsDb = 20.0 * std::log10(AudioTest::Rms(s, 0.0, s.Seconds()));
     EXPECT_GT(rmsDb, -36.0) << "too quiet";
 
@@ -81,15 +149,21 @@ TEST_P(GeneratedSoundTest, FitsItsName) {
         EXPECT_GT(share, 0.95) << "energy not within " << *e.ShortWithin << " s";
     }
     if (e.Loop) {
-        // The seam from the last sample back to the first must be no bigger a step than the
-        // sound's ordinary sample-to-sample steps.
+        // In the samples, the seam from the last sample back to the first must be no bigger a
+        // step than the sound's ordinary sample-to-sample steps.
+        const Sound samples = LoadSamples(e.Name);
         double stepSq = 0.0;
-        for (size_t i = 1; i < s.Mono.size(); ++i) {
-            const double d = s.Mono[i] - s.Mono[i - 1];
+        for (size_t i = 1; i < samples.Mono.size(); ++i) {
+            const double d = samples.Mono[i] - samples.Mono[i - 1];
             stepSq += d * d;
         }
-        const double typical = std::sqrt(stepSq / double(s.Mono.size() - 1));
-        EXPECT_LT(std::fabs(s.Mono.front() - s.Mono.back()), 4.0 * typical + 1e-3);
+        const double typical = std::sqrt(stepSq / double(samples.Mono.size() - 1));
+        EXPECT_LT(std::fabs(samples.Mono.front() - samples.Mono.back()), 4.0 * typical + 1e-3);
+        // The coder's errors at the two ends of the file do not match up sample for sample, but
+        // the joint must not be heard: it measures like the samples' joint in every band.
+        const EncodingDifference seam = Compare(Seam(samples, 0.05), Seam(s, 0.05));
+        EXPECT_LT(seam.WorstBandShare, 1.0) << "at the seam the band at " << seam.WorstBandHz
+                                            << " Hz changed by " << seam.WorstBandDb << " dB";
         // And the level on either side of the seam matches.
         const double head = AudioTest::Rms(s, 0.0, 0.25);
         const double tail = AudioTest::Rms(s, s.Seconds() - 0.25, s.Seconds());
@@ -153,12 +227,42 @@ INSTANTIATE_TEST_SUITE_P(
                       Above(Short(E("puzzle_piece_pickup", 0.2, 1.0), 0.4), 500)),
     [](const auto& info) { return info.param.Name; });
 
+// Each shipped file decodes to as many samples as it was made from, at the same rate, and
+// measures the same in every band a listener hears, at the same peak and loudness. Lossy coding
+// rounds differently on other processors, so this, not the bytes, is what every build must meet.
+TEST(GeneratedSoundsTest, EveryCompressedSoundMeasuresLikeItsSamples) {
+    int sounds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(GRIMHALDE_SOUND_PCM_DIR)) {
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        const Sound samples = LoadSamples(name);
+        const Sound decoded = Load(name);
+        ASSERT_FALSE(samples.Mono.empty());
+        ASSERT_FALSE(decoded.Mono.empty()) << name << ".ogg missing or unreadable";
+        EXPECT_EQ(decoded.Mono.size(), samples.Mono.size()) << "frames";
+        EXPECT_EQ(decoded.SampleRate, samples.SampleRate);
+        EXPECT_EQ(decoded.Channels, samples.Channels);
+        const EncodingDifference d = Compare(samples, decoded);
+        RecordProperty(name + "_peak_db", std::to_string(d.PeakDb));
+        RecordProperty(name + "_rms_db", std::to_string(d.RmsDb));
+        RecordProperty(name + "_worst_band_db", std::to_string(d.WorstBandDb));
+        RecordProperty(name + "_worst_band_hz", std::to_string(d.WorstBandHz));
+        EXPECT_LT(std::fabs(d.PeakDb), 0.5) << "peak change in dB";
+        EXPECT_LT(std::fabs(d.RmsDb), 0.2) << "loudness change in dB";
+        EXPECT_LT(d.WorstBandShare, 1.0) << "the band at " << d.WorstBandHz << " Hz changed by "
+                                         << d.WorstBandDb << " dB";
+        ++sounds;
+    }
+    EXPECT_GE(sounds, 25);
+}
+
 // Every file the generator wrote, listed above or not, leaves headroom below full scale.
 TEST(GeneratedSoundsTest, EverySoundPeaksAtMostMinusOneDecibelOfFullScale) {
     int sounds = 0;
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(GRIMHALDE_ASSETS_DIR) + "/audio")) {
-        if (entry.path().extension() != ".wav") {
+        EXPECT_NE(entry.path().extension(), ".wav") << "uncompressed " << entry.path().filename();
+        if (entry.path().extension() != ".ogg") {
             continue;
         }
         const Sound s = AudioTest::ReadSound(entry.path().string());

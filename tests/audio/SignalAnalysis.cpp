@@ -224,4 +224,25 @@ double Spectrum::PeakFrequency() const {
     return double(it - _power.begin()) * _binHz;
 }
 
+double Spectrum::Energy(double lo, double hi) const {
+    double energy = 0.0;
+    for (size_t k = 1; k < _power.size(); ++k) {
+        const double from = (double(k) - 0.5) * _binHz;
+        const double to = (double(k) + 0.5) * _binHz;
+        const double inside = std::min(to, hi) - std::max(from, lo);
+        if (inside > 0.0) {
+            energy += _power[k] * inside / _binHz;
+        }
+    }
+    return energy;
+}
+
+std::vector<double> ThirdOctaveCentres() {
+    std::vector<double> centres;
+    for (int k = -16; k <= 13; ++k) {
+        centres.push_back(1000.0 * std::pow(10.0, k / 10.0));
+    }
+    return centres;
+}
+
 }  // namespace AudioTest

@@ -41,6 +41,16 @@ double ZeroCrossingFrequency(const Sound& s, double from, double to);
 /// Goertzel power at freq over [from, to), normalised so a full-scale sine gives 0.5.
 double ToneLevel(const Sound& s, double freq, double from, double to);
 
+/// The nominal third-octave centres a level meter shows, 25 Hz to 20 kHz (1 kHz · 10^(k/10)).
+std::vector<double> ThirdOctaveCentres();
+/// The edges of the third-octave band around `centre`.
+inline double ThirdOctaveLow(double centre) {
+    return centre * std::pow(10.0, -0.05);
+}
+inline double ThirdOctaveHigh(double centre) {
+    return centre * std::pow(10.0, 0.05);
+}
+
 /// Average power spectrum (Hann-windowed 4096-point frames) and queries on it.
 class Spectrum {
 public:
@@ -51,6 +61,9 @@ public:
     double Centroid() const;
     /// Frequency of the strongest bin.
     double PeakFrequency() const;
+    /// Power between lo and hi Hz, summed over the frames; a bin that straddles an edge counts
+    /// by the part of it inside, so narrow bands low down still read smoothly.
+    double Energy(double lo, double hi) const;
 
 private:
     std::vector<double> _power;

@@ -29,7 +29,7 @@ std::shared_ptr<Engine::AudioClipAsset> Clip(const std::string& name) {
     return Engine::AudioClipAsset::FromClip(
         Engine::AudioClip::FromSamples(Engine::AudioSystem::SilentDevice(), name, samples, 1,
                                        44100),
-        "audio/" + name + ".wav");
+        "audio/" + name + ".ogg");
 }
 
 /// Ears at the origin looking along +Z (right is +X), and the HUD's caption line.

@@ -32,10 +32,10 @@ const char* const DoorsScene = R"(
         "children": {"Lock": {"components": {"LockingMechanism": {"fields": {
             "_isLocked": true}}}}}}}}},
     {"name": "Audio_Voices", "components": [{"type": "AudioSource", "fields": {
-        "_clip": "audio/ghost_room_voices.wav", "_loop": true, "_playOnAwake": true}}]},
+        "_clip": "audio/ghost_room_voices.ogg", "_loop": true, "_playOnAwake": true}}]},
     {"name": "Lockless", "id": "lockless", "components": [
         {"type": "AudioSource"}, {"type": "Door", "fields": {"audioSource": "#lockless",
-            "tryingOpenSound": "audio/door_locked_rattle.wav"}}]},
+            "tryingOpenSound": "audio/door_locked_rattle.ogg"}}]},
     {"name": "Chest", "transform": {"position": [0, 0, 5]}, "children": [
         {"prefab": "prefabs/Drawer.json"}]},
     {"prefab": "prefabs/Key.json", "overrides": {"name": "TrapdoorKey", "components": {

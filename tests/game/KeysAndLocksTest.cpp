@@ -34,7 +34,7 @@ const char* const KeysScene = R"(
     {"prefab": "prefabs/Key.json", "overrides": {"name": "GrimhaldeRoom_Key",
         "components": {"Key": {"fields": {"_playersInventory": "Holder"}}}}},
     {"name": "Lock", "id": "lock", "components": [
-        {"type": "AudioSource", "fields": {"_clip": "audio/unlock_click.wav"}},
+        {"type": "AudioSource", "fields": {"_clip": "audio/unlock_click.ogg"}},
         {"type": "LockingMechanism", "fields": {"_isLocked": true, "_audioSource": "#lock"}}]},
     {"prefab": "prefabs/Trapdoor.json", "overrides": {"name": "Trapdoor",
         "components": {"Trapdoor": {"fields": {"_key": "Shelf/TrapdoorKey"}}}}})";

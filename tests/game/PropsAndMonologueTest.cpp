@@ -42,7 +42,7 @@ const char* const PropsScene = R"(
             "_points": ["Points/Point_0", "Points/Point_1", "Points/Point_2"]}}}}},
     {"prefab": "prefabs/CellarDoor.json", "overrides": {"name": "CellarDoor"}},
     {"name": "Hatch", "id": "hatch", "components": [
-        {"type": "AudioSource", "fields": {"_clip": "audio/trapdoor_creak.wav"}},
+        {"type": "AudioSource", "fields": {"_clip": "audio/trapdoor_creak.ogg"}},
         {"type": "SceneSwitchingTrigger", "fields": {"_requestedScene": "Cellar"}}]})";
 
 const char* const ViewingPhoto = "It's her. Grimhalde. She never left this house.";

@@ -109,9 +109,9 @@ TEST(RadioCapture, ThreeSwitchOnsSoundAsMusicSilenceMusicFurtherOnAndTheLaugh) {
     ASSERT_GE(onset, 0.0) << "nothing was heard";
     EXPECT_LT(onset, 1.0 / 60.0) << "the music starts in the first frame";
     const Sound music =
-        AudioTest::ReadSound(std::string(GRIMHALDE_ASSETS_DIR) + "/audio/radio_music_loop.wav");
+        AudioTest::ReadSound(std::string(GRIMHALDE_ASSETS_DIR) + "/audio/radio_music_loop.ogg");
     const Sound laugh =
-        AudioTest::ReadSound(std::string(GRIMHALDE_ASSETS_DIR) + "/audio/laughter.wav");
+        AudioTest::ReadSound(std::string(GRIMHALDE_ASSETS_DIR) + "/audio/laughter.ogg");
 
     const double firstMusic = AudioTest::Rms(recording, 0.5, at.firstOff - 0.1);
     // Each switching clicks (under half a second); the windows start after it.

@@ -91,8 +91,8 @@ struct Row {
 
 TEST_F(Radio, AVisitRunsMusicOffMusicOffLaughAndTheMusicRunsOnWhileMuted) {
     Build();
-    const char* music = "audio/radio_music_loop.wav";
-    const char* laugh = "audio/laughter.wav";
+    const char* music = "audio/radio_music_loop.ogg";
+    const char* laugh = "audio/laughter.ogg";
     const std::vector<Row> rows = {
         {"scene start", true, true, false, music, 0.5f, true, 1, 0},
         {"switched off", false, false, true, music, 0.0f, true, 1, 0},

@@ -74,7 +74,7 @@ TEST_F(BearTest, ThePrefabIsAToyBearWithOneBodyThatIsShownUntilASceneHidesIt) {
     ASSERT_NE(_collider, nullptr);
     ASSERT_NE(_sound, nullptr);
     ASSERT_NE(_sound->Clip(), nullptr);
-    EXPECT_EQ(_sound->Clip()->AssetPath(), "audio/bear_vanish.wav");
+    EXPECT_EQ(_sound->Clip()->AssetPath(), "audio/bear_vanish.ogg");
     EXPECT_TRUE(Shown());
 }
 

@@ -82,7 +82,7 @@ TEST_F(Package, HoldsTheGameItsDataAndWhatTheDesktopNeeds) {
         "share/games/grimhalde/scenes/Initialization.json",
         "share/games/grimhalde/scenes/Final.json",
         "share/games/grimhalde/config/GrimhaldeConfig.json",
-        "share/games/grimhalde/audio/ghost_scream.wav",
+        "share/games/grimhalde/audio/ghost_scream.ogg",
         "share/games/grimhalde/textures/wallpaper.png",
         "share/games/grimhalde/ui/window_icon.png",
         "share/applications/" + id + ".desktop",

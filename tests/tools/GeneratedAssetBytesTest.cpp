@@ -1,6 +1,9 @@
 // The sounds, textures and interface pictures painted at build time come out byte for byte the
 // same on every machine: a phone build and a desktop build ship the same game. A recipe changed
 // on purpose changes its row; the failure prints the new value to paste in.
+// Sounds are checked as the 16-bit samples the generator encodes. The shipped Ogg Vorbis files
+// come from a floating-point encoder whose rounding may differ between processors; that they
+// sound like these samples is the generated-sound tests' check.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -14,9 +17,17 @@
 namespace {
 
 struct GeneratedFile {
-    const char* Path;  // below the build's generated assets folder
+    const char* Path;  // below the build's generated assets folder, or "pcm/" and a sound's name
     std::uint64_t Fnv1a;
 };
+
+std::string FullPath(const std::string& path) {
+    const std::string pcm = "pcm/";
+    if (path.starts_with(pcm)) {
+        return std::string(GRIMHALDE_SOUND_PCM_DIR) + "/" + path.substr(pcm.size());
+    }
+    return std::string(GRIMHALDE_ASSETS_DIR) + "/" + path;
+}
 
 std::ostream& operator<<(std::ostream& os, const GeneratedFile& f) {
     return os << f.Path;
@@ -32,31 +43,31 @@ std::uint64_t Fnv1a64(const std::vector<char>& bytes) {
 }
 
 const GeneratedFile kGenerated[] = {
-    {"audio/ambient_drone_loop.wav", 0xa46230ffb89be58du},
-    {"audio/bear_vanish.wav", 0x88189276d9d992d0u},
-    {"audio/cellar_door_open.wav", 0x491e5e6834574e12u},
-    {"audio/door_close_thud.wav", 0x3b321eaec1c47c46u},
-    {"audio/door_locked_rattle.wav", 0x752dac3db1ddab12u},
-    {"audio/door_open_creak.wav", 0xcc83cdab5d441b2eu},
-    {"audio/drawer_slide.wav", 0x69ae10bddcedc6ccu},
-    {"audio/flashlight_click.wav", 0xef24d7b338458141u},
-    {"audio/footstep_wood_1.wav", 0x81dc7825d85c3f29u},
-    {"audio/footstep_wood_2.wav", 0x6c40aa19881b6f99u},
-    {"audio/footstep_wood_3.wav", 0xa27dcbfc9f833885u},
-    {"audio/footstep_wood_4.wav", 0xa08a13d853aa51b7u},
-    {"audio/ghost_room_voices.wav", 0xdfdc1e3d3fbda373u},
-    {"audio/ghost_scream.wav", 0x620ed7c4cc43f803u},
-    {"audio/ghost_voice_loop.wav", 0x722ce6975d1bd6bbu},
-    {"audio/key_pickup.wav", 0x66ef563f0e1a848eu},
-    {"audio/laughter.wav", 0x01249067fd830648u},
-    {"audio/player_caught.wav", 0xe28d30b2741b1f88u},
-    {"audio/puzzle_piece_insert.wav", 0x5320589cba459368u},
-    {"audio/puzzle_piece_pickup.wav", 0x57ba36055351a23fu},
-    {"audio/radio_music_loop.wav", 0x2148338df8f1225bu},
-    {"audio/radio_switch.wav", 0x347939472bdb48e2u},
-    {"audio/trapdoor_creak.wav", 0x52c75a24c50c639eu},
-    {"audio/ui_click.wav", 0xff1d13d3da26329du},
-    {"audio/unlock_click.wav", 0xf415e6e41ba08d91u},
+    {"pcm/ambient_drone_loop.wav", 0xa46230ffb89be58du},
+    {"pcm/bear_vanish.wav", 0x88189276d9d992d0u},
+    {"pcm/cellar_door_open.wav", 0x491e5e6834574e12u},
+    {"pcm/door_close_thud.wav", 0x3b321eaec1c47c46u},
+    {"pcm/door_locked_rattle.wav", 0x752dac3db1ddab12u},
+    {"pcm/door_open_creak.wav", 0xcc83cdab5d441b2eu},
+    {"pcm/drawer_slide.wav", 0x69ae10bddcedc6ccu},
+    {"pcm/flashlight_click.wav", 0xef24d7b338458141u},
+    {"pcm/footstep_wood_1.wav", 0x81dc7825d85c3f29u},
+    {"pcm/footstep_wood_2.wav", 0x6c40aa19881b6f99u},
+    {"pcm/footstep_wood_3.wav", 0xa27dcbfc9f833885u},
+    {"pcm/footstep_wood_4.wav", 0xa08a13d853aa51b7u},
+    {"pcm/ghost_room_voices.wav", 0xdfdc1e3d3fbda373u},
+    {"pcm/ghost_scream.wav", 0x620ed7c4cc43f803u},
+    {"pcm/ghost_voice_loop.wav", 0x722ce6975d1bd6bbu},
+    {"pcm/key_pickup.wav", 0x66ef563f0e1a848eu},
+    {"pcm/laughter.wav", 0x01249067fd830648u},
+    {"pcm/player_caught.wav", 0xe28d30b2741b1f88u},
+    {"pcm/puzzle_piece_insert.wav", 0x5320589cba459368u},
+    {"pcm/puzzle_piece_pickup.wav", 0x57ba36055351a23fu},
+    {"pcm/radio_music_loop.wav", 0x2148338df8f1225bu},
+    {"pcm/radio_switch.wav", 0x347939472bdb48e2u},
+    {"pcm/trapdoor_creak.wav", 0x52c75a24c50c639eu},
+    {"pcm/ui_click.wav", 0xff1d13d3da26329du},
+    {"pcm/unlock_click.wav", 0xf415e6e41ba08d91u},
     {"textures/cellar_stone.png", 0x7a57910a638bbc74u},
     {"textures/floorboards.png", 0xc0c7a50a0b2fce86u},
     {"textures/landscape_dead_tree.png", 0x787515da22834994u},
@@ -80,7 +91,7 @@ class GeneratedAssetBytes : public ::testing::TestWithParam<GeneratedFile> {};
 
 TEST_P(GeneratedAssetBytes, MatchTheRecordedBytes) {
     const GeneratedFile& file = GetParam();
-    const std::string path = std::string(GRIMHALDE_ASSETS_DIR) + "/" + file.Path;
+    const std::string path = FullPath(file.Path);
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path << " was not generated";
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
