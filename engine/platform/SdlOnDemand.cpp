@@ -114,6 +114,9 @@ GRIMHALDE_SDL_FORWARD(SDL_Window*, SDL_CreateWindow,
 GRIMHALDE_SDL_FORWARD(void, SDL_DestroyWindow, (SDL_Window * window), (window), void())
 GRIMHALDE_SDL_FORWARD(SDL_GLContext, SDL_GL_CreateContext, (SDL_Window * window), (window), nullptr)
 GRIMHALDE_SDL_FORWARD(void, SDL_GL_DeleteContext, (SDL_GLContext context), (context), void())
+GRIMHALDE_SDL_FORWARD(SDL_GLContext, SDL_GL_GetCurrentContext, (void), (), nullptr)
+GRIMHALDE_SDL_FORWARD(int, SDL_GL_MakeCurrent, (SDL_Window * window, SDL_GLContext context),
+                      (window, context), -1)
 GRIMHALDE_SDL_FORWARD(void, SDL_GL_GetDrawableSize, (SDL_Window * window, int* w, int* h),
                       (window, w, h), void())
 GRIMHALDE_SDL_FORWARD(int, SDL_GL_SetSwapInterval, (int interval), (interval), -1)

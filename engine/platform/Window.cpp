@@ -403,6 +403,7 @@ WindowCreateResult Window::Create(const WindowSettings& settings) {
         spdlog::error("{}", result.Error);
         return result;
     }
+    window->_vsync = settings.VSync;
     window->SetVSync(settings.VSync);
     spdlog::info("Window {}x{} (drawable {}x{}), GL: {} / {}", settings.Width, settings.Height,
                  window->GetDrawableSize().x, window->GetDrawableSize().y,
@@ -429,6 +430,58 @@ Window::~Window() {
     }
 }
 
+bool Window::ReplaceGlContext() {
+    if (_window == nullptr || _glContext == nullptr) {
+        return false;
+    }
+    // The new one first (it shares nothing with the old one), so that a failure keeps the game
+    // drawing in the old one.
+    SDL_GLContext context = SDL_GL_CreateContext(AsSdl(_window));
+    if (context == nullptr) {
+        spdlog::error("{}", SdlError("Could not make a new OpenGL ES 3.0 context"));
+        if (SDL_GL_MakeCurrent(AsSdl(_window), static_cast<SDL_GLContext>(_glContext)) != 0) {
+            spdlog::error("{}", SdlError("The old GL context is gone too"));
+        }
+        return false;
+    }
+    TakeUpContext(context);
+    return true;
+}
+
+void Window::SetContextReplacedCallback(ContextCallback callback) {
+    _contextReplaced = std::move(callback);
+}
+
+void Window::TakeUpContext(void* context) {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_glContext));
+    _glContext = context;
+    SetVSync(_vsync);
+    spdlog::info("A new GL context took the old one's place; the GPU's objects are made again");
+    if (_contextReplaced) {
+        _contextReplaced();
+    }
+}
+
+void Window::KeepGlContext() {
+    if (_glContext == nullptr) {
+        return;
+    }
+    SDL_GLContext current = SDL_GL_GetCurrentContext();
+    if (current == _glContext) {
+        return;
+    }
+    if (current != nullptr) {
+        // A phone's SDL makes the window a new context of its own when the old one was lost.
+        TakeUpContext(current);
+        return;
+    }
+    if (SDL_GL_MakeCurrent(AsSdl(_window), static_cast<SDL_GLContext>(_glContext)) == 0) {
+        return;
+    }
+    spdlog::warn("{}", SdlError("The GL context was lost"));
+    ReplaceGlContext();
+}
+
 void Window::PollEvents() {
     if (_headless) {
         return;
@@ -436,6 +489,9 @@ void Window::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         std::optional<PlatformEvent> translated;
+        if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_APP_DIDENTERFOREGROUND) {
+            KeepGlContext();
+        }
         if (event.type == SDL_CONTROLLERDEVICEADDED) {
             if (_controllersStarted) {
                 StartControllers();

@@ -114,16 +114,34 @@ public:
     /// True when a GL ES 3.0 context is current for this window.
     bool HasGlContext() const { return _glContext != nullptr; }
 
+    /// Destroys the GL context and makes a new one on the same window, as a phone may do to a
+    /// game in the background: every GL object made so far is gone. The new context is current
+    /// and the context-replaced callback has run when this returns. False (the old context
+    /// kept) when no new one could be made, or there is none to replace.
+    bool ReplaceGlContext();
+    /// Called right after the GL context was replaced by a new, empty one: by
+    /// ReplaceGlContext(), or inside PollEvents() when the system took the context while the
+    /// app was off the screen (SDL made a new one and says so by a render-device reset, or the
+    /// context is no longer current on coming back). The renderer makes its objects again here.
+    using ContextCallback = std::function<void()>;
+    void SetContextReplacedCallback(ContextCallback callback);
+
     /// Seconds the GL context took to create; a start-up figure for benchmarks.
     double GetContextCreationSeconds() const { return _contextSeconds; }
 
 private:
     Window() = default;
     void CloseControllers();
+    /// On a sign that the system may have taken the context: makes it current again, or takes
+    /// up the one SDL made in its place, or makes a new one.
+    void KeepGlContext();
+    /// `context` (current) takes the old one's place; the old one is deleted.
+    void TakeUpContext(void* context);
 
     void* _window = nullptr;     // SDL_Window*
     void* _glContext = nullptr;  // SDL_GLContext
     EventCallback _eventCallback;
+    ContextCallback _contextReplaced;
     std::vector<void*> _controllers;  // SDL_GameController*
     bool _controllersStarted = false;
     bool _pointerCaptured = false;
@@ -131,6 +149,7 @@ private:
     double _contextSeconds = 0.0;
     bool _headless = false;
     bool _fullscreen = false;
+    bool _vsync = true;
     bool _quitRequested = false;
     bool _ownsVideo = false;
 };

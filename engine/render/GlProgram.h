@@ -26,6 +26,9 @@ public:
     /// -1 when the uniform does not exist or was optimised away (setting it then does nothing).
     int Uniform(const char* name) const;
     std::uint32_t GetName() const { return _program; }
+    /// Forgets the program without deleting it, for a context that is gone (and took it along);
+    /// the program is empty again and may be built anew.
+    void Abandon() { _program = 0; }
 
 private:
     std::uint32_t _program = 0;

@@ -18,46 +18,18 @@
 namespace Engine {
 
 GlRenderer::GlRenderer(Window& window) : _window(window), _gpu(std::make_shared<GpuResources>()) {
-    _ready = BuildPrograms() && _screen.Initialise();
-    if (!_ready) {
-        spdlog::error("The renderer's shaders did not build; frames will stay empty");
-    }
     _white = CreateTexture(1, 1);
     _white->Fill(glm::vec4(1.0f));
-    _white->Apply();
-    glGenVertexArrays(1, &_emptyVao);
-    EnsureShadowMap();
-    // Half floats keep a dim scene's dark gradients smooth until the dither on the way to the
-    // window; sRGB bytes would already have cut them into bands, and ten-bit linear color would
-    // be coarser still in those darks. Half-float targets are drawable from ES 3.2 on, or with
-    // an extension. (A renderer without programs reads its target back as bytes: it keeps them.)
-    _halfFloatTarget = _ready && (epoxy_gl_version() >= 32 ||
-                                  epoxy_has_gl_extension("GL_EXT_color_buffer_half_float") ||
-                                  epoxy_has_gl_extension("GL_EXT_color_buffer_float"));
-    EnsureTarget();
     MeshData point;
     point.Vertices.assign(3, Vertex{});
     point.Indices = {0, 1, 2};
     _warmMesh = UploadMesh(point);
-    // Popped from the back: the exponential fog of the menu and the play scenes first (lamps
-    // alone, as in the menu, then with the torch), then unfogged scenes, then linear fog.
-    for (const int fog : {1, 0, 2}) {
-        for (const bool translucent : {true, false}) {
-            for (const int spots : {1, 0}) {
-                for (int points = ObjectLights::kMax; points >= 0; --points) {
-                    _warmQueue.push_back({spots, points, fog, false, translucent});
-                }
-            }
-        }
-    }
-    _warmQueue.push_back({0, 0, 0, true, true});
-    _warmQueue.push_back({0, 0, 0, true, false});
-    if (_ready) {
-        WarmUpBeforeTheFirstFrame();
-    }
+    MakeContextObjects();
+    _window.SetContextReplacedCallback([this] { OnContextReplaced(); });
 }
 
 GlRenderer::~GlRenderer() {
+    _window.SetContextReplacedCallback({});
     _items.clear();
     _white.reset();
     _warmMesh.reset();

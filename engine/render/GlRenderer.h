@@ -94,6 +94,12 @@ private:
         bool Shadow = false;
     };
 
+    /// Everything the renderer keeps in the GL context but the meshes and textures (see
+    /// GlRendererContext.cpp).
+    void MakeContextObjects();
+    /// The context was replaced by a new, empty one: everything is made again in it.
+    void OnContextReplaced();
+    void QueueWarmUps();
     bool BuildPrograms();
     void EnsureTarget();
     /// (Re)makes the color target and its depth in `format`; false when it is not drawable.

@@ -31,6 +31,20 @@ bool GlScreenBatch::Variant::Build(bool encode) {
     return true;
 }
 
+void GlScreenBatch::Variant::Abandon() {
+    Program.Abandon();
+    TargetSizeUniform = -1;
+    Built = false;
+    Failed = false;
+}
+
+void GlScreenBatch::Abandon() {
+    _linear.Abandon();
+    _encoded.Abandon();
+    _vao = _vbo = _ibo = 0;
+    _capacityQuads = 0;
+}
+
 bool GlScreenBatch::Initialise() {
     if (!_linear.Build(false)) {
         return false;

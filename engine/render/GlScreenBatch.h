@@ -20,6 +20,9 @@ public:
     GlScreenBatch& operator=(const GlScreenBatch&) = delete;
 
     bool Initialise();
+    /// Forgets its programs and buffers without deleting them (their context is gone); call
+    /// Initialise() again in the new one.
+    void Abandon();
     /// Queues one quad; `texture` is a GL name (the renderer's white texture for plain color).
     void AddQuad(std::uint32_t texture, const glm::vec2& min, const glm::vec2& max,
                  const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color);
@@ -51,6 +54,7 @@ private:
         bool Built = false;
         bool Failed = false;
         bool Build(bool encode);
+        void Abandon();
     };
 
     Variant _linear;

@@ -67,6 +67,27 @@ void GpuResources::ReleaseMeshObjects(std::uint32_t vao, std::uint32_t vbo, std:
     --_liveMeshes;
 }
 
+void GpuResources::Enrol(GpuResident* resident) {
+    _residents.insert(resident);
+}
+
+void GpuResources::Withdraw(GpuResident* resident) {
+    _residents.erase(resident);
+}
+
+void GpuResources::ContextReplaced() {
+    if (!_alive) {
+        return;
+    }
+    _texturePool.clear();
+    _liveTextures = 0;
+    _liveMeshes = 0;
+    const std::vector<GpuResident*> residents(_residents.begin(), _residents.end());
+    for (GpuResident* resident : residents) {
+        resident->RemakeGpuCopy();
+    }
+}
+
 void GpuResources::Shutdown() {
     if (!_alive) {
         return;

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "engine/render/GpuResident.h"
 
 namespace Engine {
 
@@ -29,6 +32,13 @@ public:
     bool CreateMeshObjects(std::uint32_t& vao, std::uint32_t& vbo, std::uint32_t& ibo);
     void ReleaseMeshObjects(std::uint32_t vao, std::uint32_t vbo, std::uint32_t ibo);
 
+    /// Residents are told when the context is replaced; each one enrols while it holds a CPU copy.
+    void Enrol(GpuResident* resident);
+    void Withdraw(GpuResident* resident);
+    /// The context was replaced by a new, empty one (current now): every name made so far is
+    /// forgotten without being deleted, and every resident makes its GPU copy again.
+    void ContextReplaced();
+
     /// Deletes every pooled name and stops touching GL; called before the context goes away.
     void Shutdown();
     bool IsAlive() const { return _alive; }
@@ -41,6 +51,7 @@ private:
     static constexpr std::size_t kMaxPooledPerSize = 4;
 
     std::map<std::pair<int, int>, std::vector<std::uint32_t>> _texturePool;
+    std::unordered_set<GpuResident*> _residents;
     int _liveTextures = 0;
     int _liveMeshes = 0;
     bool _alive = true;

@@ -13,17 +13,29 @@ Mesh::Mesh(const MeshData& data, std::shared_ptr<GpuResources> gpu)
       _boundsMin(data.GetBoundsMin()),
       _boundsMax(data.GetBoundsMax()),
       _indexCount(static_cast<int>(data.Indices.size())) {
-    if (!_gpu || _indexCount == 0 || !_gpu->CreateMeshObjects(_vao, _vbo, _ibo)) {
+    if (!_gpu || _indexCount == 0 || !_gpu->IsAlive()) {
+        return;
+    }
+    _vertices = data.Vertices;
+    _indices = data.Indices;
+    Upload();
+    if (_vao != 0) {
+        _gpu->Enrol(this);
+    }
+}
+
+void Mesh::Upload() {
+    if (!_gpu->CreateMeshObjects(_vao, _vbo, _ibo)) {
         return;
     }
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.Vertices.size() * sizeof(Vertex)),
-                 data.Vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
+                 _vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.Indices.size() * sizeof(std::uint32_t)),
-                 data.Indices.data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(_indices.size() * sizeof(std::uint32_t)), _indices.data(),
+                 GL_STATIC_DRAW);
     // Attribute slots match the layout qualifiers of the scene and shadow shaders.
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -39,9 +51,21 @@ Mesh::Mesh(const MeshData& data, std::shared_ptr<GpuResources> gpu)
 }
 
 Mesh::~Mesh() {
-    if (_gpu && _vao != 0) {
+    if (!_gpu) {
+        return;
+    }
+    _gpu->Withdraw(this);
+    if (_vao != 0) {
         _gpu->ReleaseMeshObjects(_vao, _vbo, _ibo);
     }
+}
+
+void Mesh::RemakeGpuCopy() {
+    if (_vao == 0) {
+        return;
+    }
+    _vao = _vbo = _ibo = 0;
+    Upload();
 }
 
 }  // namespace Engine

@@ -14,12 +14,27 @@ namespace Engine {
 Texture::Texture(int width, int height, std::shared_ptr<GpuResources> gpu)
     : _gpu(std::move(gpu)), _width(std::max(width, 1)), _height(std::max(height, 1)) {
     _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
+    if (_gpu) {
+        _gpu->Enrol(this);
+    }
 }
 
 Texture::~Texture() {
-    if (_gpu && _name != 0) {
+    if (!_gpu) {
+        return;
+    }
+    _gpu->Withdraw(this);
+    if (_name != 0) {
         _gpu->ReleaseTexture(_name, _width, _height);
     }
+}
+
+void Texture::RemakeGpuCopy() {
+    if (_name == 0) {
+        return;
+    }
+    _name = 0;
+    Apply();
 }
 
 void Texture::SetPixel(int x, int y, const glm::vec4& color) {

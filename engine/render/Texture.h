@@ -7,6 +7,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/render/GpuResident.h"
+
 namespace Engine {
 
 class GpuResources;
@@ -19,8 +21,9 @@ enum class TextureWrap { Repeat, Clamp };
 /// A picture with a CPU copy (RGBA, 8 bits per channel, stored sRGB-encoded) and, once Apply()
 /// has run, a GPU copy. Pixel (0, 0) is the bottom-left. Made by IRenderer::CreateTexture() or
 /// IRenderer::LoadTexture(); shared by whoever draws with it, and its GPU storage goes back to the
-/// renderer the moment the last std::shared_ptr to it is dropped.
-class Texture {
+/// renderer the moment the last std::shared_ptr to it is dropped. The CPU copy stays, so that
+/// a texture goes up again by itself into a new GL context when a phone lost the old one.
+class Texture final : public GpuResident {
 public:
     /// Prefer IRenderer::CreateTexture(). `gpu` may be null (headless): then Apply() only marks
     /// the pixels clean. Sizes are clamped to at least 1x1.
@@ -53,6 +56,8 @@ public:
 
     /// The GL name to bind when drawing, 0 when there is none. For the render layer only.
     std::uint32_t GetNativeHandle() const { return _name; }
+
+    void RemakeGpuCopy() override;
 
 private:
     std::vector<std::uint8_t> _pixels;

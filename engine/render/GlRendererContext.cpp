@@ -1,0 +1,81 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/render/GpuResources.h"
+
+// What the renderer keeps in the GL context beside the meshes and textures (programs, targets,
+// the shadow map, the screen batch), made when the renderer starts and made again when the
+// context is replaced: a phone takes a game's context while it is off the screen.
+
+namespace Engine {
+
+void GlRenderer::MakeContextObjects() {
+    _ready = BuildPrograms() && _screen.Initialise();
+    if (!_ready) {
+        spdlog::error("The renderer's shaders did not build; frames will stay empty");
+    }
+    _white->Apply();
+    glGenVertexArrays(1, &_emptyVao);
+    EnsureShadowMap();
+    // Half floats keep a dim scene's dark gradients smooth until the dither on the way to the
+    // window; sRGB bytes would already have cut them into bands, and ten-bit linear color would
+    // be coarser still in those darks. Half-float targets are drawable from ES 3.2 on, or with
+    // an extension. (A renderer without programs reads its target back as bytes: it keeps them.)
+    _halfFloatTarget = _ready && (epoxy_gl_version() >= 32 ||
+                                  epoxy_has_gl_extension("GL_EXT_color_buffer_half_float") ||
+                                  epoxy_has_gl_extension("GL_EXT_color_buffer_float"));
+    EnsureTarget();
+    QueueWarmUps();
+    if (_ready) {
+        WarmUpBeforeTheFirstFrame();
+    }
+}
+
+void GlRenderer::QueueWarmUps() {
+    _warmQueue.clear();
+    // Popped from the back: the exponential fog of the menu and the play scenes first (lamps
+    // alone, as in the menu, then with the torch), then unfogged scenes, then linear fog.
+    for (const int fog : {1, 0, 2}) {
+        for (const bool translucent : {true, false}) {
+            for (const int spots : {1, 0}) {
+                for (int points = ObjectLights::kMax; points >= 0; --points) {
+                    _warmQueue.push_back({spots, points, fog, false, translucent});
+                }
+            }
+        }
+    }
+    _warmQueue.push_back({0, 0, 0, true, true});
+    _warmQueue.push_back({0, 0, 0, true, false});
+}
+
+void GlRenderer::OnContextReplaced() {
+    // The old context took every name along: they are forgotten, never deleted (in the new
+    // context the same numbers may already name something else).
+    _gpu->ContextReplaced();
+    for (auto& [key, variant] : _variants) {
+        if (variant.Program) {
+            variant.Program->Abandon();
+        }
+    }
+    _variants.clear();
+    for (auto& [key, variant] : _resolveVariants) {
+        if (variant.Program) {
+            variant.Program->Abandon();
+        }
+    }
+    _resolveVariants.clear();
+    _shadowProgram.Abandon();
+    _screen.Abandon();
+    _screen.Clear();  // its quads name textures of the old context
+    _targetFramebuffer = _targetColor = _targetDepth = 0;
+    _allocatedSize = {0, 0};
+    _shadowFramebuffer = _shadowDepth = 0;
+    _shadowKey.clear();
+    _shadowFresh = false;
+    _emptyVao = 0;
+    MakeContextObjects();
+}
+
+}  // namespace Engine
