@@ -191,6 +191,14 @@ bool CommandExecutor::Begin(const ScriptCommand& command) {
             _raise(event);
             break;
         }
+        case Kind::Gl: {
+            const std::string error =
+                _replaceGl ? _replaceGl() : std::string("no GL context in this run");
+            if (!error.empty()) {
+                Problem(command, error);
+            }
+            break;
+        }
         case Kind::Ad:
             AnswerTestAdvertisement(command);
             break;

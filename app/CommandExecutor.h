@@ -32,6 +32,10 @@ public:
     /// Where `app` hands the moments of the app's life it raises, as the platform would.
     using PlatformEventRaiser = std::function<void(const Engine::PlatformEvent& event)>;
     void SetPlatformEventRaiser(PlatformEventRaiser raiser) { _raise = std::move(raiser); }
+    /// What `gl reset` calls: destroys the GL context and makes a new one, as a phone may take
+    /// it from a game in the background; an empty string on success, else why not.
+    using GlContextReplacer = std::function<std::string()>;
+    void SetGlContextReplacer(GlContextReplacer replacer) { _replaceGl = std::move(replacer); }
 
     /// Starts `command`; instant ones are finished when this returns. False when it failed (no
     /// such widget or object, a screenshot or dump that could not be written).
@@ -52,6 +56,7 @@ private:
     Engine::UiSystem* _ui;
     ScreenshotTaker _screenshot;
     PlatformEventRaiser _raise;
+    GlContextReplacer _replaceGl;
     bool _failed = false;  // the command being begun
 
     enum class Waiting { Nothing, Time, Frames, Joystick, Watching };

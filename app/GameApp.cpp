@@ -301,6 +301,7 @@ bool GameApp::SetUpWorld(bool startGame) {
         [this](const std::string& file) { return _presentation->SaveScreenshot(file); });
     _executor->SetPlatformEventRaiser(
         [this](const Engine::PlatformEvent& event) { _presentation->Raise(event); });
+    _executor->SetGlContextReplacer([this] { return _presentation->ReplaceGlContext(); });
     _console = std::make_unique<DebugConsole>(*_executor);
     _presentation->SetConsole(_console.get());
     _world->SetSceneList(Engine::MakeSceneList(*_assets, kSceneFiles));

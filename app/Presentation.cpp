@@ -130,6 +130,13 @@ void Presentation::Raise(const Engine::PlatformEvent& event) {
     OnPlatformEvent(event);
 }
 
+std::string Presentation::ReplaceGlContext() {
+    if (_window == nullptr || !_window->HasGlContext()) {
+        return "no GL context in this run";
+    }
+    return _window->ReplaceGlContext() ? "" : "no new GL context could be made (the old one kept)";
+}
+
 void Presentation::OnPlatformEvent(const Engine::PlatformEvent& event) {
     using Type = Engine::PlatformEvent::Type;
     switch (event.EventType) {

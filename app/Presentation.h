@@ -57,6 +57,10 @@ public:
     /// Handles `event` as if the window had reported it: the lifecycle's moments on a desktop,
     /// for tests (the script's `app` command).
     void Raise(const Engine::PlatformEvent& event);
+    /// Destroys the GL context and makes a new one mid-play, as a phone may (the script's
+    /// `gl reset`); the renderer makes everything again. An empty string on success, else why
+    /// not.
+    std::string ReplaceGlContext();
     /// Between leaving the screen and coming back: nothing is drawn meanwhile.
     bool InBackground() const { return _inBackground; }
     /// The system ends the app: the quit path must run now, without another frame.

@@ -22,6 +22,7 @@ struct ScriptCommand {
         Dump,         // Name = file; "-": one line to standard output; GameOnly: dump-game
         Focus,        // HasFocus: the application lost or regained focus
         App,          // Name = "background", "foreground", "low-memory" or "terminate"
+        Gl,           // Name = "reset": the GL context is destroyed and made anew
         Ad,           // Name = "complete", "skip" or "close": answers the local test advertisement
         Fps,          // Value = 1 (on) or 0 (off): the frame-rate read-out
         Key,          // Action, Name = the key's name

@@ -190,6 +190,15 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
                         words[1] + "'");
         }
         command.Name = words[1];
+    } else if (verb == "gl") {
+        command.Type = ScriptCommand::Kind::Gl;
+        if (!needs(1, "one word: gl reset")) {
+            return result;
+        }
+        if (words[1] != "reset") {
+            return fail("'gl' takes reset, not '" + words[1] + "'");
+        }
+        command.Name = words[1];
     } else if (verb == "ad") {
         command.Type = ScriptCommand::Kind::Ad;
         if (!needs(1, "one answer: ad complete|skip|close")) {

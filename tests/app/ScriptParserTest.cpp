@@ -35,6 +35,7 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
         {"app foreground", ScriptCommand::Kind::App, "foreground"},
         {"app low-memory", ScriptCommand::Kind::App, "low-memory"},
         {"app terminate", ScriptCommand::Kind::App, "terminate"},
+        {"gl reset", ScriptCommand::Kind::Gl, "reset"},
         {"quit", ScriptCommand::Kind::Quit, ""},
         {"ad complete", ScriptCommand::Kind::Ad, "complete"},
         {"ad skip", ScriptCommand::Kind::Ad, "skip"},
@@ -112,6 +113,9 @@ TEST(ScriptParserTest, MalformedLinesAreRefusedWithAReason) {
         "app",
         "app sleep",
         "app terminate now",
+        "gl",
+        "gl lose",
+        "gl reset now",
     };
     for (const char* line : malformed) {
         const auto result = ScriptParser::ParseLine(line, 1);
