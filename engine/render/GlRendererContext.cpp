@@ -1,5 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
+#include <chrono>
+
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
 
@@ -51,6 +53,7 @@ void GlRenderer::QueueWarmUps() {
 }
 
 void GlRenderer::OnContextReplaced() {
+    const auto start = std::chrono::steady_clock::now();
     // The old context took every name along: they are forgotten, never deleted (in the new
     // context the same numbers may already name something else).
     _gpu->ContextReplaced();
@@ -76,6 +79,10 @@ void GlRenderer::OnContextReplaced() {
     _shadowFresh = false;
     _emptyVao = 0;
     MakeContextObjects();
+    spdlog::info("{} meshes, {} textures, the programs and the targets made again in {:.0f} ms",
+                 _gpu->GetLiveMeshCount(), _gpu->GetLiveTextureCount(),
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
 }
 
 }  // namespace Engine
