@@ -14,6 +14,7 @@
 #include "engine/services/LocalAdvertisingService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "game/flow/GameControls.h"
 #include "game/flow/GameOptions.h"
 #include "game/ui/FPSCounter.h"
 
@@ -217,6 +218,12 @@ bool CommandExecutor::Begin(const ScriptCommand& command) {
         case Kind::Option:
             if (std::string error;
                 !ProjectGrimhalde::GameOptions::SetByName(command.Name, command.Word, error)) {
+                Problem(command, error);
+            }
+            break;
+        case Kind::Bind:
+            if (std::string error;
+                !ProjectGrimhalde::GameControls::BindByName(command.Name, command.Word, error)) {
                 Problem(command, error);
             }
             break;

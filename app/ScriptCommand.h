@@ -29,6 +29,7 @@ struct ScriptCommand {
         MouseMove,    // X, Y: window units moved, y down
         MouseButton,  // Action Down or Up: the left button
         Option,       // Name = the option, Word = its value as written
+        Bind,         // Name = the action, Word = the key's name
         Pad,          // Action, Name = the controller button's name
         PadStick,     // X, Y: the left stick, -1..1, y down
         PadUnplug,    // the controller goes away

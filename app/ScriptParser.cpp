@@ -254,6 +254,13 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
         } else {
             return fail("'mouse' takes: mouse move DX DY, or mouse button down|up");
         }
+    } else if (verb == "bind") {
+        command.Type = ScriptCommand::Kind::Bind;
+        if (!needs(2, "an action and a key: bind ACTION KEY")) {
+            return result;
+        }
+        command.Name = words[1];
+        command.Word = words[2];
     } else if (verb == "option") {
         command.Type = ScriptCommand::Kind::Option;
         if (!needs(2, "a name and a value: option NAME VALUE")) {
@@ -294,7 +301,7 @@ ScriptParser::LineResult ScriptParser::ParseLine(std::string_view rawLine, int l
         return fail("unknown command '" + verb +
                     "' (known: wait, frames, touch, joystick, click, click-if-shown, teleport, "
                     "face, watch, timescale, screenshot, dump, dump-game, focus, app, ad, fps, "
-                    "key, mouse, option, pad, quit)");
+                    "key, mouse, bind, option, pad, quit)");
     }
     result.Command = std::move(command);
     return result;

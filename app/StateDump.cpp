@@ -17,6 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ads/VendraAdsSDKData.h"
 #include "game/contracts/IInventoryItem.h"
+#include "game/flow/GameControls.h"
 #include "game/flow/GameOptions.h"
 #include "game/flow/SaveLoadSystem.h"
 #include "game/flow/ScenesSwitcher.h"
@@ -222,6 +223,12 @@ void AddOptionsState(nlohmann::ordered_json& game) {
     game["options"] = std::move(options);
 }
 
+/// "controls": each action's key, by the names of the controls file and the `bind` command.
+void AddControlsState(nlohmann::ordered_json& game) {
+    game["controls"] =
+        nlohmann::ordered_json::parse(ProjectGrimhalde::GameControls::Current().ToJson());
+}
+
 /// "focus": the object name of the widget keys and a controller work now, while its focus frame
 /// shows; null otherwise.
 void AddFocusState(nlohmann::ordered_json& game, const Engine::World& world) {
@@ -245,6 +252,7 @@ nlohmann::ordered_json BuildGameState(const Engine::World& world) {
     AddBearState(game, world);
     AddSaveFileState(game);
     AddOptionsState(game);
+    AddControlsState(game);
     AddFocusState(game, world);
     return game;
 }

@@ -14,7 +14,6 @@ namespace Engine {
 namespace {
 
 constexpr float kStickDeadZone = 0.2f;
-constexpr int kKeyLeft = 0, kKeyRight = 1, kKeyDown = 2, kKeyUp = 3;
 
 bool IsEnd(TouchPhase phase) {
     return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
@@ -85,32 +84,17 @@ void InputSystem::HandleEvent(const PlatformEvent& event) {
                 break;
             }
             const bool down = event.EventType == Type::KeyDown;
+            if (down && _keyCapture == KeyCapture::Waiting) {
+                _keyCapture = KeyCapture::Caught;
+                _capturedKey = event.KeyCode;
+                break;  // the chosen key does nothing else
+            }
             const auto held = std::find(_held.begin(), _held.end(), event.KeyCode);
             if (down && held == _held.end()) {
                 _held.push_back(event.KeyCode);
                 _pendingPresses.push_back(event.KeyCode);
             } else if (!down && held != _held.end()) {
                 _held.erase(held);
-            }
-            switch (event.KeyCode) {
-                case Key::A:
-                case Key::Left:
-                    _keys[kKeyLeft] = down;
-                    break;
-                case Key::D:
-                case Key::Right:
-                    _keys[kKeyRight] = down;
-                    break;
-                case Key::S:
-                case Key::Down:
-                    _keys[kKeyDown] = down;
-                    break;
-                case Key::W:
-                case Key::Up:
-                    _keys[kKeyUp] = down;
-                    break;
-                default:
-                    break;
             }
             UpdateKeyAxes();
             break;
@@ -123,6 +107,11 @@ void InputSystem::HandleEvent(const PlatformEvent& event) {
         case Type::PadButtonDown:
         case Type::PadButtonUp: {
             const bool down = event.EventType == Type::PadButtonDown;
+            if (down && _keyCapture == KeyCapture::Waiting) {
+                _keyCapture = KeyCapture::Caught;
+                _capturedKey = Key::Back;  // a controller has no keys to choose: it backs out
+                break;
+            }
             const auto held = std::find(_padHeld.begin(), _padHeld.end(), event.PadKey);
             if (down && held == _padHeld.end()) {
                 _padHeld.push_back(event.PadKey);
@@ -454,9 +443,29 @@ void InputSystem::UpdateStickPush() {
     _stickPush = _stickDirection;
 }
 
+void InputSystem::SetMovementKeys(const MovementKeys& keys) {
+    _movementKeys = keys;
+    UpdateKeyAxes();
+}
+
+void InputSystem::CaptureNextKey() {
+    _keyCapture = KeyCapture::Waiting;
+    _capturedKey.reset();
+}
+
+void InputSystem::StopKeyCapture() {
+    _keyCapture = KeyCapture::Idle;
+    _capturedKey.reset();
+}
+
 void InputSystem::UpdateKeyAxes() {
-    _keyAxes = {static_cast<float>(_keys[kKeyRight]) - static_cast<float>(_keys[kKeyLeft]),
-                static_cast<float>(_keys[kKeyUp]) - static_cast<float>(_keys[kKeyDown])};
+    const auto held = [this](Key bound, Key arrow) {
+        const bool down = std::find(_held.begin(), _held.end(), bound) != _held.end() ||
+                          std::find(_held.begin(), _held.end(), arrow) != _held.end();
+        return down ? 1.0f : 0.0f;
+    };
+    _keyAxes = {held(_movementKeys.Right, Key::Right) - held(_movementKeys.Left, Key::Left),
+                held(_movementKeys.Forward, Key::Up) - held(_movementKeys.Back, Key::Down)};
 }
 
 void InputSystem::QueueFinger(std::int64_t platformFinger, TouchPhase phase,

@@ -27,13 +27,19 @@ namespace Engine {
 ///
 /// Sources: finger events (normalised positions, scaled to the screen's pixels); the left
 /// mouse button as one touch (kInputMouseTouchId; mouse events the platform makes up from
-/// touches are ignored, so no finger counts twice); W/A/S/D and the arrow keys and a controller's
-/// left stick for the movement axes; a controller's right stick drags a made-up touch
+/// touches are ignored, so no finger counts twice); the movement keys (W/A/S/D unless the game
+/// sets others, SetMovementKeys), the arrow keys and a controller's left stick for the movement
+/// axes; a controller's right stick drags a made-up touch
 /// (kInputLookStickTouchId) across the right half of the screen, so it looks around as a finger
 /// would.
 ///
 /// Keys: each press (not the platform's repeats) is seen in one frame, WasKeyPressed, by where
 /// the key sits (KeyCode), so W, A, S, D and E, F are the same keys on every layout.
+///
+/// Key capture (choosing a key for an action): from CaptureNextKey on, the next key that goes
+/// down is kept for the game (CapturedKey) and nobody else sees it: no press, no held key, no
+/// movement, no widget focus. A controller's button ends the wait as Key::Back (it has no keys to
+/// choose).
 ///
 /// Pointer capture (mouse-look): while the game holds the pointer captured, the mouse is no
 /// touch: its motion is summed per frame (PointerMotion) and a left click is a press of its own
@@ -96,6 +102,27 @@ public:
     glm::vec2 MovementAxes() const;
     /// The right stick's deflection, +x right, +y up, dead zone removed.
     glm::vec2 LookAxes() const { return _rightStick; }
+
+    /// The keys that walk, by where they sit (the arrow keys walk as well, whatever these are).
+    struct MovementKeys {
+        Key Left = Key::A;
+        Key Right = Key::D;
+        Key Back = Key::S;
+        Key Forward = Key::W;
+        bool operator==(const MovementKeys&) const = default;
+    };
+    /// Held keys that no longer walk stop walking at once.
+    void SetMovementKeys(const MovementKeys& keys);
+    const MovementKeys& GetMovementKeys() const { return _movementKeys; }
+
+    /// Starts waiting for a key (see the class comment); a capture already ended is forgotten.
+    void CaptureNextKey();
+    /// Stops waiting, or forgets the key caught.
+    void StopKeyCapture();
+    /// True from CaptureNextKey until StopKeyCapture, also once a key has been caught.
+    bool IsCapturingKey() const { return _keyCapture != KeyCapture::Idle; }
+    /// The key caught, once one went down (Key::Back for a controller's button).
+    std::optional<Key> CapturedKey() const { return _capturedKey; }
 
     /// True in the frame after `key` went down (once per press; held keys do not repeat).
     bool WasKeyPressed(Key key) const;
@@ -194,8 +221,11 @@ private:
     bool _hasMouse = false;
     bool _hasTouchScreen = false;
 
-    // Keys held: left, right, down, up.
-    bool _keys[4] = {false, false, false, false};
+    enum class KeyCapture { Idle, Waiting, Caught };
+    KeyCapture _keyCapture = KeyCapture::Idle;
+    std::optional<Key> _capturedKey;
+
+    MovementKeys _movementKeys;
     glm::vec2 _keyAxes{0.0f};
     glm::vec2 _rawLeft{0.0f};
     glm::vec2 _rawRight{0.0f};

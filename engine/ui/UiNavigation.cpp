@@ -31,8 +31,9 @@ bool Confirmed(const InputSystem& input) {
            AnyPad(input, {PadButton::A});
 }
 
-bool BackedOut(const InputSystem& input) {
-    return AnyKey(input, {Key::Escape, Key::Back}) || AnyPad(input, {PadButton::B});
+bool BackedOut(const InputSystem& input, Key extra) {
+    return AnyKey(input, {Key::Escape, Key::Back}) ||
+           (extra != Key::Unknown && input.WasKeyPressed(extra)) || AnyPad(input, {PadButton::B});
 }
 
 // Keys that open a screen: whoever pressed one works that screen by keys or pad as well.
@@ -77,10 +78,13 @@ Selectable* UiNavigation::Focused() const {
 }
 
 bool UiNavigation::Wanted(const InputSystem& input) const {
+    if (input.IsCapturingKey()) {
+        return false;  // a key is being chosen: the stick must not wander off meanwhile
+    }
     if (_shown && !Usable(_focused.Get())) {
         return true;  // its screen closed: the next one gets the focus
     }
-    return Confirmed(input) || BackedOut(input) || OpenedScreen(input) ||
+    return Confirmed(input) || BackedOut(input, _backKey) || OpenedScreen(input) ||
            Moved(input) != Move::None;
 }
 
@@ -99,11 +103,11 @@ void UiNavigation::Act(InputSystem& input, std::vector<Candidate> candidates) {
     if (!Usable(_focused.Get())) {
         _focused = nullptr;  // its screen closed: the next one starts at its top
     }
-    if (BackedOut(input)) {
+    if (BackedOut(input, _backKey)) {
         for (const Candidate& candidate : candidates) {
             auto* button = dynamic_cast<Button*>(candidate.Widget);
             if (button != nullptr && button->BacksOut() && button->Click()) {
-                for (Key key : {Key::Escape, Key::Back}) {
+                for (Key key : {Key::Escape, Key::Back, _backKey}) {
                     input.ConsumeKeyPress(key);
                 }
                 input.ConsumePadPress(PadButton::B);
@@ -113,7 +117,7 @@ void UiNavigation::Act(InputSystem& input, std::vector<Candidate> candidates) {
     }
     if (candidates.empty()) {
         // Play: the keys belong to the game; a screen it opens shows the focus at once.
-        _shown = _shown || OpenedScreen(input) || BackedOut(input);
+        _shown = _shown || OpenedScreen(input) || BackedOut(input, _backKey);
         return;
     }
     // Reading order: rows from the top (y grows upwards), a row from the left.

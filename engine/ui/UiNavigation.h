@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Handle.h"
+#include "engine/input/Key.h"
 #include "engine/ui/Selectable.h"
 
 namespace Engine {
@@ -24,7 +25,8 @@ class IRenderer;
 /// goes away (its screen closed), the focus moves to the first widget of what shows now.
 /// Only navigable, shown, interactable widgets take the focus, in reading order (top to bottom,
 /// then left to right); where there are none (play, whose buttons have keys of their own) the
-/// keys are left to the game.
+/// keys are left to the game. Nothing moves while the input waits for a key to be chosen
+/// (InputSystem::CaptureNextKey).
 class UiNavigation {
 public:
     struct Candidate {
@@ -41,6 +43,10 @@ public:
         }
         Act(input, candidates());
     }
+    /// A key that backs out of a screen as Esc does (the game's own pause key); Key::Unknown for
+    /// none.
+    void SetBackKey(Key key) { _backKey = key; }
+
     /// A finger or the mouse landed: the focus is no longer drawn.
     void PointerLanded() { _shown = false; }
 
@@ -55,6 +61,7 @@ private:
 
     Handle<Selectable> _focused;
     bool _shown = false;
+    Key _backKey = Key::Unknown;
 };
 
 }  // namespace Engine

@@ -79,6 +79,8 @@ public:
     std::vector<GameObject*> DrawOrder();
     /// The widget keys and a controller work, while its focus frame shows (see UiNavigation).
     Selectable* FocusedWidget() const { return _navigation.Focused(); }
+    /// A key that backs out of the topmost screen as Esc does (see UiNavigation::SetBackKey).
+    void SetBackKey(Key key) { _navigation.SetBackKey(key); }
 
 private:
     struct Node {

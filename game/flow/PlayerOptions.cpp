@@ -3,64 +3,37 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Clock.h"
-#include "engine/services/FileStorage.h"
-#include "game/flow/SaveProblemNotices.h"
+#include "game/flow/SettingsFile.h"
 
 namespace ProjectGrimhalde {
 
 namespace {
 
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
+constexpr std::string_view kWhat = "options";
 
 void KeepAside(const std::string& path, const std::string& why) {
-    std::string error;
-    const std::string kept = Engine::FileStorage::KeepBeside(path, ".damaged", error);
-    if (kept.empty()) {
-        spdlog::warn("options file '{}' cannot be used ({}) nor kept aside ({}); using defaults",
-                     path, why, error);
-        return;
-    }
-    spdlog::warn("options file '{}' cannot be used ({}); kept as '{}', using defaults", path, why,
-                 kept);
+    SettingsFile::KeepAside(path, kWhat, why);
 }
 
 }  // namespace
 
 std::string PlayerOptions::FilePath() {
-    const std::string& folder = Engine::Application::PersistentDataPath();
-    return folder.empty() ? std::string() : folder + "/Settings/options.json";
+    return SettingsFile::PathOf("options.json");
 }
 
 PlayerOptions PlayerOptions::Load(const std::string& path) {
     PlayerOptions options;
-    if (path.empty()) {
+    const std::optional<nlohmann::json> read = SettingsFile::ReadObject(path, kMaxFileBytes, kWhat);
+    if (!read) {
         return options;
     }
-    // Anything but a file at the temporary path (a folder, a FIFO) would fail every save of
-    // the options; it is moved aside like a damaged options file.
-    if (const std::string temporary = path + ".tmp"; Engine::FileStorage::IsNonFile(temporary)) {
-        KeepAside(temporary, "it is not a regular file");
-    }
-    Engine::FileStorage::ReadResult read = Engine::FileStorage::ReadAllText(path, kMaxFileBytes);
-    if (read.status == Engine::FileStorage::ReadResult::Status::Missing) {
-        return options;
-    }
-    if (read.status != Engine::FileStorage::ReadResult::Status::Ok) {
-        KeepAside(path, read.message);
-        return options;
-    }
-    const nlohmann::json json = nlohmann::json::parse(read.text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        KeepAside(path, "not a JSON object");
-        return options;
-    }
+    const nlohmann::json& json = *read;
     // Keys it does not know are left alone, so a later game's options do not spoil these.
     for (const Field& field : Fields()) {
         const auto found = json.find(field.Name);
@@ -102,23 +75,7 @@ PlayerOptions PlayerOptions::Load(const std::string& path) {
 }
 
 bool PlayerOptions::Save(const std::string& path) const {
-    if (path.empty()) {
-        return false;  // no data folder (a test or a tool): nothing to keep
-    }
-    std::string error;
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty() && !Engine::FileStorage::CreateFolder(folder.string(), error)) {
-        spdlog::error("options cannot be saved: {}", error);
-        SaveProblemNotices::Report(SaveProblem::Failed);
-        return false;
-    }
-    int errorNumber = 0;
-    if (!Engine::FileStorage::WriteAllTextAtomically(path, ToJson(), error, &errorNumber)) {
-        spdlog::error("options cannot be saved: {}", error);
-        SaveProblemNotices::Report(SaveProblemNotices::CauseOf(errorNumber));
-        return false;
-    }
-    return true;
+    return SettingsFile::Write(path, ToJson(), kWhat);
 }
 
 std::string PlayerOptions::ToJson() const {

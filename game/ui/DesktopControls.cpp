@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
+#include "game/flow/GameControls.h"
 
 namespace ProjectGrimhalde {
 
@@ -38,7 +39,8 @@ void DesktopControls::Update() {
     }
     using Engine::Key;
     using Engine::PadButton;
-    if (input->WasKeyPressed(Key::Escape) || input->WasKeyPressed(Key::Back) ||
+    const KeyBindings& keys = GameControls::Current();
+    if (input->WasKeyPressed(keys.Of(ControlAction::Pause)) || input->WasKeyPressed(Key::Back) ||
         input->WasPadPressed(PadButton::Start)) {
         // Continue first: the pause button it shows again must not reopen the screen at once.
         if (!Press(_continueButton)) {
@@ -50,11 +52,11 @@ void DesktopControls::Update() {
     if (input->WasPadRemoved()) {
         Press(_pauseButton);  // a pad pulled out mid-play leaves the player standing in the dark
     }
-    if (input->WasKeyPressed(Key::E) || input->WasCapturedClick() ||
+    if (input->WasKeyPressed(keys.Of(ControlAction::Use)) || input->WasCapturedClick() ||
         input->WasPadPressed(PadButton::A)) {
         Press(_interactionButton);
     }
-    if (input->WasKeyPressed(Key::F) || input->WasPadPressed(PadButton::X)) {
+    if (input->WasKeyPressed(keys.Of(ControlAction::Torch)) || input->WasPadPressed(PadButton::X)) {
         Press(_flashlightButton);
     }
 }

@@ -6,8 +6,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutFrame.h"
+#include "engine/ui/TextLabel.h"
 
 namespace ProjectGrimhalde {
+
+namespace {
+
+constexpr glm::vec2 kPanelReference{1920.0f, 1080.0f};
+constexpr glm::vec2 kPanelMinimum{1280.0f, 960.0f};
+
+}  // namespace
 
 Engine::GameObject& AddInterfaceObject(Engine::GameObject& parent, const std::string& name) {
     Engine::GameObject& object = parent.GetWorld().CreateObject(name, &parent.GetTransform());
@@ -16,14 +24,40 @@ Engine::GameObject& AddInterfaceObject(Engine::GameObject& parent, const std::st
     return object;
 }
 
+Engine::TextLabel& AddLabel(Engine::GameObject& object, const std::string& text, float size,
+                            const Engine::Color& color, Engine::TextHorizontalAlign align) {
+    auto& label = object.AddComponent<Engine::TextLabel>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetColor(color);
+    label.SetAlignment(align, Engine::TextVerticalAlign::Middle);
+    return label;
+}
+
+Engine::Button& AddTextButton(Engine::GameObject& parent, const std::string& name,
+                              const std::string& text, float size, const Engine::Color& plate,
+                              const Engine::Color& textColor, Engine::TextLabel** caption) {
+    Engine::GameObject& object = AddInterfaceObject(parent, name);
+    object.AddComponent<Engine::ImageWidget>().SetColor(plate);
+    auto& button = object.AddComponent<Engine::Button>();
+    Engine::GameObject& label = AddInterfaceObject(object, name + "Label");
+    label.GetComponent<Engine::LayoutFrame>()->Stretch();
+    Engine::TextLabel& added =
+        AddLabel(label, text, size, textColor, Engine::TextHorizontalAlign::Centre);
+    if (caption != nullptr) {
+        *caption = &added;
+    }
+    return button;
+}
+
 Engine::GameObject& AddScreenPanel(Engine::GameObject& owner, const std::string& name,
                                    const std::string& backdropName, int sortOrder,
                                    const Engine::Color& backdrop) {
     Engine::GameObject& panel = AddInterfaceObject(owner, name);
     auto& canvas = panel.AddComponent<Engine::Canvas>();
-    canvas.SetReferenceResolution({1920.0f, 1080.0f});
+    canvas.SetReferenceResolution(kPanelReference);
     canvas.SetMatchWidthOrHeight(0.5f);
-    canvas.SetMinimumSize({1280.0f, 960.0f});
+    canvas.SetMinimumSize(kPanelMinimum);
     canvas.SetSortOrder(sortOrder);
 
     Engine::GameObject& cover = AddInterfaceObject(panel, backdropName);
@@ -31,6 +65,21 @@ Engine::GameObject& AddScreenPanel(Engine::GameObject& owner, const std::string&
     cover.AddComponent<Engine::ImageWidget>().SetColor(backdrop);
     cover.AddComponent<Engine::Button>().SetNavigable(false);
     return panel;
+}
+
+
+bool FitPanelCanvas(Engine::Canvas& canvas, const glm::vec2& pixels, const glm::vec2& narrowSize) {
+    bool narrow = false;
+    if (pixels.y > pixels.x) {
+        // Matched to the height, held to the content's width: as large as the width allows.
+        const float scale =
+            Engine::Canvas::ScaleFactorFor(kPanelReference, 1.0f, pixels, {narrowSize.x, kPanelMinimum.y});
+        const glm::vec4& insets = canvas.SafeInsets();  // left, top, right, bottom
+        narrow = (pixels.y - insets.y - insets.w) / scale >= narrowSize.y;
+    }
+    canvas.SetMatchWidthOrHeight(narrow ? 1.0f : 0.5f);
+    canvas.SetMinimumSize(narrow ? glm::vec2{narrowSize.x, kPanelMinimum.y} : kPanelMinimum);
+    return narrow;
 }
 
 }  // namespace ProjectGrimhalde

@@ -19,6 +19,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/flow/GameOptions.h"
 #include "game/flow/SaveLoadSystem.h"
+#include "game/ui/KeysScreen.h"
 #include "game/ui/ScreenPanel.h"
 
 namespace ProjectGrimhalde {
@@ -38,6 +39,10 @@ constexpr float kColumnsTop = 350.0f;
 constexpr float kTitleWidth = 320.0f;
 constexpr float kControlWidth = 270.0f;
 constexpr float kFontSize = 34.0f;
+// Keys and Back side by side below the columns.
+constexpr float kBottomY = -395.0f;
+constexpr float kBottomButtonX = 220.0f;
+constexpr glm::vec2 kBottomButtonSize{400.0f, 110.0f};
 
 constexpr Engine::Color kText{0.93f, 0.91f, 0.86f, 1.0f};
 constexpr Engine::Color kButton{0.12f, 0.07f, 0.06f, 0.92f};
@@ -74,12 +79,7 @@ Engine::GameObject& AddWidget(Engine::GameObject& parent, const std::string& nam
 
 Engine::TextLabel& AddText(Engine::GameObject& object, const std::string& text, float size,
                            const Engine::Color& color, Engine::TextHorizontalAlign align) {
-    auto& label = object.AddComponent<Engine::TextLabel>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetColor(color);
-    label.SetAlignment(align, Engine::TextVerticalAlign::Middle);
-    return label;
+    return AddLabel(object, text, size, color, align);
 }
 
 bool MouseLookOf(const PlayerOptions& options) {
@@ -286,21 +286,35 @@ void SettingsScreen::Build() {
         1, "StoryMode", "Story mode", [](const PlayerOptions& o) { return o.StoryMode; },
         [](PlayerOptions& o, bool on) { o.StoryMode = on; });
 
-    Engine::GameObject& back = AddWidget(panel, BackButtonName);
-    back.GetComponent<Engine::LayoutFrame>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -395.0f},
-                                                    {420.0f, 110.0f});
-    back.AddComponent<Engine::ImageWidget>().SetColor(kButton);
-    auto& backButton = back.AddComponent<Engine::Button>();
+    auto& backButton =
+        AddTextButton(panel, BackButtonName, "Back", 44.0f, kButton, kButtonText);
+    backButton.GetGameObject().GetComponent<Engine::LayoutFrame>()->Place(
+        {0.5f, 0.5f}, {0.5f, 0.5f}, {kBottomButtonX, kBottomY}, kBottomButtonSize);
     backButton.SetBacksOut(true);  // Esc, Back and a pad's B close the screen
-    Engine::GameObject& backLabel = AddWidget(back, "SettingsBackButtonLabel");
-    backLabel.GetComponent<Engine::LayoutFrame>()->Stretch();
-    AddText(backLabel, "Back", 44.0f, kButtonText, Engine::TextHorizontalAlign::Centre);
     backButton.OnClick().AddListener(this, &SettingsScreen::Close);
     _backButton = &backButton;
     _controls.push_back(&backButton);
+    _bottomControls = 1;
+    AddKeysScreen(panel);
 
     Refresh();
     panel.SetActive(false);
+}
+
+void SettingsScreen::AddKeysScreen(Engine::GameObject& panel) {
+    auto& open = AddTextButton(panel, KeysButtonName, "Keys", 44.0f, kButton, kButtonText);
+    open.GetGameObject().GetComponent<Engine::LayoutFrame>()->Place(
+        {0.5f, 0.5f}, {0.5f, 0.5f}, {-kBottomButtonX, kBottomY}, kBottomButtonSize);
+    _controls.insert(_controls.end() - 1, &open);  // before Back, as it reads
+    ++_bottomControls;
+    _keysButton = &open;
+    // Inactive until wired, so that it builds itself with its button known.
+    Engine::GameObject& keys = AddWidget(GetGameObject(), "KeysScreen");
+    keys.SetActive(false);
+    auto& screen = keys.AddComponent<KeysScreen>();
+    screen.Setup(&open, _clickSound.Get());
+    keys.SetActive(true);
+    _keysScreen = &screen;
 }
 
 Engine::GameObject& SettingsScreen::AddRowObject(int column, const std::string& name,
@@ -319,16 +333,11 @@ Engine::GameObject& SettingsScreen::AddRowObject(int column, const std::string& 
 
 Engine::Button& SettingsScreen::AddButton(Engine::GameObject& parent, const std::string& name,
                                           const std::string& text, Engine::TextLabel*& label) {
-    Engine::GameObject& object = AddWidget(parent, name);
-    object.GetComponent<Engine::LayoutFrame>()->Place({1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f},
-                                                      {kControlWidth, kRowHeight - 8.0f});
-    object.AddComponent<Engine::ImageWidget>().SetColor(kButton);
-    auto& button = object.AddComponent<Engine::Button>();
-    Engine::GameObject& caption = AddWidget(object, name + "Label");
-    caption.GetComponent<Engine::LayoutFrame>()->Stretch();
-    label = &AddText(caption, text, kFontSize, kButtonText, Engine::TextHorizontalAlign::Centre);
-    // Back stays the last control: rows added later go before it.
-    auto at = _backButton != nullptr ? _controls.end() - 1 : _controls.end();
+    auto& button = AddTextButton(parent, name, text, kFontSize, kButton, kButtonText, &label);
+    button.GetGameObject().GetComponent<Engine::LayoutFrame>()->Place(
+        {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {kControlWidth, kRowHeight - 8.0f});
+    // Keys and Back stay the last controls: rows added later go before them.
+    auto at = _controls.end() - _bottomControls;
     _controls.insert(at, &button);
     return button;
 }
@@ -419,7 +428,7 @@ void SettingsScreen::AddSlider(int column, const std::string& name, const std::s
             }
         },
         Id());
-    auto at = _backButton != nullptr ? _controls.end() - 1 : _controls.end();
+    auto at = _controls.end() - _bottomControls;
     _controls.insert(at, &slider);
     Engine::Slider* shown = &slider;
     _rows.push_back({&row, [shown, get] { shown->SetValueWithoutNotify(get()); }});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,9 +37,13 @@ namespace ProjectGrimhalde {
 /// `...Switch` or `...Step` (e.g. SettingsStoryModeSwitch, SettingsTextSizeStep,
 /// SettingsLookSensitivitySlider), so scripts and tests can reach them.
 ///
-/// Controls() lists the rows' controls column by column, the Back button last; keys and a pad
+/// Below the columns, "Keys" opens the keys screen (KeysScreen, SettingsKeysButton) beside Back.
+///
+/// Controls() lists the rows' controls column by column, then Keys, the Back button last; keys and a pad
 /// move the engine's focus over them (the backdrop takes no focus, Back is the screen's way
 /// out). AddSwitch adds one more switch row (each column has room for one more).
+class KeysScreen;
+
 class SettingsScreen final : public Engine::Component {
     ENGINE_OBJECT(SettingsScreen, Engine::Component)
 public:
@@ -46,6 +51,7 @@ public:
 
     static constexpr const char* PanelName = "SettingsPanel";
     static constexpr const char* BackButtonName = "SettingsBackButton";
+    static constexpr const char* KeysButtonName = "SettingsKeysButton";
     static constexpr int SaveAfterFrames = 20;
     static constexpr int Columns = 2;
 
@@ -76,6 +82,7 @@ private:
     };
 
     void Build();
+    void AddKeysScreen(Engine::GameObject& panel);
     Engine::GameObject& AddRowObject(int column, const std::string& name, const std::string& title);
     void AddSlider(int column, const std::string& name, const std::string& title, float min,
                    float max, bool whole, std::function<float()> get,
@@ -104,6 +111,9 @@ private:
     std::vector<Row> _rows;
     std::vector<Engine::Selectable*> _controls;
     Engine::Selectable* _backButton = nullptr;
+    Engine::Button* _keysButton = nullptr;
+    std::ptrdiff_t _bottomControls = 0;  // Keys and Back, after the rows
+    Engine::Handle<KeysScreen> _keysScreen;
     std::uint64_t _shownRevision = 0;
     bool _optionsDirty = false;
     bool _progressDirty = false;

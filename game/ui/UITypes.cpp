@@ -23,6 +23,7 @@
 #include "game/ui/PerlinNoise.h"
 #include "game/ui/PlayerMonologue.h"
 #include "game/ui/SaveProblemDisplay.h"
+#include "game/ui/KeysScreen.h"
 #include "game/ui/SettingsScreen.h"
 #include "game/ui/StartupActivityIndicator.h"
 #include "game/ui/StaticPerlinNoise.h"
@@ -62,6 +63,7 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<GrimhaldeWarning>();
     Engine::TypeRegistry::Register<OptionsEffects>();
     Engine::TypeRegistry::Register<HandedLayout>();
+    Engine::TypeRegistry::Register<KeysScreen>();
     Engine::TypeRegistry::Register<SettingsScreen>();
 }
 
