@@ -1,8 +1,8 @@
 #include "game/flow/KeyBindings.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cctype>
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "game/flow/SettingsFile.h"
@@ -115,8 +115,8 @@ KeyBindings::BindResult KeyBindings::Bind(ControlAction action, Key key) {
     const std::optional<ControlAction> holder = ActionOf(key);
     if (holder && *holder != action) {
         if (!Refusal(*holder, old).empty()) {
-            result.Message = fmt::format("{} is already {}'s key", KeyLabel(key),
-                                         ActionTitle(*holder));
+            result.Message =
+                fmt::format("{} is already {}'s key", KeyLabel(key), ActionTitle(*holder));
             return result;
         }
         Keys[static_cast<int>(*holder)] = old;
@@ -124,11 +124,10 @@ KeyBindings::BindResult KeyBindings::Bind(ControlAction action, Key key) {
     }
     Keys[static_cast<int>(action)] = key;
     result.Bound = true;
-    result.Message =
-        result.Swapped
-            ? fmt::format("{}: {}. {} is now on {}", ActionTitle(action), KeyLabel(key),
-                          ActionTitle(*result.Swapped), KeyLabel(old))
-            : fmt::format("{}: {}", ActionTitle(action), KeyLabel(key));
+    result.Message = result.Swapped
+                         ? fmt::format("{}: {}. {} is now on {}", ActionTitle(action),
+                                       KeyLabel(key), ActionTitle(*result.Swapped), KeyLabel(old))
+                         : fmt::format("{}: {}", ActionTitle(action), KeyLabel(key));
     return result;
 }
 
@@ -138,7 +137,8 @@ std::string KeyBindings::FilePath() {
 
 KeyBindings KeyBindings::Load(const std::string& path) {
     KeyBindings bindings;
-    const std::optional<nlohmann::json> read = SettingsFile::ReadObject(path, kMaxControlsBytes, kControlsWhat);
+    const std::optional<nlohmann::json> read =
+        SettingsFile::ReadObject(path, kMaxControlsBytes, kControlsWhat);
     if (!read) {
         return bindings;
     }

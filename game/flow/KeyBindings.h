@@ -27,8 +27,8 @@ struct KeyBindings {
         ControlAction::Forward, ControlAction::Back,  ControlAction::Left, ControlAction::Right,
         ControlAction::Use,     ControlAction::Torch, ControlAction::Pause};
 
-    std::array<Engine::Key, ActionCount> Keys = {Engine::Key::W, Engine::Key::S, Engine::Key::A,
-                                                 Engine::Key::D, Engine::Key::E, Engine::Key::F,
+    std::array<Engine::Key, ActionCount> Keys = {Engine::Key::W,     Engine::Key::S, Engine::Key::A,
+                                                 Engine::Key::D,     Engine::Key::E, Engine::Key::F,
                                                  Engine::Key::Escape};
 
     bool operator==(const KeyBindings&) const = default;

@@ -37,8 +37,8 @@ constexpr const char* kKeysWaiting = "Press a key";
 constexpr const char* kKeysIntro = "Choose an action, then press its new key";
 
 Engine::GameObject& PlaceFrame(Engine::GameObject& object, const glm::vec2& anchor,
-                          const glm::vec2& pivot, const glm::vec2& position,
-                          const glm::vec2& size) {
+                               const glm::vec2& pivot, const glm::vec2& position,
+                               const glm::vec2& size) {
     object.GetComponent<Engine::LayoutFrame>()->Place(anchor, pivot, position, size);
     return object;
 }
@@ -160,7 +160,8 @@ void KeysScreen::Refresh() {
     const KeyBindings& keys = GameControls::Current();
     for (const ControlAction action : KeyBindings::Actions) {
         if (Engine::TextLabel* label = _keyLabels[static_cast<int>(action)]) {
-            label->SetText(_waiting == action ? kKeysWaiting : KeyBindings::KeyLabel(keys.Of(action)));
+            label->SetText(_waiting == action ? kKeysWaiting
+                                              : KeyBindings::KeyLabel(keys.Of(action)));
         }
     }
 }
@@ -183,45 +184,50 @@ void KeysScreen::Build() {
     _panel = &panel;
     // A tap beside the rows stops waiting for a key (the backdrop is the panel's first button).
     if (auto* backdrop = panel.GetComponentInChildren<Engine::Button>(true)) {
-        backdrop->OnClick().AddCallable(this, [this] { StopWaiting(); }, Id());
+        backdrop->OnClick().AddCallable(
+            this, [this] { StopWaiting(); }, Id());
     }
 
     AddLabel(PlaceFrame(AddInterfaceObject(panel, "KeysTitle"), {0.5f, 0.5f}, {0.5f, 0.5f},
-                   {0.0f, 420.0f}, {1000.0f, 100.0f}),
+                        {0.0f, 420.0f}, {1000.0f, 100.0f}),
              "Keys", 76.0f, {0.85f, 0.78f, 0.7f, 1.0f}, Engine::TextHorizontalAlign::Centre);
 
     float y = kKeysRowsTop;
     for (const ControlAction action : KeyBindings::Actions) {
         const std::string name(KeyBindings::ActionName(action));
-        Engine::GameObject& row = PlaceFrame(AddInterfaceObject(panel, "Keys" + name + "Row"),
-                                        {0.5f, 0.5f}, {0.5f, 1.0f}, {0.0f, y},
-                                        {kKeysRowWidth, kKeysRowHeight});
-        AddLabel(PlaceFrame(AddInterfaceObject(row, "Keys" + name + "Title"), {0.0f, 0.5f},
-                       {0.0f, 0.5f}, {0.0f, 0.0f}, {kKeysRowWidth - kKeysKeyWidth - 20.0f, kKeysRowHeight}),
-                 std::string(KeyBindings::ActionTitle(action)), kKeysFontSize, kKeysText,
-                 Engine::TextHorizontalAlign::Left);
+        Engine::GameObject& row =
+            PlaceFrame(AddInterfaceObject(panel, "Keys" + name + "Row"), {0.5f, 0.5f}, {0.5f, 1.0f},
+                       {0.0f, y}, {kKeysRowWidth, kKeysRowHeight});
+        AddLabel(
+            PlaceFrame(AddInterfaceObject(row, "Keys" + name + "Title"), {0.0f, 0.5f}, {0.0f, 0.5f},
+                       {0.0f, 0.0f}, {kKeysRowWidth - kKeysKeyWidth - 20.0f, kKeysRowHeight}),
+            std::string(KeyBindings::ActionTitle(action)), kKeysFontSize, kKeysText,
+            Engine::TextHorizontalAlign::Left);
         Engine::TextLabel* label = nullptr;
         Engine::Button& button = AddTextButton(row, "Keys" + name + "Button", "", kKeysFontSize,
                                                kKeysPlate, kKeysButtonText, &label);
         PlaceFrame(button.GetGameObject(), {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f},
-              {kKeysKeyWidth, kKeysRowHeight - 8.0f});
-        button.OnClick().AddCallable(this, [this, action] { StartWaiting(action); }, Id());
+                   {kKeysKeyWidth, kKeysRowHeight - 8.0f});
+        button.OnClick().AddCallable(
+            this, [this, action] { StartWaiting(action); }, Id());
         _keyLabels[static_cast<int>(action)] = label;
         y -= kKeysRowPitch;
     }
 
     Engine::GameObject& message =
         PlaceFrame(AddInterfaceObject(panel, "KeysMessage"), {0.5f, 0.5f}, {0.5f, 0.5f},
-              {0.0f, y - 40.0f}, {kKeysRowWidth + 40.0f, 60.0f});
-    _message = &AddLabel(message, kKeysIntro, 30.0f, kKeysHint, Engine::TextHorizontalAlign::Centre);
+                   {0.0f, y - 40.0f}, {kKeysRowWidth + 40.0f, 60.0f});
+    _message =
+        &AddLabel(message, kKeysIntro, 30.0f, kKeysHint, Engine::TextHorizontalAlign::Centre);
 
-    auto& reset = AddTextButton(panel, "KeysResetButton", "Reset keys", 40.0f, kKeysPlate,
-                                kKeysButtonText);
+    auto& reset =
+        AddTextButton(panel, "KeysResetButton", "Reset keys", 40.0f, kKeysPlate, kKeysButtonText);
     PlaceFrame(reset.GetGameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-200.0f, -395.0f},
-          {360.0f, 110.0f});
+               {360.0f, 110.0f});
     reset.OnClick().AddListener(this, &KeysScreen::ResetKeys);
     auto& back = AddTextButton(panel, "KeysBackButton", "Back", 44.0f, kKeysPlate, kKeysButtonText);
-    PlaceFrame(back.GetGameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {200.0f, -395.0f}, {360.0f, 110.0f});
+    PlaceFrame(back.GetGameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {200.0f, -395.0f},
+               {360.0f, 110.0f});
     back.SetBacksOut(true);  // Esc, Back and a pad's B close the screen
     back.OnClick().AddListener(this, &KeysScreen::Close);
 

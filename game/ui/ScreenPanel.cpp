@@ -67,13 +67,12 @@ Engine::GameObject& AddScreenPanel(Engine::GameObject& owner, const std::string&
     return panel;
 }
 
-
 bool FitPanelCanvas(Engine::Canvas& canvas, const glm::vec2& pixels, const glm::vec2& narrowSize) {
     bool narrow = false;
     if (pixels.y > pixels.x) {
         // Matched to the height, held to the content's width: as large as the width allows.
-        const float scale =
-            Engine::Canvas::ScaleFactorFor(kPanelReference, 1.0f, pixels, {narrowSize.x, kPanelMinimum.y});
+        const float scale = Engine::Canvas::ScaleFactorFor(kPanelReference, 1.0f, pixels,
+                                                           {narrowSize.x, kPanelMinimum.y});
         const glm::vec4& insets = canvas.SafeInsets();  // left, top, right, bottom
         narrow = (pixels.y - insets.y - insets.w) / scale >= narrowSize.y;
     }

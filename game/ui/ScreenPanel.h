@@ -28,7 +28,8 @@ Engine::TextLabel& AddLabel(Engine::GameObject& object, const std::string& text,
 /// `plate` with a centred caption `text`, returned in `caption`.
 Engine::Button& AddTextButton(Engine::GameObject& parent, const std::string& name,
                               const std::string& text, float size, const Engine::Color& plate,
-                              const Engine::Color& textColor, Engine::TextLabel** caption = nullptr);
+                              const Engine::Color& textColor,
+                              Engine::TextLabel** caption = nullptr);
 
 /// A screen drawn over the others, built in code: its own canvas (sort order `sortOrder`, laid
 /// out as the game's screens are) under `owner`, and a backdrop over the whole window that is a

@@ -286,8 +286,7 @@ void SettingsScreen::Build() {
         1, "StoryMode", "Story mode", [](const PlayerOptions& o) { return o.StoryMode; },
         [](PlayerOptions& o, bool on) { o.StoryMode = on; });
 
-    auto& backButton =
-        AddTextButton(panel, BackButtonName, "Back", 44.0f, kButton, kButtonText);
+    auto& backButton = AddTextButton(panel, BackButtonName, "Back", 44.0f, kButton, kButtonText);
     backButton.GetGameObject().GetComponent<Engine::LayoutFrame>()->Place(
         {0.5f, 0.5f}, {0.5f, 0.5f}, {kBottomButtonX, kBottomY}, kBottomButtonSize);
     backButton.SetBacksOut(true);  // Esc, Back and a pad's B close the screen

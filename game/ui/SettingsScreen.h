@@ -39,8 +39,8 @@ namespace ProjectGrimhalde {
 ///
 /// Below the columns, "Keys" opens the keys screen (KeysScreen, SettingsKeysButton) beside Back.
 ///
-/// Controls() lists the rows' controls column by column, then Keys, the Back button last; keys and a pad
-/// move the engine's focus over them (the backdrop takes no focus, Back is the screen's way
+/// Controls() lists the rows' controls column by column, then Keys, the Back button last; keys and
+/// a pad move the engine's focus over them (the backdrop takes no focus, Back is the screen's way
 /// out). AddSwitch adds one more switch row (each column has room for one more).
 class KeysScreen;
 
