@@ -120,18 +120,20 @@ TEST_F(Settings, TheSensitivityRowWorksThePauseScreensSlider) {
     _pauseSlider->OnValueChanged().RemoveCallables(this);
 }
 
-TEST_F(Settings, ItsControlsAreListedInReadingOrderWithBackLastAndTakeOneMoreSwitch) {
+TEST_F(Settings, ItsControlsAreListedInReadingOrderWithKeysAndBackLastAndTakeOneMoreSwitch) {
     const auto& controls = _screen->Controls();
-    ASSERT_EQ(controls.size(), 17u);
+    ASSERT_EQ(controls.size(), 18u);
     EXPECT_EQ(controls.front()->Name(), "SettingsMasterVolumeSlider");
     EXPECT_EQ(controls[7]->Name(), "SettingsCaptionsSwitch");
     EXPECT_EQ(controls[8]->Name(), "SettingsBrightnessSlider");
+    EXPECT_EQ(controls[controls.size() - 2]->Name(), SettingsScreen::KeysButtonName);
     EXPECT_EQ(controls.back()->Name(), SettingsScreen::BackButtonName);
     _screen->AddSwitch(
         1, "Fullscreen", "Full screen", [](const PlayerOptions& o) { return o.Fullscreen; },
         [](PlayerOptions& o, bool on) { o.Fullscreen = on; });
-    ASSERT_EQ(controls.size(), 18u);
-    EXPECT_EQ(controls[controls.size() - 2]->Name(), "SettingsFullscreenSwitch");
+    ASSERT_EQ(controls.size(), 19u);
+    EXPECT_EQ(controls[controls.size() - 3]->Name(), "SettingsFullscreenSwitch");
+    EXPECT_EQ(controls[controls.size() - 2]->Name(), SettingsScreen::KeysButtonName);
     EXPECT_EQ(controls.back()->Name(), SettingsScreen::BackButtonName);
 }
 
