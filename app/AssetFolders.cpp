@@ -1,9 +1,13 @@
 #include "app/AssetFolders.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
+
+#include "engine/assets/ArchiveAssetSource.h"
+#include "engine/assets/FolderAssetSource.h"
 
 namespace Grimhalde {
 namespace {
@@ -14,35 +18,64 @@ std::string Quoted(const fs::path& path) {
     return fmt::format("'{}'", path.string());
 }
 
-bool HoldsMarker(const std::vector<fs::path>& roots, const std::string& markerFile) {
-    std::error_code error;
-    for (const fs::path& root : roots) {
-        if (fs::is_regular_file(root / markerFile, error)) {
-            return true;
-        }
-    }
-    return false;
+using SourceList = std::vector<std::shared_ptr<const Engine::AssetSource>>;
+
+bool HoldsMarker(const SourceList& sources, const std::string& markerFile) {
+    return std::any_of(sources.begin(), sources.end(),
+                       [&](const auto& source) { return source->Contains(markerFile); });
 }
 
-/// A folder the player named: it must be a folder and hold the game's scenes.
-AssetSearch FromNamedFolder(const fs::path& folder, const std::string& origin,
-                            int statusWhenMissing, const std::string& markerFile) {
+SourceList FolderSources(const std::vector<fs::path>& folders) {
+    SourceList sources;
+    for (const fs::path& folder : folders) {
+        sources.push_back(std::make_shared<Engine::FolderAssetSource>(folder));
+    }
+    return sources;
+}
+
+/// A place that holds the marker, as found; otherwise the status and the message.
+AssetSearch FromPlace(const fs::path& place, const std::string& origin,
+                      const std::string& markerFile) {
     AssetSearch search;
     std::error_code error;
-    if (!fs::is_directory(folder, error)) {
-        search.Status = statusWhenMissing;
-        search.Message = origin + " " + Quoted(folder) +
-                         (fs::exists(folder, error) ? " is not a folder" : " does not exist");
-        return search;
+    const fs::path absolute = fs::absolute(place, error);
+    SourceList sources;
+    if (fs::is_directory(place, error)) {
+        sources = FolderSources({absolute});
+    } else {
+        Engine::Result<std::shared_ptr<Engine::ArchiveAssetSource>> archive =
+            Engine::ArchiveAssetSource::Open(absolute);
+        if (!archive.Ok()) {
+            search.Status = 1;
+            search.Message = origin + ": " + archive.Error();
+            return search;
+        }
+        sources.push_back(std::move(archive).Value());
     }
-    if (!HoldsMarker({folder}, markerFile)) {
+    if (!HoldsMarker(sources, markerFile)) {
         search.Status = 1;
         search.Message =
-            origin + " " + Quoted(folder) + " holds no game data (no " + markerFile + " in it)";
+            origin + " " + Quoted(place) + " holds no game data (no " + markerFile + " in it)";
         return search;
     }
-    search.Found = {{fs::absolute(folder, error)}, origin};
+    search.Found = {{absolute}, std::move(sources), origin};
     return search;
+}
+
+/// A folder or an archive the player named: it must hold the game's scenes.
+AssetSearch FromNamedFolder(const fs::path& folder, const std::string& origin,
+                            int statusWhenMissing, const std::string& markerFile) {
+    std::error_code error;
+    const bool archive = fs::is_regular_file(folder, error) && folder.extension() == ".pak";
+    if (!fs::is_directory(folder, error) && !archive) {
+        AssetSearch search;
+        search.Status = statusWhenMissing;
+        search.Message = origin + " " + Quoted(folder) +
+                         (fs::exists(folder, error) ? " is not a folder or a .pak archive"
+                                                    : " does not exist");
+        return search;
+    }
+    return FromPlace(folder, origin, markerFile);
 }
 
 /// The folders the build tree's list names, relative to the executable's folder; empty when
@@ -73,8 +106,9 @@ AssetSearch FindAssetFolders(const std::string& given, const char* environment,
     std::vector<std::string> looked;
     if (!executableFolder.empty()) {
         const std::vector<fs::path> built = BuildTreeFolders(executableFolder);
-        if (!built.empty() && HoldsMarker(built, markerFile)) {
-            search.Found = {built, "the build tree"};
+        SourceList builtSources = FolderSources(built);
+        if (!built.empty() && HoldsMarker(builtSources, markerFile)) {
+            search.Found = {built, std::move(builtSources), "the build tree"};
             return search;
         }
         for (const fs::path& folder : built) {
@@ -85,10 +119,18 @@ AssetSearch FindAssetFolders(const std::string& given, const char* environment,
         }
         const fs::path installed =
             (executableFolder.parent_path() / InstalledFolder).lexically_normal();
-        if (HoldsMarker({installed}, markerFile)) {
-            search.Found = {{installed}, "the installed data"};
+        std::error_code error;
+        // An archive that is there is the data, read or not: a damaged one is reported, never
+        // passed over for loose files that may be older.
+        if (const fs::path archive = installed / Engine::ArchiveAssetSource::FileName;
+            fs::exists(archive, error)) {
+            return FromPlace(archive, "the installed data", markerFile);
+        }
+        if (SourceList folder = FolderSources({installed}); HoldsMarker(folder, markerFile)) {
+            search.Found = {{installed}, std::move(folder), "the installed data"};
             return search;
         }
+        looked.push_back(Quoted(installed / Engine::ArchiveAssetSource::FileName));
         looked.push_back(Quoted(installed));
     }
     search.Status = 1;
@@ -102,7 +144,8 @@ AssetSearch FindAssetFolders(const std::string& given, const char* environment,
     if (looked.empty()) {
         search.Message += "nothing: the executable's folder is unknown";
     }
-    search.Message += std::string("; name the data folder with --assets DIR or ") + AssetsVariable;
+    search.Message += std::string("; name the data folder or archive with --assets PATH or ") +
+                      AssetsVariable;
     return search;
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetSource.h"
+
 namespace Grimhalde {
 
-/// Where the game's data lies: the folders an asset is looked up in, in order.
+/// Where the game's data lies: the folders, or the packed archive, an asset is looked up in, in
+/// order. `Sources` reads them (opened while looking), `Roots` names them.
 struct AssetFolders {
     std::vector<std::filesystem::path> Roots;
+    std::vector<std::shared_ptr<const Engine::AssetSource>> Sources;
     std::string Origin;  // how they were found, for the log: "--assets", "the build tree", ...
 };
 
@@ -22,14 +27,16 @@ struct AssetSearch {
 };
 
 /// Looks for the game's data, first match wins:
-/// 1. `given` (--assets DIR) when not empty,
-/// 2. `environment` (GRIMHALDE_ASSETS) when set and not empty,
+/// 1. `given` (--assets DIR or --assets FILE.pak) when not empty,
+/// 2. `environment` (GRIMHALDE_ASSETS, the same) when set and not empty,
 /// 3. the build tree: `BuildTreeFile` beside the executable lists the source and generated
 ///    asset folders, relative to the executable's folder,
 /// 4. the installed data: `InstalledFolder` under the executable's prefix (the folder above
-///    the one the executable lies in).
-/// A place counts only when one of its folders holds `markerFile` (the start-up scene); a
-/// folder named by `given` or `environment` that does not is reported, not passed over.
+///    the one the executable lies in): its archive `grimhalde.pak`, or the folder's loose files
+///    when there is no archive.
+/// A place counts only when one of its folders (or its archive) holds `markerFile` (the
+/// start-up scene); a place named by `given` or `environment` that does not is reported, not
+/// passed over, and so is an archive that cannot be read (status 1, naming the archive).
 AssetSearch FindAssetFolders(const std::string& given, const char* environment,
                              const std::filesystem::path& executableFolder,
                              const std::string& markerFile);

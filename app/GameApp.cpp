@@ -183,7 +183,7 @@ int GameApp::SetUpAssets() {
         roots += fmt::format("'{}'", root.string());
     }
     _assetsFound = fmt::format("game data from {}: {}", search.Found.Origin, roots);
-    _assets = std::make_unique<Engine::AssetDatabase>(search.Found.Roots);
+    _assets = std::make_unique<Engine::AssetDatabase>(search.Found.Sources);
     _assets->RegisterLoader(".pem", Engine::CertificateBundle::Load);
     for (const std::string& setting : _options.Overrides) {
         const size_t equals = setting.find('=');
@@ -206,7 +206,7 @@ int GameApp::ValidateAssets() {
         Engine::ValidateAll(*_assets, GameAssetChecks(kSceneFiles.front()));
     // Nothing to check is no proof of sound assets: every scene of the list must be there.
     for (const std::string& scene : kSceneFiles) {
-        if (_assets->FindFile(scene).empty()) {
+        if (!_assets->Contains(scene)) {
             problems.push_back({scene, 0, 0, "", "", "the scene file is missing"});
             spdlog::error("{}", problems.back().ToString());
         }

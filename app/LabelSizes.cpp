@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -70,10 +68,10 @@ void Walk(const nlohmann::json& value, Found& found) {
 
 }  // namespace
 
-std::vector<float> LabelPixelSizes(const std::vector<std::filesystem::path>& assetRoots,
+std::vector<float> LabelPixelSizes(std::vector<std::shared_ptr<const Engine::AssetSource>> sources,
                                    const std::vector<std::string>& sceneFiles,
                                    glm::vec2 screenPixels) {
-    const Engine::AssetDatabase assets(assetRoots);
+    const Engine::AssetDatabase assets(std::move(sources));
     Found found;
     // Scenes in their order (the menu's labels are wanted first), then the prefabs they place.
     std::deque<std::string> queue(sceneFiles.begin(), sceneFiles.end());
@@ -84,14 +82,13 @@ std::vector<float> LabelPixelSizes(const std::vector<std::filesystem::path>& ass
         if (!seen.insert(path).second) {
             continue;
         }
-        const std::filesystem::path file = assets.FindFile(path);
-        std::ifstream stream(file);
-        if (file.empty() || !stream) {
+        Engine::Result<Engine::AssetStream> file = assets.Open(path);
+        const Engine::Result<std::string> text =
+            file.Ok() ? file.Value().ReadAll() : Engine::Result<std::string>(Engine::Failure{});
+        if (!text.Ok()) {
             continue;
         }
-        std::stringstream text;
-        text << stream.rdbuf();
-        const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+        const nlohmann::json document = nlohmann::json::parse(text.Value(), nullptr, false);
         if (document.is_discarded()) {
             continue;
         }

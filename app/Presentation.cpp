@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include <spdlog/spdlog.h>
-#include <stb/stb_image.h>
 
 #include "app/DebugConsole.h"
 #include "app/LabelSizes.h"
@@ -24,6 +23,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/MeshAsset.h"
+#include "engine/render/PictureReader.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextureAsset.h"
 #include "engine/ui/UiSystem.h"
@@ -83,13 +83,13 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
     }
     Engine::IRenderer* renderer = _renderer.get();
     using AssetPointer = std::shared_ptr<Engine::Asset>;
-    assets.RegisterLoader(
-        ".png", [renderer](const std::filesystem::path& file) -> Engine::Result<AssetPointer> {
-            return Engine::LoadTextureAsset(renderer, file.string(), file.string());
-        });
+    assets.RegisterLoader(".png",
+                          [renderer](Engine::AssetStream& file) -> Engine::Result<AssetPointer> {
+                              return Engine::ReadTextureAsset(renderer, file, file.AssetPath());
+                          });
     assets.RegisterLoader(".mesh.json",
-                          [](const std::filesystem::path& file) -> Engine::Result<AssetPointer> {
-                              return Engine::LoadMeshAsset(file.string(), file.string());
+                          [](Engine::AssetStream& file) -> Engine::Result<AssetPointer> {
+                              return Engine::ReadMeshAsset(file, file.AssetPath());
                           });
     Engine::RegisterAnimationLoaders(assets);
 
@@ -111,9 +111,15 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
     // Nothing is drawn headless: the font is not even read.
     if (!_headless) {
         SetWindowIcon(assets);
-        const std::filesystem::path font = assets.FindFile("fonts/DejaVuSans.ttf");
-        if (font.empty() || !ui.LoadDefaultFont(*_renderer, font.string())) {
-            spdlog::warn("the interface font was not found; labels stay blank");
+        Engine::Result<Engine::AssetStream> file = assets.Open("fonts/DejaVuSans.ttf");
+        Engine::Result<std::shared_ptr<Engine::Font>> font =
+            file.Ok() ? _renderer->ReadFont(file.Value())
+                      : Engine::Result<std::shared_ptr<Engine::Font>>(Engine::Failure{file.Error()});
+        if (font.Ok()) {
+            ui.SetDefaultFont(std::move(font).Value());
+        } else {
+            spdlog::warn("the interface font could not be read ({}); labels stay blank",
+                         font.Error());
         }
     }
     _window->SetEventCallback(
@@ -209,16 +215,17 @@ void Presentation::OnKey(Engine::Key key) {
 }
 
 void Presentation::SetWindowIcon(const Engine::AssetDatabase& assets) {
-    const std::filesystem::path file = assets.FindFile("ui/window_icon.png");
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels =
-        file.empty() ? nullptr : stbi_load(file.string().c_str(), &width, &height, &channels, 4);
-    if (pixels == nullptr) {
-        spdlog::info("the window's icon ui/window_icon.png is missing; the desktop's is shown");
+    Engine::Result<Engine::AssetStream> file = assets.Open("ui/window_icon.png");
+    Engine::Result<Engine::DecodedPicture> picture =
+        file.Ok() ? Engine::DecodePicture(file.Value(), Engine::PictureRows::TopFirst)
+                  : Engine::Result<Engine::DecodedPicture>(Engine::Failure{file.Error()});
+    if (!picture.Ok()) {
+        spdlog::info("the window's icon could not be read ({}); the desktop's is shown",
+                     picture.Error());
         return;
     }
-    _window->SetIcon(pixels, width, height);
-    stbi_image_free(pixels);
+    const Engine::DecodedPicture& icon = picture.Value();
+    _window->SetIcon(icon.Rgba.data(), icon.Width, icon.Height);
 }
 
 void Presentation::RestoreFullscreen() {
@@ -361,8 +368,8 @@ void Presentation::PrepareScenes(Engine::World& world, Engine::AssetDatabase& as
     }
     if (Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr) {
         const glm::vec2 screen(_window->GetDrawableSize());
-        font->PrepareAtlases([roots = assets.Roots(), files = sceneFiles, screen] {
-            return LabelPixelSizes(roots, files, screen);
+        font->PrepareAtlases([sources = assets.Sources(), files = sceneFiles, screen] {
+            return LabelPixelSizes(sources, files, screen);
         });
     }
     Engine::AssetPrefetch& prefetch =

@@ -1,7 +1,5 @@
 #include "engine/animation/AnimationAssetLoaders.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -14,25 +12,23 @@ namespace Engine {
 
 void RegisterAnimationLoaders(AssetDatabase& database) {
     database.RegisterLoader(
-        ".anim.json", [](const std::filesystem::path& file) -> Result<std::shared_ptr<Asset>> {
-            return LoadAnimationClipFile(file.string());
+        ".anim.json", [](AssetStream& file) -> Result<std::shared_ptr<Asset>> {
+            return ReadAnimationClip(file);
         });
     AssetDatabase* clips = &database;
     database.RegisterLoader(
         ".controller.json",
-        [clips](const std::filesystem::path& file) -> Result<std::shared_ptr<Asset>> {
-            std::ifstream stream(file);
-            if (!stream) {
-                return Failure{file.string() + ": cannot open the controller file"};
+        [clips](AssetStream& file) -> Result<std::shared_ptr<Asset>> {
+            const Result<std::string> text = file.ReadAll();
+            if (!text.Ok()) {
+                return Failure{text.Error()};
             }
-            std::stringstream text;
-            text << stream.rdbuf();
-            if (const std::optional<JsonTextProblem> problem = FindJsonTextProblem(text.str())) {
-                return Failure{file.string() + ": not valid JSON (" + problem->message + ")"};
+            if (const std::optional<JsonTextProblem> problem = FindJsonTextProblem(text.Value())) {
+                return Failure{file.Name() + ": not valid JSON (" + problem->message + ")"};
             }
-            const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
+            const nlohmann::json json = nlohmann::json::parse(text.Value(), nullptr, false);
             if (json.is_discarded()) {
-                return Failure{file.string() + ": not valid JSON"};
+                return Failure{file.Name() + ": not valid JSON"};
             }
             const ClipResolver resolve =
                 [clips](const std::string& path) -> Result<std::shared_ptr<AnimationClip>> {
@@ -42,7 +38,7 @@ void RegisterAnimationLoaders(AssetDatabase& database) {
                 }
                 return clip;
             };
-            return ParseAnimatorController(json, file.string(), resolve);
+            return ParseAnimatorController(json, file.Name(), resolve);
         });
 }
 

@@ -1,8 +1,6 @@
 #include "engine/animation/AnimationClipParser.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -231,20 +229,28 @@ Result<std::shared_ptr<AnimationClip>> ParseAnimationClip(const nlohmann::json& 
 }
 
 Result<std::shared_ptr<AnimationClip>> LoadAnimationClipFile(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
+    Result<AssetStream> file = AssetStream::OpenFile(path);
+    if (!file.Ok()) {
         return Failure{fmt::format("{}: cannot open the clip file", path)};
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    if (const std::optional<JsonTextProblem> problem = FindJsonTextProblem(text.str())) {
+    return ReadAnimationClip(file.Value());
+}
+
+Result<std::shared_ptr<AnimationClip>> ReadAnimationClip(AssetStream& file) {
+    const std::string& path = file.Name();
+    const Result<std::string> text = file.ReadAll();
+    if (!text.Ok()) {
+        return Failure{text.Error()};
+    }
+    if (const std::optional<JsonTextProblem> problem = FindJsonTextProblem(text.Value())) {
         return Failure{fmt::format("{}: not valid JSON ({})", path, problem->message)};
     }
-    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json json = nlohmann::json::parse(text.Value(), nullptr, false);
     if (json.is_discarded()) {
         return Failure{fmt::format("{}: not valid JSON", path)};
     }
-    Result<std::shared_ptr<AnimationClip>> result = ParseAnimationClip(json, path, FileStem(path));
+    const std::string stemOf = file.AssetPath().empty() ? path : file.AssetPath();
+    Result<std::shared_ptr<AnimationClip>> result = ParseAnimationClip(json, path, FileStem(stemOf));
     if (result.Ok()) {
         result.Value()->SetAssetPath(path);
     }

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/assets/AssetStream.h"
 #include "engine/core/Result.h"
 
 namespace Engine {
@@ -36,5 +37,7 @@ Result<std::shared_ptr<AnimationClip>> ParseAnimationClip(const nlohmann::json& 
 /// Reads and parses a `*.anim.json` file; the clip's default name is the file name without
 /// ".anim.json".
 Result<std::shared_ptr<AnimationClip>> LoadAnimationClipFile(const std::string& path);
+/// The same from a stream the asset database opened.
+Result<std::shared_ptr<AnimationClip>> ReadAnimationClip(AssetStream& file);
 
 }  // namespace Engine

@@ -6,16 +6,28 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/assets/ConfigAssetReader.h"
+#include "engine/assets/FolderAssetSource.h"
 #include "engine/assets/JsonDocument.h"
 #include "engine/assets/SceneDocument.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace Engine {
 
-AssetDatabase::AssetDatabase(std::vector<std::filesystem::path> roots) : _roots(std::move(roots)) {}
+AssetDatabase::AssetDatabase(std::vector<std::filesystem::path> roots) {
+    for (std::filesystem::path& root : roots) {
+        AddRoot(std::move(root));
+    }
+}
+
+AssetDatabase::AssetDatabase(std::vector<std::shared_ptr<const AssetSource>> sources)
+    : _sources(std::move(sources)) {}
 
 void AssetDatabase::AddRoot(std::filesystem::path root) {
-    _roots.push_back(std::move(root));
+    _sources.push_back(std::make_shared<FolderAssetSource>(std::move(root)));
+}
+
+void AssetDatabase::AddSource(std::shared_ptr<const AssetSource> source) {
+    _sources.push_back(std::move(source));
 }
 
 namespace {
@@ -61,19 +73,43 @@ std::string AssetDatabase::NormalizePath(std::string_view assetPath) {
     return normal;
 }
 
-std::filesystem::path AssetDatabase::FindFile(std::string_view assetPath) const {
-    const std::string path = NormalizePath(assetPath);
+const AssetSource* AssetDatabase::SourceOf(const std::string& path) const {
     if (path.empty()) {
-        return {};
+        return nullptr;
     }
-    for (const std::filesystem::path& root : _roots) {
-        std::error_code error;
-        std::filesystem::path candidate = root / path;
-        if (std::filesystem::is_regular_file(candidate, error)) {
-            return candidate;
+    for (const std::shared_ptr<const AssetSource>& source : _sources) {
+        if (source->Contains(path)) {
+            return source.get();
         }
     }
-    return {};
+    return nullptr;
+}
+
+bool AssetDatabase::Contains(std::string_view assetPath) const {
+    return SourceOf(NormalizePath(assetPath)) != nullptr;
+}
+
+Result<AssetStream> AssetDatabase::Open(std::string_view assetPath) const {
+    const std::string path = NormalizePath(assetPath);
+    if (path.empty()) {
+        return Failure{fmt::format("'{}' is not a path inside the assets", assetPath)};
+    }
+    const AssetSource* source = SourceOf(path);
+    if (source == nullptr) {
+        return Failure{fmt::format("'{}' is not found under any assets root", path)};
+    }
+    return source->Open(path);
+}
+
+std::vector<std::string> AssetDatabase::ListFiles(std::string_view folder) const {
+    std::set<std::string> paths;
+    const std::string normal = folder.empty() ? std::string() : NormalizePath(folder);
+    for (const std::shared_ptr<const AssetSource>& source : _sources) {
+        for (std::string& path : source->List(normal)) {
+            paths.insert(std::move(path));
+        }
+    }
+    return {paths.begin(), paths.end()};
 }
 
 void AssetDatabase::RegisterLoader(std::string extension, Loader loader) {
@@ -141,9 +177,15 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::string_view assetPath, ProblemLo
 
 std::shared_ptr<Asset> AssetDatabase::LoadNow(const std::string& path, ProblemLog& problems,
                                               std::string& failure) {
-    const std::filesystem::path file = FindFile(path);
-    if (file.empty()) {
+    const AssetSource* source = SourceOf(path);
+    if (source == nullptr) {
         failure = "not found under any assets root";
+        return nullptr;
+    }
+    Result<AssetStream> file = source->Open(path);
+    if (!file.Ok()) {
+        failure = file.Error();
+        problems.Report({path, 0, 0, {}, {}, failure});
         return nullptr;
     }
     const Loader* best = nullptr;
@@ -156,13 +198,13 @@ std::shared_ptr<Asset> AssetDatabase::LoadNow(const std::string& path, ProblemLo
     }
     if (best == nullptr) {
         if (path.ends_with(".json")) {
-            return LoadConfig(path, file, problems, failure);
+            return LoadConfig(path, file.Value(), problems, failure);
         }
         failure = "no loader for this kind of file";
         problems.Report({path, 0, 0, {}, {}, failure});
         return nullptr;
     }
-    Result<std::shared_ptr<Asset>> asset = (*best)(file);
+    Result<std::shared_ptr<Asset>> asset = (*best)(file.Value());
     if (!asset.Ok() || asset.Value() == nullptr) {
         failure = asset.Error().empty() ? "the loader failed" : asset.Error();
         problems.Report({path, 0, 0, {}, {}, failure});
@@ -171,8 +213,7 @@ std::shared_ptr<Asset> AssetDatabase::LoadNow(const std::string& path, ProblemLo
     return std::move(asset).Value();
 }
 
-std::shared_ptr<Asset> AssetDatabase::LoadConfig(const std::string& path,
-                                                 const std::filesystem::path& file,
+std::shared_ptr<Asset> AssetDatabase::LoadConfig(const std::string& path, AssetStream& file,
                                                  ProblemLog& problems, std::string& failure) {
     const std::optional<nlohmann::json> document = JsonDocument::Read(file, path, problems);
     ConfigAssetReader reader(*this, path, problems);
@@ -232,31 +273,26 @@ std::vector<std::string> AssetDatabase::CheckOverrides() const {
         if (type == nullptr || type->GetKind() != TypeInfo::Kind::Asset) {
             type = nullptr;
             // A configuration file named after the asset, of the type it names.
-            for (const std::filesystem::path& root : _roots) {
-                std::error_code code;
-                for (std::filesystem::recursive_directory_iterator it(root, code), end;
-                     type == nullptr && it != end; it.increment(code)) {
-                    if (it->path().filename() != entry.asset + ".json") {
-                        continue;
-                    }
-                    const std::string path =
-                        NormalizePath(std::filesystem::relative(it->path(), root).string());
-                    if (HasOwnLoaderFor(path)) {
-                        continue;
-                    }
-                    ProblemLog ignored;
-                    const std::optional<nlohmann::json> document =
-                        JsonDocument::Read(it->path(), path, ignored);
-                    if (document && document->is_object() && document->contains("type") &&
-                        (*document)["type"].is_string()) {
-                        type = TypeRegistry::Find((*document)["type"].get<std::string>());
-                    }
-                    if (type != nullptr && type->GetKind() != TypeInfo::Kind::Asset) {
-                        type = nullptr;
-                    }
-                }
+            for (const std::string& path : ListFiles({})) {
                 if (type != nullptr) {
                     break;
+                }
+                if (path != entry.asset + ".json" && !path.ends_with("/" + entry.asset + ".json")) {
+                    continue;
+                }
+                if (HasOwnLoaderFor(path)) {
+                    continue;
+                }
+                ProblemLog ignored;
+                Result<AssetStream> file = Open(path);
+                const std::optional<nlohmann::json> document =
+                    file.Ok() ? JsonDocument::Read(file.Value(), path, ignored) : std::nullopt;
+                if (document && document->is_object() && document->contains("type") &&
+                    (*document)["type"].is_string()) {
+                    type = TypeRegistry::Find((*document)["type"].get<std::string>());
+                }
+                if (type != nullptr && type->GetKind() != TypeInfo::Kind::Asset) {
+                    type = nullptr;
                 }
             }
         }
@@ -289,11 +325,16 @@ std::shared_ptr<const SceneDocument> AssetDatabase::ReadDocument(std::string_vie
     if (const auto it = _documents.find(path); it != _documents.end()) {
         return it->second;
     }
-    const std::filesystem::path file = FindFile(path);
-    if (file.empty()) {
+    if (SourceOf(path) == nullptr) {
         return nullptr;  // the caller names the missing file with its own context
     }
-    std::optional<std::string> text = JsonDocument::ReadText(file, path, problems);
+    Result<AssetStream> file = Open(path);
+    std::optional<std::string> text;
+    if (file.Ok()) {
+        text = JsonDocument::ReadText(file.Value(), path, problems);
+    } else {
+        problems.Report({path, 0, 0, {}, {}, file.Error()});
+    }
     std::shared_ptr<const SceneDocument> shared =
         text ? SceneDocument::Parse(std::move(*text), path, problems) : nullptr;
     if (keep) {

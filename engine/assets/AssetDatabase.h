@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetSource.h"
+#include "engine/assets/AssetStream.h"
 #include "engine/assets/ProblemLog.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Result.h"
@@ -22,8 +24,9 @@ class SceneDocument;
 /// Where the game's files come from, and the one copy of each shared asset.
 ///
 /// Asset paths are relative to an assets root and use '/' ("config/MovementConfig.json"). The
-/// roots are searched in order, so the build's generated assets and the authored ones in the
-/// source tree both resolve; the first root holding a path wins. Each path is loaded once: the
+/// roots (folders, or the packed archive: AssetSource) are searched in order, so the build's
+/// generated assets and the authored ones in the source tree both resolve; the first root
+/// holding a path wins. Every asset byte the game reads comes through Open(). Each path is loaded once: the
 /// same path yields the same object for the database's whole life, across scene loads.
 ///
 /// Files are turned into assets by loaders chosen by the longest matching extension
@@ -32,19 +35,29 @@ class SceneDocument;
 /// class's construction defaults, overrides (SetOverride) follow, then `OnLoaded()` runs.
 class AssetDatabase {
 public:
-    /// Makes the asset in `file`, or says why it cannot.
-    using Loader = std::function<Result<std::shared_ptr<Asset>>(const std::filesystem::path& file)>;
+    /// Makes the asset from `file` (opened at its start), or says why it cannot.
+    using Loader = std::function<Result<std::shared_ptr<Asset>>(AssetStream& file)>;
 
+    /// Folders as roots.
     explicit AssetDatabase(std::vector<std::filesystem::path> roots = {});
+    explicit AssetDatabase(std::vector<std::shared_ptr<const AssetSource>> sources);
 
+    /// A folder as the last root.
     void AddRoot(std::filesystem::path root);
-    const std::vector<std::filesystem::path>& Roots() const { return _roots; }
+    void AddSource(std::shared_ptr<const AssetSource> source);
+    const std::vector<std::shared_ptr<const AssetSource>>& Sources() const { return _sources; }
 
     /// "config//X.json", "./config/X.json" and "config\X.json" all become "config/X.json";
     /// empty when the path leaves the root ("../x").
     static std::string NormalizePath(std::string_view assetPath);
-    /// The file behind an asset path in the first root that has it; empty when none has.
-    std::filesystem::path FindFile(std::string_view assetPath) const;
+    /// Some root holds the file at the asset path.
+    bool Contains(std::string_view assetPath) const;
+    /// The file at the asset path, from the first root that holds it, opened for reading. The
+    /// failure names the path and why ("not found under any assets root", a damaged archive
+    /// entry). May be called from any thread.
+    Result<AssetStream> Open(std::string_view assetPath) const;
+    /// The asset paths of every file under `folder` in any root, each once, sorted.
+    std::vector<std::string> ListFiles(std::string_view folder) const;
 
     /// Adds or replaces the loader for files ending in `extension` (".wav", ".anim.json").
     void RegisterLoader(std::string extension, Loader loader);
@@ -108,10 +121,12 @@ private:
 
     std::shared_ptr<Asset> LoadNow(const std::string& path, ProblemLog& problems,
                                    std::string& failure);
-    std::shared_ptr<Asset> LoadConfig(const std::string& path, const std::filesystem::path& file,
+    std::shared_ptr<Asset> LoadConfig(const std::string& path, AssetStream& file,
                                       ProblemLog& problems, std::string& failure);
+    /// The first root holding the normalised `path`.
+    const AssetSource* SourceOf(const std::string& path) const;
 
-    std::vector<std::filesystem::path> _roots;
+    std::vector<std::shared_ptr<const AssetSource>> _sources;
     std::map<std::string, Loader, std::less<>> _loaders;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> _loaded;
     std::map<std::string, std::string, std::less<>> _failed;

@@ -94,33 +94,30 @@ void Collect(const nlohmann::json& value, std::vector<std::string>& strings,
 
 /// A ".json" file is loaded only when it is a configuration asset ({"type": ...}) or a loader
 /// of its own serves it (".anim.json"); prefabs and scenes are documents, never loaded.
-bool IsConfigFile(const std::filesystem::path& file) {
-    std::ifstream stream(file);
-    std::stringstream text;
-    text << stream.rdbuf();
-    if (FindJsonTextProblem(text.str())) {
+bool IsConfigFile(const AssetDatabase& assets, const std::string& path) {
+    Result<AssetStream> file = assets.Open(path);
+    Result<std::string> text = file.Ok() ? file.Value().ReadAll() : Result<std::string>(Failure{});
+    if (!text.Ok() || FindJsonTextProblem(text.Value())) {
         return false;  // its loader reports it
     }
-    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json document = nlohmann::json::parse(text.Value(), nullptr, false);
     return document.is_object() && document.contains("type") && document["type"].is_string();
 }
 
 }  // namespace
 
 void AssetPrefetch::ReadDocument(const std::string& path) {
-    const std::filesystem::path file = _assets.FindFile(path);
-    if (file.empty()) {
-        return;
+    Result<AssetStream> file = _assets.Open(path);
+    if (!file.Ok()) {
+        return;  // the scene load reports it, with its own place
     }
-    std::ifstream stream(file);
-    std::stringstream text;
-    text << stream.rdbuf();
+    const Result<std::string> text = file.Value().ReadAll();
     // Collect walks the tree by recursion: a file nested too deep is left to the scene load,
     // which refuses it with its reason.
-    if (FindJsonTextProblem(text.str())) {
+    if (!text.Ok() || FindJsonTextProblem(text.Value())) {
         return;
     }
-    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json document = nlohmann::json::parse(text.Value(), nullptr, false);
     if (document.is_discarded()) {
         return;
     }
@@ -139,12 +136,12 @@ void AssetPrefetch::ReadDocument(const std::string& path) {
         if (normal.empty() || _seen.contains(normal) || !_assets.HasLoaderFor(normal)) {
             continue;
         }
-        const std::filesystem::path found = _assets.FindFile(normal);
-        if (found.empty()) {
+        if (!_assets.Contains(normal)) {
             continue;
         }
         _seen.insert(normal);
-        if (normal.ends_with(".json") && !_assets.HasOwnLoaderFor(normal) && !IsConfigFile(found)) {
+        if (normal.ends_with(".json") && !_assets.HasOwnLoaderFor(normal) &&
+            !IsConfigFile(_assets, normal)) {
             continue;
         }
         _paths.push_back(normal);

@@ -1,6 +1,6 @@
 #include "engine/assets/AssetValidator.h"
 
-#include <set>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -10,22 +10,9 @@
 namespace Engine {
 namespace {
 
-std::set<std::string> FilesUnder(const std::vector<std::filesystem::path>& roots,
-                                 const std::string& folder) {
-    std::set<std::string> files;
-    for (const std::filesystem::path& root : roots) {
-        std::error_code error;
-        const std::filesystem::path top = root / folder;
-        if (!std::filesystem::is_directory(top, error)) {
-            continue;
-        }
-        for (auto it = std::filesystem::recursive_directory_iterator(top, error);
-             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-            if (it->is_regular_file(error) && it->path().extension() == ".json") {
-                files.insert(it->path().lexically_relative(root).generic_string());
-            }
-        }
-    }
+std::vector<std::string> FilesUnder(const AssetDatabase& assets, const std::string& folder) {
+    std::vector<std::string> files = assets.ListFiles(folder);
+    std::erase_if(files, [](const std::string& path) { return !path.ends_with(".json"); });
     return files;
 }
 
@@ -50,7 +37,7 @@ std::vector<AssetProblem> ValidateAll(AssetDatabase& assets,
     std::vector<AssetProblem> problems;
     {
         ProblemLog log;
-        for (const std::string& path : FilesUnder(assets.Roots(), "config")) {
+        for (const std::string& path : FilesUnder(assets, "config")) {
             assets.Load(path, log);
         }
         Append(problems, log.Take());
@@ -59,7 +46,7 @@ std::vector<AssetProblem> ValidateAll(AssetDatabase& assets,
     loader.SetInert(true);
     // A world of its own for each file, emptied before the next: a file is checked alone, and
     // the objects of one never add to the memory another needs.
-    for (const std::string& path : FilesUnder(assets.Roots(), "scenes")) {
+    for (const std::string& path : FilesUnder(assets, "scenes")) {
         World world;
         std::vector<AssetProblem> found;
         const Scene& scene = loader.CreateScene(world, path, &found);
@@ -67,7 +54,7 @@ std::vector<AssetProblem> ValidateAll(AssetDatabase& assets,
         RunChecks(checks, {path, true, scene}, problems);
         world.Shutdown();
     }
-    for (const std::string& path : FilesUnder(assets.Roots(), "prefabs")) {
+    for (const std::string& path : FilesUnder(assets, "prefabs")) {
         World world;
         const Scene& scene = world.CreateScene("PrefabCheck", -1, [&](World& w, Scene&) {
             std::vector<AssetProblem> found;

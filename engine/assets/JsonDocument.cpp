@@ -55,32 +55,19 @@ std::optional<nlohmann::json> Parse(std::string_view text, const std::string& fi
     return std::nullopt;
 }
 
-std::optional<std::string> ReadText(const std::filesystem::path& path, const std::string& file,
+std::optional<std::string> ReadText(AssetStream& stream, const std::string& file,
                                     ProblemLog& problems) {
-    // Read in one go: streaming through iostreams costs more than the parse of a large scene.
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(path.c_str(), "rb"),
-                                                                 &std::fclose);
-    if (stream == nullptr) {
-        problems.Report({file, 0, 0, {}, {}, fmt::format("cannot open '{}'", path.string())});
+    Result<std::string> text = stream.ReadAll();
+    if (!text.Ok()) {
+        problems.Report({file, 0, 0, {}, {}, text.Error()});
         return std::nullopt;
     }
-    std::string text;
-    char chunk[65536];
-    if (std::fseek(stream.get(), 0, SEEK_END) == 0) {
-        if (const long size = std::ftell(stream.get()); size > 0) {
-            text.reserve(static_cast<size_t>(size));
-        }
-        std::rewind(stream.get());
-    }
-    while (const size_t got = std::fread(chunk, 1, sizeof chunk, stream.get())) {
-        text.append(chunk, got);
-    }
-    return text;
+    return std::move(text).Value();
 }
 
-std::optional<nlohmann::json> Read(const std::filesystem::path& path, const std::string& file,
+std::optional<nlohmann::json> Read(AssetStream& stream, const std::string& file,
                                    ProblemLog& problems) {
-    const std::optional<std::string> text = ReadText(path, file, problems);
+    const std::optional<std::string> text = ReadText(stream, file, problems);
     if (!text) {
         return std::nullopt;
     }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetStream.h"
 #include "engine/assets/ProblemLog.h"
 
 namespace Engine {
@@ -20,12 +20,12 @@ namespace JsonDocument {
 std::optional<nlohmann::json> Parse(std::string_view text, const std::string& file,
                                     ProblemLog& problems);
 
-/// The whole text of the file at `path`; nothing (reported under `file`) when it cannot be opened.
-std::optional<std::string> ReadText(const std::filesystem::path& path, const std::string& file,
+/// The rest of `stream`'s text; nothing (reported under `file`) when it cannot be read.
+std::optional<std::string> ReadText(AssetStream& stream, const std::string& file,
                                     ProblemLog& problems);
 
-/// Reads and parses the file at `path`; `file` is the name used in problems.
-std::optional<nlohmann::json> Read(const std::filesystem::path& path, const std::string& file,
+/// Reads and parses the rest of `stream`; `file` is the name used in problems.
+std::optional<nlohmann::json> Read(AssetStream& stream, const std::string& file,
                                    ProblemLog& problems);
 
 }  // namespace JsonDocument

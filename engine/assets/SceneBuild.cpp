@@ -297,7 +297,7 @@ GameObject* SceneBuild::BuildInstance(SceneDocument::Value desc, Transform* pare
         document = _assets.ReadDocument(prefabPath, _problems, true);
     }
     if (document == nullptr) {
-        if (prefabPath.empty() || _assets.FindFile(prefabPath).empty()) {
+        if (prefabPath.empty() || !_assets.Contains(prefabPath)) {
             Report("prefab", fmt::format("missing prefab '{}' (not found under any assets root)",
                                          prefabText));
         }

@@ -21,7 +21,7 @@ std::vector<AssetProblem> BuildFile(AssetDatabase& assets, bool inert, size_t ob
         document = assets.ReadDocument(path, problems, false);
     }
     if (document == nullptr) {
-        if (path.empty() || assets.FindFile(path).empty()) {
+        if (path.empty() || !assets.Contains(path)) {
             problems.Report({std::string(scenePath),
                              0,
                              0,

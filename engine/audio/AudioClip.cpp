@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
 #include <AL/al.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundFileStream.h"
 
 namespace Engine {
 
@@ -87,8 +87,19 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(AudioDevice& device, std
 
 Result<std::shared_ptr<const AudioClip>> AudioClip::Load(AudioDevice& device,
                                                          const std::string& path) {
+    Result<AssetStream> file = AssetStream::OpenFile(path);
+    if (!file.Ok()) {
+        return Failure{fmt::format("Cannot read sound file: {}. Check that it exists and is a WAV "
+                                   "or OGG file.",
+                                   file.Error())};
+    }
+    return Read(device, file.Value());
+}
+
+Result<std::shared_ptr<const AudioClip>> AudioClip::Read(AudioDevice& device, AssetStream& stream) {
+    const std::string& path = stream.Name();
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = OpenSoundFile(stream, info);
     if (file == nullptr) {
         return Failure{
             fmt::format("Cannot read sound file '{}': {}. Check that it exists and "
@@ -107,7 +118,8 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::Load(AudioDevice& device,
         return Failure{fmt::format("Sound file '{}' holds no usable audio ({} frames at {} Hz).",
                                    path, static_cast<long long>(info.frames), info.samplerate)};
     }
-    std::string name = std::filesystem::path(path).stem().string();
+    std::string name =
+        std::filesystem::path(stream.AssetPath().empty() ? path : stream.AssetPath()).stem().string();
     if (device.IsSilent()) {
         // Decoded all the same, a piece at a time, for the true length and to find a broken file.
         std::vector<short> piece(static_cast<size_t>(SilentPieceFrames) *

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "engine/assets/AssetStream.h"
 #include "engine/core/Result.h"
 
 namespace Engine {
@@ -16,8 +17,10 @@ class AudioDevice;
 /// On a silent device the clip keeps only its description, which is all the silent voices need.
 class AudioClip {
 public:
-    /// Reads a WAV or OGG file (anything libsndfile decodes) with one or two channels.
-    /// Never throws: a failure names the file and the cause.
+    /// Decodes a WAV or OGG sound (anything libsndfile decodes) with one or two channels from
+    /// `file`. Never throws: a failure names the file and the cause.
+    static Result<std::shared_ptr<const AudioClip>> Read(AudioDevice& device, AssetStream& file);
+    /// The same from the loose file at `path`.
     static Result<std::shared_ptr<const AudioClip>> Load(AudioDevice& device,
                                                          const std::string& path);
 

@@ -20,10 +20,19 @@ Result<std::shared_ptr<AudioClipAsset>> LoadAudioClipAsset(AudioDevice& device,
     return AudioClipAsset::FromClip(std::move(loaded).Value(), std::move(assetPath));
 }
 
-std::function<Result<std::shared_ptr<Asset>>(const std::filesystem::path& file)>
+Result<std::shared_ptr<AudioClipAsset>> ReadAudioClipAsset(AudioDevice& device, AssetStream& file,
+                                                           std::string assetPath) {
+    Result<std::shared_ptr<const AudioClip>> read = AudioClip::Read(device, file);
+    if (!read.Ok()) {
+        return Failure{read.Error()};
+    }
+    return AudioClipAsset::FromClip(std::move(read).Value(), std::move(assetPath));
+}
+
+std::function<Result<std::shared_ptr<Asset>>(AssetStream& file)>
 MakeAudioClipLoader(AudioDevice& device) {
-    return [&device](const std::filesystem::path& file) -> Result<std::shared_ptr<Asset>> {
-        return LoadAudioClipAsset(device, file.string(), {});
+    return [&device](AssetStream& file) -> Result<std::shared_ptr<Asset>> {
+        return ReadAudioClipAsset(device, file, {});
     };
 }
 

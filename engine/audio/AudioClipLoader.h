@@ -1,12 +1,12 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/assets/AssetStream.h"
 #include "engine/core/Result.h"
 
 namespace Engine {
@@ -26,12 +26,16 @@ Result<std::shared_ptr<AudioClipAsset>> LoadAudioClipAsset(AudioDevice& device,
                                                            const std::string& filePath,
                                                            std::string assetPath);
 
+/// The same from a stream opened by the asset database.
+Result<std::shared_ptr<AudioClipAsset>> ReadAudioClipAsset(AudioDevice& device, AssetStream& file,
+                                                           std::string assetPath);
+
 /// The same as a loader of the shape the asset database takes (file in; asset or failure out),
 /// which names the asset path itself. `device` must outlive the loader:
 ///     for (std::string_view extension : AudioClipExtensions()) {
 ///         database.RegisterLoader(std::string(extension), MakeAudioClipLoader(audio.Device()));
 ///     }
-std::function<Result<std::shared_ptr<Asset>>(const std::filesystem::path& file)>
+std::function<Result<std::shared_ptr<Asset>>(AssetStream& file)>
 MakeAudioClipLoader(AudioDevice& device);
 
 }  // namespace Engine

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <set>
@@ -128,22 +127,27 @@ Font::~Font() {
 }
 
 Result<std::shared_ptr<Font>> Font::Load(const std::string& path, TextureFactory factory) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return Failure{"Could not open font '" + path + "': check that the file exists"};
+    Result<AssetStream> file = AssetStream::OpenFile(path);
+    if (!file.Ok()) {
+        return Failure{"Could not open font: " + file.Error()};
+    }
+    return Read(file.Value(), std::move(factory));
+}
+
+Result<std::shared_ptr<Font>> Font::Read(AssetStream& file, TextureFactory factory) {
+    const std::string& path = file.Name();
+    // In one read: a character at a time takes milliseconds for a font file.
+    Result<std::string> bytes = file.ReadAll();
+    if (!bytes.Ok()) {
+        return Failure{"Could not read font: " + bytes.Error()};
     }
     std::shared_ptr<Font> font(new Font());
     font->_face = std::make_unique<Face>();
     font->_factory = std::move(factory);
     Face& face = *font->_face;
-    // In one read: a character at a time takes milliseconds for a font file.
-    file.seekg(0, std::ios::end);
-    const std::streamoff length = file.tellg();
-    file.seekg(0, std::ios::beg);
-    face.Bytes.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    if (!file.read(reinterpret_cast<char*>(face.Bytes.data()),
-                   static_cast<std::streamsize>(face.Bytes.size()))) {
-        return Failure{"Could not read font '" + path + "'"};
+    face.Bytes.assign(bytes.Value().begin(), bytes.Value().end());
+    if (face.Bytes.empty()) {
+        return Failure{"Font '" + path + "' is empty"};
     }
     const int offset = stbtt_GetFontOffsetForIndex(face.Bytes.data(), 0);
     if (offset < 0 || stbtt_InitFont(&face.Info, face.Bytes.data(), offset) == 0) {

@@ -13,6 +13,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/assets/AssetStream.h"
 #include "engine/core/Result.h"
 #include "engine/render/Texture.h"
 
@@ -47,7 +48,10 @@ class Font {
 public:
     using TextureFactory = std::function<std::shared_ptr<Texture>(int width, int height)>;
 
-    /// Reads a .ttf file. Atlases are made with `factory` (IRenderer::LoadFont() passes its own).
+    /// Reads a .ttf font from `file`. Atlases are made with `factory` (IRenderer::ReadFont()
+    /// passes its own).
+    static Result<std::shared_ptr<Font>> Read(AssetStream& file, TextureFactory factory);
+    /// The same from a loose .ttf file.
     static Result<std::shared_ptr<Font>> Load(const std::string& path, TextureFactory factory);
 
     ~Font();

@@ -5,7 +5,7 @@
 
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
-#include <stb/stb_image.h>
+#include "engine/render/PictureReader.h"
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/platform/Window.h"
@@ -50,38 +50,20 @@ std::shared_ptr<Texture> GlRenderer::CreateTexture(int width, int height) {
     return std::make_shared<Texture>(width, height, _gpu);
 }
 
-Result<std::shared_ptr<Texture>> GlRenderer::DecodeImage(const std::string& path) {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (pixels == nullptr) {
-        return Failure{"Could not read image '" + path + "': " + stbi_failure_reason()};
+Result<std::shared_ptr<Texture>> GlRenderer::ReadTexture(AssetStream& file) {
+    Result<DecodedPicture> picture = DecodePicture(file);
+    if (!picture.Ok()) {
+        return Failure{picture.Error()};
     }
-    // Image files list rows from the top; textures start at the bottom.
-    std::vector<std::uint8_t> flipped(static_cast<std::size_t>(width) * height * 4);
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(pixels + static_cast<std::size_t>(height - 1 - y) * row, row,
-                    flipped.data() + static_cast<std::size_t>(y) * row);
-    }
-    stbi_image_free(pixels);
-    auto texture = CreateTexture(width, height);
-    texture->SetPixelsRgba8(flipped);
+    auto texture = CreateTexture(picture.Value().Width, picture.Value().Height);
+    texture->SetPixelsRgba8(picture.Value().Rgba);
+    texture->Apply();
     return texture;
 }
 
-Result<std::shared_ptr<Texture>> GlRenderer::LoadTexture(const std::string& path) {
-    Result<std::shared_ptr<Texture>> decoded = DecodeImage(path);
-    if (decoded.Ok()) {
-        decoded.Value()->Apply();
-    }
-    return decoded;
-}
-
-Result<std::shared_ptr<Font>> GlRenderer::LoadFont(const std::string& path) {
+Result<std::shared_ptr<Font>> GlRenderer::ReadFont(AssetStream& file) {
     std::shared_ptr<GpuResources> gpu = _gpu;
-    return Font::Load(path, [gpu](int width, int height) {
+    return Font::Read(file, [gpu](int width, int height) {
         return std::make_shared<Texture>(width, height, gpu);
     });
 }

@@ -29,8 +29,8 @@ public:
     bool IsDrawing() const override { return true; }
     std::shared_ptr<Mesh> UploadMesh(const MeshData& data) override;
     std::shared_ptr<Texture> CreateTexture(int width, int height) override;
-    Result<std::shared_ptr<Texture>> LoadTexture(const std::string& path) override;
-    Result<std::shared_ptr<Font>> LoadFont(const std::string& path) override;
+    Result<std::shared_ptr<Texture>> ReadTexture(AssetStream& file) override;
+    Result<std::shared_ptr<Font>> ReadFont(AssetStream& file) override;
     void BeginFrame(const CameraView& camera) override;
     void SetLighting(const FrameLighting& lighting) override;
     void SubmitMesh(const std::shared_ptr<Mesh>& mesh, const Material& material,
@@ -130,7 +130,6 @@ private:
     /// of draw calls.
     int DrawInterfaceOver(const glm::ivec2& outputSize);
     Image ReadTarget(std::uint32_t framebuffer, const glm::ivec2& size);
-    Result<std::shared_ptr<Texture>> DecodeImage(const std::string& path);
 
     Window& _window;
     std::shared_ptr<GpuResources> _gpu;

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/assets/AssetStream.h"
 #include "engine/core/Result.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/FinalPass.h"
@@ -54,10 +55,13 @@ public:
     virtual std::shared_ptr<Mesh> UploadMesh(const MeshData& data) = 0;
     /// A texture of the given size, all pixels transparent black, not yet uploaded.
     virtual std::shared_ptr<Texture> CreateTexture(int width, int height) = 0;
-    /// Reads a PNG (or any format stb_image knows) and uploads it.
-    virtual Result<std::shared_ptr<Texture>> LoadTexture(const std::string& path) = 0;
-    /// Reads a TrueType font whose atlases this renderer makes.
-    virtual Result<std::shared_ptr<Font>> LoadFont(const std::string& path) = 0;
+    /// Reads a PNG (or any format stb_image knows) from `file` and uploads it.
+    virtual Result<std::shared_ptr<Texture>> ReadTexture(AssetStream& file) = 0;
+    /// Reads a TrueType font from `file`; this renderer makes its atlases.
+    virtual Result<std::shared_ptr<Font>> ReadFont(AssetStream& file) = 0;
+    /// The same from a loose file (tools and tests; the game reads through its assets).
+    Result<std::shared_ptr<Texture>> LoadTexture(const std::string& path);
+    Result<std::shared_ptr<Font>> LoadFont(const std::string& path);
 
     /// Starts a frame seen from `camera`; the target is the window's drawable size.
     virtual void BeginFrame(const CameraView& camera) = 0;

@@ -1,7 +1,5 @@
 #include "engine/render/MeshAsset.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -119,15 +117,21 @@ Result<std::shared_ptr<MeshAsset>> ParseMeshAsset(const std::string& jsonText,
     return mesh;
 }
 
+Result<std::shared_ptr<MeshAsset>> ReadMeshAsset(AssetStream& file, std::string assetPath) {
+    Result<std::string> text = file.ReadAll();
+    if (!text.Ok()) {
+        return Failure{fmt::format("Mesh could not be read: {}", text.Error())};
+    }
+    return ParseMeshAsset(text.Value(), file.Name(), std::move(assetPath));
+}
+
 Result<std::shared_ptr<MeshAsset>> LoadMeshAsset(const std::string& filePath,
                                                  std::string assetPath) {
-    std::ifstream file(filePath);
-    if (!file) {
+    Result<AssetStream> file = AssetStream::OpenFile(filePath);
+    if (!file.Ok()) {
         return Failure{fmt::format("Mesh '{}' could not be opened; check the path", filePath)};
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseMeshAsset(text.str(), filePath, std::move(assetPath));
+    return ReadMeshAsset(file.Value(), std::move(assetPath));
 }
 
 }  // namespace Engine

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/assets/AssetStream.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
@@ -62,8 +63,10 @@ private:
     int _revision = 0;
 };
 
-/// Reads a `*.mesh.json` file (see MeshAsset) and returns the asset `assetPath`. Never throws;
-/// a missing file or a malformed part comes back as Error, naming the file and the part.
+/// Reads a `*.mesh.json` file (see MeshAsset) from `file` and returns the asset `assetPath`.
+/// Never throws; a malformed part comes back as Error, naming the file and the part.
+Result<std::shared_ptr<MeshAsset>> ReadMeshAsset(AssetStream& file, std::string assetPath);
+/// The same from the loose file at `filePath`; a missing file is an Error too.
 Result<std::shared_ptr<MeshAsset>> LoadMeshAsset(const std::string& filePath,
                                                  std::string assetPath);
 /// The same from JSON text already read; `fileName` names it in errors.

@@ -1,6 +1,6 @@
 #include "engine/render/NullRenderer.h"
 
-#include <stb/stb_image.h>
+#include "engine/render/PictureReader.h"
 
 namespace Engine {
 
@@ -12,19 +12,17 @@ std::shared_ptr<Texture> NullRenderer::CreateTexture(int width, int height) {
     return std::make_shared<Texture>(width, height, nullptr);
 }
 
-Result<std::shared_ptr<Texture>> NullRenderer::LoadTexture(const std::string& path) {
+Result<std::shared_ptr<Texture>> NullRenderer::ReadTexture(AssetStream& file) {
     // Only the size is needed without a GPU, but a missing or broken file is still an error.
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (stbi_info(path.c_str(), &width, &height, &channels) == 0) {
-        return Failure{"Could not read image '" + path + "': " + stbi_failure_reason()};
+    const Result<glm::ivec2> size = ReadPictureSize(file);
+    if (!size.Ok()) {
+        return Failure{size.Error()};
     }
-    return CreateTexture(width, height);
+    return CreateTexture(size.Value().x, size.Value().y);
 }
 
-Result<std::shared_ptr<Font>> NullRenderer::LoadFont(const std::string& path) {
-    return Font::Load(path, [](int width, int height) {
+Result<std::shared_ptr<Font>> NullRenderer::ReadFont(AssetStream& file) {
+    return Font::Read(file, [](int width, int height) {
         return std::make_shared<Texture>(width, height, nullptr);
     });
 }

@@ -13,8 +13,8 @@ public:
     bool IsDrawing() const override { return false; }
     std::shared_ptr<Mesh> UploadMesh(const MeshData& data) override;
     std::shared_ptr<Texture> CreateTexture(int width, int height) override;
-    Result<std::shared_ptr<Texture>> LoadTexture(const std::string& path) override;
-    Result<std::shared_ptr<Font>> LoadFont(const std::string& path) override;
+    Result<std::shared_ptr<Texture>> ReadTexture(AssetStream& file) override;
+    Result<std::shared_ptr<Font>> ReadFont(AssetStream& file) override;
     void BeginFrame(const CameraView&) override { _frame = RenderStats{}; }
     void SetLighting(const FrameLighting&) override {}
     void SubmitMesh(const std::shared_ptr<Mesh>& mesh, const Material&, const glm::mat4&) override;

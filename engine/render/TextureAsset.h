@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/AssetStream.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Result.h"
 
@@ -34,11 +35,13 @@ private:
     std::shared_ptr<Engine::Texture> _texture;
 };
 
-/// Reads the PNG at `filePath` and wraps it as the asset `assetPath` (the path scenes use).
+/// Reads the PNG in `file` and wraps it as the asset `assetPath` (the path scenes use).
 /// With a drawing `renderer` the picture is uploaded at once; with a headless one only its size
 /// is read (no picture is decoded); without a renderer its pixels are kept, on the CPU. Never
-/// throws; a missing or broken file comes back as Error,
-/// naming the file.
+/// throws; a broken file comes back as Error, naming the file.
+Result<std::shared_ptr<TextureAsset>> ReadTextureAsset(IRenderer* renderer, AssetStream& file,
+                                                       std::string assetPath);
+/// The same from the loose file at `filePath`; a missing file is an Error too.
 Result<std::shared_ptr<TextureAsset>> LoadTextureAsset(IRenderer* renderer,
                                                        const std::string& filePath,
                                                        std::string assetPath);

@@ -1,19 +1,22 @@
 #include "engine/services/CertificateBundle.h"
 
-#include "engine/services/FileStorage.h"
+#include <fmt/format.h>
 
 namespace Engine {
 
-Result<std::shared_ptr<Asset>> CertificateBundle::Load(const std::filesystem::path& file) {
-    FileStorage::ReadResult read = FileStorage::ReadAllText(file.string(), MaxBytes);
-    if (read.status != FileStorage::ReadResult::Status::Ok) {
-        return Failure{"'" + file.string() + "': " + read.message};
+Result<std::shared_ptr<Asset>> CertificateBundle::Load(AssetStream& file) {
+    if (file.Size() > static_cast<std::int64_t>(MaxBytes)) {
+        return Failure{fmt::format("'{}' is larger than {} bytes", file.Name(), MaxBytes)};
     }
-    if (read.text.find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
-        return Failure{"'" + file.string() + "' holds no PEM certificate"};
+    Result<std::string> text = file.ReadAll();
+    if (!text.Ok()) {
+        return Failure{text.Error()};
+    }
+    if (text.Value().find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
+        return Failure{"'" + file.Name() + "' holds no PEM certificate"};
     }
     auto bundle = std::make_shared<CertificateBundle>();
-    bundle->_pem = std::move(read.text);
+    bundle->_pem = std::move(text).Value();
     return std::shared_ptr<Asset>(std::move(bundle));
 }
 

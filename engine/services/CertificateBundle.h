@@ -1,9 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/assets/AssetStream.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Result.h"
 
@@ -22,7 +22,7 @@ public:
 
     /// The asset loader for ".pem" files: the bundle, or why there is none (missing, too large,
     /// no certificate in it).
-    static Result<std::shared_ptr<Asset>> Load(const std::filesystem::path& file);
+    static Result<std::shared_ptr<Asset>> Load(AssetStream& file);
 
 private:
     std::string _pem;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/LabelSizes.h"
+#include "engine/assets/FolderAssetSource.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ TEST(LabelSizes, EveryLabelOfAScenesPrefabsAtEveryCanvasScaleInTheOrderFound) {
         {"prefab": "prefabs/Broken.json"}]})";
     std::ofstream(root / "prefabs/Broken.json") << "{ not json";
     const std::vector<float> sizes =
-        LabelPixelSizes({root}, {"scenes/Menu.json", "scenes/Nowhere.json"}, {1280.0f, 720.0f});
+        LabelPixelSizes({std::make_shared<Engine::FolderAssetSource>(root)},
+                        {"scenes/Menu.json", "scenes/Nowhere.json"}, {1280.0f, 720.0f});
     std::filesystem::remove_all(root);
     // 1280x720 against 1920x1080 is two thirds either way.
     ASSERT_EQ(sizes.size(), 2u);
@@ -46,7 +48,8 @@ TEST(LabelSizes, EveryLabelOfAScenesPrefabsAtEveryCanvasScaleInTheOrderFound) {
 
 TEST(LabelSizes, TheGamesScenesAndPrefabsGiveTheirSizes) {
     const std::vector<float> sizes =
-        LabelPixelSizes({std::filesystem::path(GRIMHALDE_SOURCE_DIR) / "assets"},
+        LabelPixelSizes({std::make_shared<Engine::FolderAssetSource>(
+                            std::filesystem::path(GRIMHALDE_SOURCE_DIR) / "assets")},
                         {"scenes/Initialization.json", "scenes/MainMenu.json",
                          "scenes/Mansion.json", "scenes/Death.json"},
                         {1920.0f, 1080.0f});

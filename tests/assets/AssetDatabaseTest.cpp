@@ -148,7 +148,8 @@ TEST_F(AssetDatabaseTest, BadOverridesAreReportedAtLoad) {
 TEST_F(AssetDatabaseTest, LoadersAreChosenByTheLongestExtension) {
     using AssetPointer = std::shared_ptr<Asset>;
     int textureLoads = 0;
-    assets.RegisterLoader(".tex", [&](const std::filesystem::path& file) -> Result<AssetPointer> {
+    assets.RegisterLoader(".tex", [&](Engine::AssetStream& stream) -> Result<AssetPointer> {
+        const std::filesystem::path file = stream.AssetPath();
         ++textureLoads;
         if (file.stem() == "broken") {
             return Failure{"not a texture"};
@@ -157,7 +158,7 @@ TEST_F(AssetDatabaseTest, LoadersAreChosenByTheLongestExtension) {
         texture->source = file.filename().string();
         return AssetPointer(texture);
     });
-    assets.RegisterLoader(".anim.json", [](const std::filesystem::path&) -> Result<AssetPointer> {
+    assets.RegisterLoader(".anim.json", [](Engine::AssetStream&) -> Result<AssetPointer> {
         return AssetPointer(std::make_shared<TestChannel>());
     });
     temp.Write("textures/wall.tex", "pixels");

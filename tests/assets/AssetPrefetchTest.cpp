@@ -18,8 +18,9 @@ protected:
     AssetPrefetchTest() {
         assets.RegisterLoader(
             ".pic",
-            [this](const std::filesystem::path& file)
+            [this](Engine::AssetStream& stream)
                 -> Engine::Result<std::shared_ptr<Engine::Asset>> {
+                const std::filesystem::path file = stream.AssetPath();
                 loads.push_back(file.filename().string());
                 if (file.stem() == "broken") {
                     return Engine::Failure{"not a picture"};

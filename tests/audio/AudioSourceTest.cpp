@@ -282,10 +282,14 @@ TEST(AudioClipLoaderTest, LoadsWavAndOggIntoAssetsAndNamesTheFileOnFailure) {
     EXPECT_EQ(AudioClipExtensions().size(), 2u);
 
     const auto loader = MakeAudioClipLoader(device);
-    const auto creak = loader(dir / "creak.wav");
+    auto creakFile = AssetStream::OpenFile(dir / "creak.wav", "audio/creak.wav");
+    ASSERT_TRUE(creakFile.Ok()) << creakFile.Error();
+    const auto creak = loader(creakFile.Value());
     ASSERT_TRUE(creak.Ok()) << creak.Error();
     EXPECT_NE(std::dynamic_pointer_cast<AudioClipAsset>(creak.Value()), nullptr);
-    const auto none = loader(missing);
+    // Bytes that are no sound fail with the file's name.
+    AssetStream garbage = AssetStream::FromBytes("not a sound", missing);
+    const auto none = loader(garbage);
     EXPECT_FALSE(none.Ok());
     EXPECT_NE(none.Error().find(missing), std::string::npos) << none.Error();
 }

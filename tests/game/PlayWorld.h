@@ -67,9 +67,9 @@ inline std::vector<std::filesystem::path> GameAssetRoots() {
 
 inline void RegisterGameLoaders(Engine::AssetDatabase& assets, Engine::AudioDevice& device) {
     Engine::RegisterAnimationLoaders(assets);
-    assets.RegisterLoader(".mesh.json", [](const std::filesystem::path& file)
+    assets.RegisterLoader(".mesh.json", [](Engine::AssetStream& file)
                                             -> Engine::Result<std::shared_ptr<Engine::Asset>> {
-        return Engine::LoadMeshAsset(file.string(), file.string());
+        return Engine::ReadMeshAsset(file, file.AssetPath());
     });
     for (std::string_view extension : Engine::AudioClipExtensions()) {
         assets.RegisterLoader(std::string(extension), Engine::MakeAudioClipLoader(device));
@@ -79,9 +79,9 @@ inline void RegisterGameLoaders(Engine::AssetDatabase& assets, Engine::AudioDevi
 /// Pictures (surfaces, paintings) go to `renderer` when it draws, else they are decoded on the CPU.
 inline void RegisterTextureLoader(Engine::AssetDatabase& assets,
                                   Engine::IRenderer* renderer) {
-    assets.RegisterLoader(".png", [renderer](const std::filesystem::path& file)
+    assets.RegisterLoader(".png", [renderer](Engine::AssetStream& file)
                                       -> Engine::Result<std::shared_ptr<Engine::Asset>> {
-        return Engine::LoadTextureAsset(renderer, file.string(), file.string());
+        return Engine::ReadTextureAsset(renderer, file, file.AssetPath());
     });
 }
 

@@ -22,10 +22,10 @@ public:
     std::shared_ptr<Texture> CreateTexture(int width, int height) override {
         return _inner.CreateTexture(width, height);
     }
-    Result<std::shared_ptr<Texture>> LoadTexture(const std::string& path) override {
-        return _inner.LoadTexture(path);
+    Result<std::shared_ptr<Texture>> ReadTexture(AssetStream& file) override {
+        return _inner.ReadTexture(file);
     }
-    Result<std::shared_ptr<Font>> LoadFont(const std::string& path) override { return _inner.LoadFont(path); }
+    Result<std::shared_ptr<Font>> ReadFont(AssetStream& file) override { return _inner.ReadFont(file); }
     void BeginFrame(const CameraView&) override {}
     void SetLighting(const FrameLighting&) override {}
     void SubmitMesh(const std::shared_ptr<Mesh>&, const Material&, const glm::mat4&) override {}

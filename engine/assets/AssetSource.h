@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetStream.h"
+#include "engine/core/Result.h"
+
+namespace Engine {
+
+/// One place the game's asset tree is read from: a folder, or the packed archive. Paths are
+/// asset paths in normal form ("config/MovementConfig.json", see AssetDatabase::NormalizePath).
+/// Every call may come from any thread.
+class AssetSource {
+public:
+    virtual ~AssetSource() = default;
+
+    /// The folder or the archive file, as it was named.
+    virtual const std::filesystem::path& Location() const = 0;
+    /// "folder '/x/assets'" or "archive '/x/grimhalde.pak'", for messages.
+    virtual std::string Describe() const = 0;
+    /// The source holds a file at `path`.
+    virtual bool Contains(const std::string& path) const = 0;
+    /// The file at `path`, opened for reading; the failure names the source and the path.
+    virtual Result<AssetStream> Open(const std::string& path) const = 0;
+    /// The paths of every file under `folder` ("scenes"; empty for the whole tree), sorted.
+    virtual std::vector<std::string> List(const std::string& folder) const = 0;
+};
+
+}  // namespace Engine
