@@ -4,41 +4,41 @@ namespace Engine {
 
 namespace {
 
-AssetStream& StreamOf(void* user) {
+AssetStream& SoundStreamOf(void* user) {
     return *static_cast<AssetStream*>(user);
 }
 
-sf_count_t Length(void* user) {
-    return StreamOf(user).Size();
+sf_count_t SoundLength(void* user) {
+    return SoundStreamOf(user).Size();
 }
 
-sf_count_t Seek(sf_count_t offset, int whence, void* user) {
+sf_count_t SoundSeek(sf_count_t offset, int whence, void* user) {
     const AssetStream::From from = whence == SEEK_CUR   ? AssetStream::From::Current
                                    : whence == SEEK_END ? AssetStream::From::End
                                                         : AssetStream::From::Start;
-    return StreamOf(user).Seek(offset, from);
+    return SoundStreamOf(user).Seek(offset, from);
 }
 
-sf_count_t Read(void* into, sf_count_t bytes, void* user) {
+sf_count_t SoundRead(void* into, sf_count_t bytes, void* user) {
     return bytes > 0 ? static_cast<sf_count_t>(
-                           StreamOf(user).Read(into, static_cast<std::size_t>(bytes)))
+                           SoundStreamOf(user).Read(into, static_cast<std::size_t>(bytes)))
                      : 0;
 }
 
-sf_count_t Write(const void*, sf_count_t, void*) {
+sf_count_t SoundWrite(const void*, sf_count_t, void*) {
     return 0;  // sounds are only read
 }
 
-sf_count_t Tell(void* user) {
-    return StreamOf(user).Tell();
+sf_count_t SoundTell(void* user) {
+    return SoundStreamOf(user).Tell();
 }
 
-SF_VIRTUAL_IO StreamCalls{Length, Seek, Read, Write, Tell};
+SF_VIRTUAL_IO SoundStreamCalls{SoundLength, SoundSeek, SoundRead, SoundWrite, SoundTell};
 
 }  // namespace
 
 SNDFILE* OpenSoundFile(AssetStream& file, SF_INFO& info) {
-    return sf_open_virtual(&StreamCalls, SFM_READ, &info, &file);
+    return sf_open_virtual(&SoundStreamCalls, SFM_READ, &info, &file);
 }
 
 }  // namespace Engine

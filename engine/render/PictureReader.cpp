@@ -9,23 +9,23 @@ namespace Engine {
 
 namespace {
 
-int ReadSome(void* user, char* into, int size) {
+int PictureReadSome(void* user, char* into, int size) {
     return static_cast<int>(static_cast<AssetStream*>(user)->Read(into, static_cast<size_t>(size)));
 }
 
-void Skip(void* user, int bytes) {
+void PictureSkip(void* user, int bytes) {
     static_cast<AssetStream*>(user)->Seek(bytes, AssetStream::From::Current);
 }
 
-int AtEnd(void* user) {
+int PictureAtEnd(void* user) {
     auto* stream = static_cast<AssetStream*>(user);
     const std::int64_t size = stream->Size();
     return size >= 0 && stream->Tell() >= size ? 1 : 0;
 }
 
-constexpr stbi_io_callbacks StreamCallbacks{ReadSome, Skip, AtEnd};
+constexpr stbi_io_callbacks PictureCallbacks{PictureReadSome, PictureSkip, PictureAtEnd};
 
-Failure Broken(const AssetStream& file) {
+Failure BrokenPicture(const AssetStream& file) {
     const std::string stream = file.LastError();
     return Failure{"Could not read image '" + file.Name() +
                    "': " + (stream.empty() ? std::string(stbi_failure_reason()) : stream)};
@@ -36,10 +36,10 @@ Failure Broken(const AssetStream& file) {
 Result<DecodedPicture> DecodePicture(AssetStream& file, PictureRows rows) {
     DecodedPicture picture;
     int channels = 0;
-    stbi_uc* pixels = stbi_load_from_callbacks(&StreamCallbacks, &file, &picture.Width,
+    stbi_uc* pixels = stbi_load_from_callbacks(&PictureCallbacks, &file, &picture.Width,
                                                &picture.Height, &channels, 4);
     if (pixels == nullptr) {
-        return Broken(file);
+        return BrokenPicture(file);
     }
     const std::size_t row = static_cast<std::size_t>(picture.Width) * 4;
     picture.Rgba.resize(row * static_cast<std::size_t>(picture.Height));
@@ -55,8 +55,8 @@ Result<DecodedPicture> DecodePicture(AssetStream& file, PictureRows rows) {
 Result<glm::ivec2> ReadPictureSize(AssetStream& file) {
     glm::ivec2 size{0};
     int channels = 0;
-    if (stbi_info_from_callbacks(&StreamCallbacks, &file, &size.x, &size.y, &channels) == 0) {
-        return Broken(file);
+    if (stbi_info_from_callbacks(&PictureCallbacks, &file, &size.x, &size.y, &channels) == 0) {
+        return BrokenPicture(file);
     }
     return size;
 }
