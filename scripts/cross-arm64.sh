@@ -38,7 +38,7 @@ target_packages=(
   libsdl2-dev libepoxy-dev libgles-dev libegl-dev
   libbullet-dev libopenal-dev libsndfile1-dev libogg-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcurl4-openssl-dev
-  libstb-dev libglm-dev libcli11-dev
+  libstb-dev libglm-dev libcli11-dev libzip-dev
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libopenal1 libsdl2-2.0-0 libcurl4
 )
 

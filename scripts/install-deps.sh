@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libgles-dev libegl-dev
   libbullet-dev libopenal-dev libsndfile1-dev libogg-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcurl4-openssl-dev
-  libstb-dev libglm-dev libcli11-dev
+  libstb-dev libglm-dev libcli11-dev libzip-dev
   fonts-dejavu-core xvfb xauth
   dpkg-dev file desktop-file-utils appstream lintian
   glslang-tools openssl
