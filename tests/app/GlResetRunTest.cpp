@@ -1,6 +1,6 @@
 // The GL context taken away mid-play and made anew (`gl reset`, as a phone does to a game in the
 // background): the game goes on drawing what it drew, at the main menu, in the mansion with the
-// torch on and on the death screen.
+// torch on, under her noise and on the death screen.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <stb/stb_image.h>
@@ -96,7 +97,8 @@ protected:
     std::string _folder;
 };
 
-TEST_F(GlResetRun, TheMenuTheMansionWithTheTorchAndTheDeathScreenLookTheSameInTheNewContext) {
+TEST_F(GlResetRun,
+       TheMenuTheMansionWithTheTorchHerNoiseAndTheDeathScreenLookTheSameInTheNewContext) {
     GrimhaldeTest::DrivenGame game(
         {"--fixed-dt", "0.02", "--no-pacing", "--window", "480x270", "--seed", "5", "--data-dir",
          _folder + "/data", "--set", "ConnectivityCheckConfig._address=http://127.0.0.1:9/",
@@ -120,11 +122,20 @@ TEST_F(GlResetRun, TheMenuTheMansionWithTheTorchAndTheDeathScreenLookTheSameInTh
 
     // The torch off, the player looking away: she comes for him, and the death screen follows.
     game.Send("timescale 1\nclick FlashlightButton\nteleport 0 1 5\nface 0 1.6 9\n");
+    // While she comes, her noise lies over the view: a runtime texture made anew ten times a
+    // second.
     bool dead = false;
-    for (int second = 0; second < 60 && !dead; ++second) {
-        game.Send(playOn + "wait 1\n");
+    std::optional<Difference> noise;  // set once
+    for (int step = 0; step < 600 && !dead; ++step) {
+        game.Send(playOn + "wait 0.1\n");
         const nlohmann::json dump = game.Dump(true);
         dead = dump.is_object() && dump["activeScene"] == "Death";
+        if (!dead && !noise && dump.is_object() && dump["game"]["overlay"].is_object() &&
+            dump["game"]["overlay"]["active"] == true) {
+            game.Send("timescale 0\nframes 1\n");
+            noise = AcrossAReset(game, "noise");
+            game.Send("timescale 1\n");
+        }
     }
     ASSERT_TRUE(dead) << "she never caught him";
     game.Send("wait 2\n");
@@ -142,8 +153,9 @@ TEST_F(GlResetRun, TheMenuTheMansionWithTheTorchAndTheDeathScreenLookTheSameInTh
          at = log.find("A new GL context", at + 1)) {
         ++replaced;
     }
-    EXPECT_EQ(replaced, 3) << "each reset made a new context";
-    for (const Difference* d : {&menu, &torch, &death}) {
+    EXPECT_EQ(replaced, 4) << "each reset made a new context";
+    ASSERT_TRUE(noise.has_value()) << "her noise never showed";
+    for (const Difference* d : {&menu, &torch, static_cast<const Difference*>(&*noise), &death}) {
         ASSERT_TRUE(d->Read) << "a screenshot is missing in " << _folder;
         EXPECT_GT(d->Brightness, 4.0) << "a picture, not a black screen";
         EXPECT_LT(d->Mean, 1.5);
