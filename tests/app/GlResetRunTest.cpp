@@ -80,17 +80,35 @@ protected:
     }
 
     /// A screenshot of the frame drawn now, the context replaced, and one of the next frame;
-    /// how far the two are apart.
+    /// how far the two are apart. Another test's window may take the display's focus, which
+    /// pauses play and changes the picture: such a try is made again.
     Difference AcrossAReset(GrimhaldeTest::DrivenGame& game, const std::string& moment) {
         const std::string before = _folder + "/" + moment + "-before.png";
         const std::string after = _folder + "/" + moment + "-after.png";
-        game.Send("screenshot " + before + "\ngl reset\nframes 1\nscreenshot " + after + "\n");
-        game.Dump(true);  // the commands before it are done
-        const Difference difference = Compare(before, after, kTolerance);
+        Difference difference;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            game.Send("focus gained\nclick-if-shown ContinueButton\nframes 1\n");
+            const bool focusedBefore = Undisturbed(game.Dump(true));
+            game.Send("screenshot " + before + "\ngl reset\nframes 1\nscreenshot " + after + "\n");
+            const bool focusedAfter = Undisturbed(game.Dump(true));
+            difference = Compare(before, after, kTolerance);
+            if (focusedBefore && focusedAfter) {
+                break;
+            }
+        }
         std::cout << moment << ": mean difference " << difference.Mean << " of 255, "
                   << 100.0 * difference.ShareOver << " % of the pixels off by more than "
                   << kTolerance << ", brightness " << difference.Brightness << "\n";
         return difference;
+    }
+
+    /// The game has the focus and no pause screen is up.
+    static bool Undisturbed(const nlohmann::json& dump) {
+        if (!dump.is_object() || dump["game"]["applicationFocus"] != true) {
+            return false;
+        }
+        const nlohmann::json& hud = dump["game"]["hud"];
+        return !hud.is_object() || hud["pauseScreen"] != true;
     }
 
     static constexpr int kTolerance = 24;
@@ -153,7 +171,8 @@ TEST_F(GlResetRun,
          at = log.find("A new GL context", at + 1)) {
         ++replaced;
     }
-    EXPECT_EQ(replaced, 4) << "each reset made a new context";
+    std::cout << "the context was made anew " << replaced << " times\n";
+    EXPECT_GE(replaced, 4) << "each reset made a new context";
     ASSERT_TRUE(noise.has_value()) << "her noise never showed";
     for (const Difference* d : {&menu, &torch, static_cast<const Difference*>(&*noise), &death}) {
         ASSERT_TRUE(d->Read) << "a screenshot is missing in " << _folder;
