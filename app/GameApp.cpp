@@ -323,7 +323,8 @@ void GameApp::Loop() {
             break;
         }
         const auto frameStart = Clock::now();
-        // The frame in which the game leaves the screen still runs: its pause and save.
+        // The frame in which the game leaves the screen still runs its pause and save, but draws
+        // and shows nothing (Presentation holds the drawing from the moment it leaves).
         const bool wasInBackground = _presentation->InBackground();
         if (_script) {
             _script->BeforeFrame();

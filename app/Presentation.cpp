@@ -147,18 +147,13 @@ void Presentation::OnPlatformEvent(const Engine::PlatformEvent& event) {
     using Type = Engine::PlatformEvent::Type;
     switch (event.EventType) {
         case Type::EnteringBackground:
-            // The pause and the save follow in the frame's input phase, as for a lost focus.
-            _inBackground = true;
-            if (_audio != nullptr) {
-                _audio->Device().SetPaused(true);
-            }
+            // The pause and the save follow in the frame's input phase, as for a lost focus;
+            // that frame already draws nothing.
+            SetOffScreen(true);
             spdlog::info("the game left the screen: paused, saving, sound off");
             break;
         case Type::EnteredForeground:
-            _inBackground = false;
-            if (_audio != nullptr) {
-                _audio->Device().SetPaused(false);
-            }
+            SetOffScreen(false);
             spdlog::info("the game is on the screen again: sound on");
             break;
         case Type::Terminating:
@@ -177,6 +172,21 @@ void Presentation::OnPlatformEvent(const Engine::PlatformEvent& event) {
     _input->HandleEvent(event);
     if (event.EventType == Type::KeyDown && !event.Repeat) {
         OnKey(event.Symbol);
+    }
+}
+
+void Presentation::SetOffScreen(bool away) {
+    _inBackground = away;
+    if (_audio != nullptr) {
+        _audio->Device().SetPaused(away);
+    }
+    // A phone takes the surface (and with it the GL context) away as the app leaves: from the
+    // frame in which it goes, nothing is drawn, shown or sent up to the GPU.
+    if (_render != nullptr) {
+        _render->SetSuspended(away);
+    }
+    if (_prefetch != nullptr) {
+        _prefetch->SetHeld(away);
     }
 }
 
@@ -335,6 +345,9 @@ bool Presentation::PollEvents() {
 }
 
 void Presentation::Present() {
+    if (_inBackground) {
+        return;  // no surface to show it on
+    }
     _window->Present();
     if (Engine::Font* font = _ui != nullptr ? _ui->DefaultFont() : nullptr) {
         font->EndFrame();

@@ -61,11 +61,12 @@ public:
     /// `gl reset`); the renderer makes everything again. An empty string on success, else why
     /// not.
     std::string ReplaceGlContext();
-    /// Between leaving the screen and coming back: nothing is drawn meanwhile.
+    /// Between leaving the screen and coming back: nothing is drawn or shown meanwhile, from
+    /// the frame in which the app leaves on.
     bool InBackground() const { return _inBackground; }
     /// The system ends the app: the quit path must run now, without another frame.
     bool Terminating() const { return _terminating; }
-    /// Shows the frame just drawn.
+    /// Shows the frame just drawn; nothing while in the background.
     void Present();
     /// Saves the last drawn frame; an empty string on success, else what went wrong.
     std::string SaveScreenshot(const std::string& path);
@@ -81,6 +82,9 @@ public:
 
 private:
     void OnPlatformEvent(const Engine::PlatformEvent& event);
+    /// Leaving the screen (true) or coming back: the sound output, the drawing and the work
+    /// made ahead stop or go on together.
+    void SetOffScreen(bool away);
     /// Lets go of what can be made again: assets nobody holds (those made ahead of need among
     /// them) and the glyph sheets of sizes not on screen. Logged.
     void ReleaseMemory();

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/Advertising.h"
 #include "engine/services/FileStorage.h"
 #include "engine/services/LocalAdvertisingService.h"
@@ -87,12 +88,17 @@ void AddAimMarkState(nlohmann::ordered_json& game, const Engine::World& world) {
 
 /// "applicationFocus": whether the application has the player's attention (window focus, not
 /// in the background). "soundPaused": the whole sound output stands still (the app is off the
-/// screen); null in a world without sound.
+/// screen); null in a world without sound. "framesDrawn": the frames drawn so far (a headless
+/// run counts those it would have drawn); it stands still from the frame in which the app
+/// leaves the screen until it is back; null in a world that draws nothing.
 void AddApplicationFocus(nlohmann::ordered_json& game, const Engine::World& world) {
     game["applicationFocus"] = world.ApplicationHasFocus();
     Engine::AudioSystem* audio = world.GetSystem<Engine::AudioSystem>();
     game["soundPaused"] =
         audio != nullptr ? nlohmann::ordered_json(audio->Device().IsPaused()) : nullptr;
+    Engine::RenderSystem* render = world.GetSystem<Engine::RenderSystem>();
+    game["framesDrawn"] =
+        render != nullptr ? nlohmann::ordered_json(render->FramesRendered()) : nullptr;
 }
 
 /// "radio": the radio of the open scenes: switched on, switch-ons this visit, the speaker's

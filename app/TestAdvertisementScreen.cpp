@@ -98,7 +98,12 @@ void TestAdvertisementScreen::Build() {
     countdown.SetAlignment(Engine::TextHorizontalAlign::Centre, Engine::TextVerticalAlign::Bottom);
     _countdown = &countdown;
 
+    // Back (Esc, a pad's B) leaves the ad the way its buttons do, as a real network's ad does:
+    // while it runs as a skip, which earns no reward, once it has ended as the close, which
+    // does. Only one of the two can be pressed at a time; an ad that may not be skipped holds
+    // Back until its end.
     Engine::Button& skip = AddButton(_world, root, kSkipButtonName, "Skip", {-230.0f, 120.0f});
+    skip.SetBacksOut(true);
     skip.OnClick().AddCallable(this, [] {
         if (Engine::LocalAdvertisingService* local = Engine::Advertising::Local()) {
             local->PressSkip();
@@ -106,6 +111,7 @@ void TestAdvertisementScreen::Build() {
     });
     _skip = &skip;
     Engine::Button& close = AddButton(_world, root, kCloseButtonName, "Close", {230.0f, 120.0f});
+    close.SetBacksOut(true);
     close.OnClick().AddCallable(this, [] {
         if (Engine::LocalAdvertisingService* local = Engine::Advertising::Local()) {
             local->PressClose();

@@ -19,7 +19,8 @@ namespace Grimhalde {
 /// Puts the local advertising service's test advertisement on screen. While the service shows
 /// an ad, a canvas above every other one covers the screen: a dark panel (pressing it is a
 /// press on the ad), a title, the countdown, a Skip button (interactable when the ad may be
-/// skipped) and a Close button (shown once the countdown has ended). They are ordinary widgets
+/// skipped) and a Close button (shown once the countdown has ended); Back presses whichever of
+/// the two can be pressed (skipping gives no reward). They are ordinary widgets
 /// on named objects, so fingers, the mouse and scripts' `click` reach them alike, and the panel
 /// takes every finger that lands while the ad is up, so the game's own interface underneath
 /// gets none. The canvas is made when an ad starts and destroyed when it ends, so it is in no

@@ -28,7 +28,7 @@ AssetPrefetch::AssetPrefetch(World& world, AssetDatabase& assets,
 AssetPrefetch::~AssetPrefetch() = default;
 
 void AssetPrefetch::OnFrameEnd() {
-    if (_world.IsSceneLoadPending() || ++_quietFrames <= kSettlingFrames) {
+    if (_held || _world.IsSceneLoadPending() || ++_quietFrames <= kSettlingFrames) {
         return;
     }
     if (_quietWork && !_quietWork()) {

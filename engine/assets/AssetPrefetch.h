@@ -41,6 +41,10 @@ public:
 
     void OnFrameEnd() override;
 
+    /// While held (the app is off the screen, where a picture cannot go up to the GPU), no frame
+    /// does anything ahead; the work goes on from where it stood once let go.
+    void SetHeld(bool held) { _held = held; }
+
     /// Gives up what is still to be made ahead (a system short of memory); scenes load what
     /// they need when they open, as without a prefetch.
     void Stop();
@@ -60,6 +64,7 @@ private:
     std::set<std::string> _seen;
     std::function<bool()> _quietWork;
     int _quietFrames = 0;
+    bool _held = false;
     Subscription _sceneLoaded;  // last, so it goes first
 };
 

@@ -36,7 +36,11 @@ RenderSystem::RenderSystem(IRenderer& renderer) : _renderer(renderer) {}
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::OnRender() {
+    if (_suspended) {
+        return;
+    }
     if (const World* world = World::Current()) {
+        ++_framesRendered;
         Render(*world);
     }
 }

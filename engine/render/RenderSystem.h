@@ -67,8 +67,15 @@ public:
 
     IRenderer& Renderer() const { return _renderer; }
 
-    /// Draws World::Current().
+    /// Draws World::Current(), unless suspended.
     void OnRender() override;
+    /// Off the screen (a phone takes the window's surface away with the app): the frames draw
+    /// nothing and call the renderer not at all until it is switched back on.
+    void SetSuspended(bool suspended) { _suspended = suspended; }
+    bool Suspended() const { return _suspended; }
+    /// The frames OnRender has drawn (headless: those it would have drawn); a suspended frame
+    /// is none.
+    std::uint64_t FramesRendered() const { return _framesRendered; }
     /// Draws one frame of `world` now (tools and tests that do not step a world).
     void Render(const World& world);
 
@@ -203,6 +210,8 @@ private:
     bool _batchesStale = true;
     float _batchCellMetres = 0.0f;
     std::uint64_t _framesDrawn = 0;
+    std::uint64_t _framesRendered = 0;
+    bool _suspended = false;
     bool _warnedNoCamera = false;
 };
 

@@ -25,6 +25,10 @@ TEST(AppLifecycle, LeavingTheScreenPausesSavesAndSilencesTheGameAndComingBackGiv
     EXPECT_EQ(before["game"]["soundPaused"], false);
 
     const Json away = run.Dump("away");
+    EXPECT_EQ(away["frame"].get<long long>(), before["frame"].get<long long>() + 1)
+        << "the frame it leaves in runs";
+    EXPECT_EQ(away["game"]["framesDrawn"], before["game"]["framesDrawn"])
+        << "but draws nothing: a phone has taken the surface away";
     EXPECT_EQ(away["game"]["soundPaused"], true);
     EXPECT_EQ(away["game"]["applicationFocus"], false);
     EXPECT_EQ(away["timeScale"], 0.0);
@@ -32,6 +36,11 @@ TEST(AppLifecycle, LeavingTheScreenPausesSavesAndSilencesTheGameAndComingBackGiv
     EXPECT_EQ(away["game"]["saveFile"], away["save"]) << "the run is saved as the game leaves";
 
     const Json back = run.Dump("back");
+    EXPECT_GT(back["frame"].get<long long>(), away["frame"].get<long long>());
+    EXPECT_EQ(
+        back["game"]["framesDrawn"].get<long long>() - away["game"]["framesDrawn"].get<long long>(),
+        back["frame"].get<long long>() - away["frame"].get<long long>())
+        << "every frame since it came back is drawn";
     EXPECT_EQ(back["game"]["soundPaused"], false);
     EXPECT_EQ(back["game"]["applicationFocus"], true);
     EXPECT_EQ(back["game"]["hud"]["pauseScreen"], true) << "the player comes back to the pause";

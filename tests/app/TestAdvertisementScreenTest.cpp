@@ -177,6 +177,51 @@ TEST_F(AdScreenTest, ButtonsReachTheService) {
     }
 }
 
+// A phone's Back (or Esc) leaves the ad as a real network's does: early, as a skip that earns
+// nothing; once it has ended, as the close that earns the reward. An ad that may not be
+// skipped keeps the screen until its end.
+TEST_F(AdScreenTest, BackLeavesTheAdAsItsButtonsWould) {
+    struct Case {
+        const char* what;
+        Engine::Key key;
+        bool skippable;
+        float waitSeconds;       // before the press
+        const char* completion;  // heard afterwards, or "" while the ad stays up
+    };
+    const Case cases[] = {
+        {"back while it runs", Engine::Key::Back, true, 1.0f, "complete Skipped"},
+        {"escape while it runs", Engine::Key::Escape, true, 1.0f, "complete Skipped"},
+        {"back on an ad that may not be skipped", Engine::Key::Back, false, 1.0f, ""},
+        {"back after the end", Engine::Key::Back, true, 4.0f, "complete Completed"},
+        {"back after the end of one that may not be skipped", Engine::Key::Back, false, 4.0f,
+         "complete Completed"},
+    };
+    // Under the ad, a screen whose own way back Back would press.
+    Find("PlayButton")->GetComponent<Engine::Button>()->SetBacksOut(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GrimhaldeTest::ResetRun(_folder.Path());
+        _listener->calls.clear();
+        ShowAd(c.skippable);
+        Frames(static_cast<int>(c.waitSeconds * 10.0f));
+        _input.InjectKey(c.key, true);
+        Frames(1);
+        _input.InjectKey(c.key, false);
+        Frames(3);
+        if (*c.completion != '\0') {
+            EXPECT_TRUE(Heard(c.completion));
+            EXPECT_FALSE(_screen.IsShown());
+        } else {
+            EXPECT_TRUE(_screen.IsShown());
+            EXPECT_TRUE(Service().Showing().has_value());
+            EXPECT_FALSE(Heard("complete Skipped"));
+        }
+        EXPECT_EQ(_plays, 0) << "Back belongs to the ad while it is up";
+        Service().Reset();
+        Frames(2);
+    }
+}
+
 TEST_F(AdScreenTest, FingersReachTheAdNotTheGameUnderIt) {
     Tap({960, 540});
     EXPECT_EQ(_plays, 1);  // the menu works before the ad

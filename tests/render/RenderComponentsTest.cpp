@@ -195,6 +195,31 @@ TEST_F(RecordedRenderTest, OverlaysRunInOrderAfterTheSceneAndBeforeTheFrameEnds)
     EXPECT_EQ(_renderer.Calls, (std::vector<std::string>{"begin", "second", "end"}));
 }
 
+// Off the screen a phone has no surface to draw on: not one call reaches the renderer, the
+// overlays' included, until the system is switched back on.
+TEST_F(RecordedRenderTest, ASuspendedSystemCallsNothingUntilItIsSwitchedBackOn) {
+    AddBox("Box", {0.0f, 0.0f, 3.0f});
+    _system->AddOverlay([&](IRenderer&) { _renderer.Calls.push_back("overlay"); });
+    _world.Step(1.0f / 60.0f);
+    EXPECT_EQ(_system->FramesRendered(), 1u);
+
+    _system->SetSuspended(true);
+    _renderer.Calls.clear();
+    _renderer.Meshes.clear();
+    for (int frame = 0; frame < 3; ++frame) {
+        _world.Step(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(_renderer.Calls.empty());
+    EXPECT_TRUE(_renderer.Meshes.empty());
+    EXPECT_EQ(_system->FramesRendered(), 1u);
+
+    _system->SetSuspended(false);
+    _world.Step(1.0f / 60.0f);
+    EXPECT_EQ(_renderer.Calls, (std::vector<std::string>{"begin", "overlay", "end"}));
+    EXPECT_EQ(_renderer.Meshes.size(), 1u);
+    EXPECT_EQ(_system->FramesRendered(), 2u);
+}
+
 TEST_F(RecordedRenderTest, EachRendererGetsTheLampsThatReachItAndTheChoiceFollowsMoves) {
     AddBox("West", {-3.0f, 0.0f, 3.0f});
     MeshRenderer& east = AddBox("East", {3.0f, 0.0f, 3.0f});
