@@ -136,64 +136,35 @@ TEST_F(AdScreenTest, AppearsWithTheAdAndGoesWithIt) {
     EXPECT_EQ(_plays, 0);
 }
 
-TEST_F(AdScreenTest, ButtonsReachTheService) {
-    struct Case {
-        const char* what;
-        bool skippable;
-        float waitSeconds;  // before the press
-        const char* button;
-        bool clicks;             // the script's click goes through
-        const char* completion;  // heard afterwards, or "" while the ad stays up
-    };
-    const Case cases[] = {
-        {"skip", true, 0.0f, TestAdvertisementScreen::kSkipButtonName, true, "complete Skipped"},
-        {"skip a rewarded ad", false, 0.0f, TestAdvertisementScreen::kSkipButtonName, false, ""},
-        {"close too early", true, 0.0f, TestAdvertisementScreen::kCloseButtonName, false, ""},
-        {"close after the end", false, 4.0f, TestAdvertisementScreen::kCloseButtonName, true,
-         "complete Completed"},
-        {"the ad itself", true, 0.0f, TestAdvertisementScreen::kPanelName, true, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        GrimhaldeTest::ResetRun(_folder.Path());
-        _listener->calls.clear();
-        ShowAd(c.skippable);
-        Frames(static_cast<int>(c.waitSeconds * 10.0f));
-        EXPECT_EQ(_ui.ClickButton(c.button), c.clicks);
-        Frames(3);
-        if (*c.completion != '\0') {
-            EXPECT_TRUE(Heard(c.completion));
-            EXPECT_FALSE(_screen.IsShown());
-        } else {
-            EXPECT_TRUE(_screen.IsShown());
-            EXPECT_TRUE(Service().Showing().has_value());
-        }
-        if (std::string(c.button) == TestAdvertisementScreen::kPanelName) {
-            EXPECT_TRUE(Heard("click"));
-        }
-        Service().Reset();
-        Frames(2);
-        EXPECT_FALSE(_screen.IsShown());
-    }
-}
-
 // A phone's Back (or Esc) leaves the ad as a real network's does: early, as a skip that earns
 // nothing; once it has ended, as the close that earns the reward. An ad that may not be
 // skipped keeps the screen until its end.
-TEST_F(AdScreenTest, BackLeavesTheAdAsItsButtonsWould) {
+TEST_F(AdScreenTest, ButtonsAndBackReachTheService) {
     struct Case {
         const char* what;
-        Engine::Key key;
         bool skippable;
-        float waitSeconds;       // before the press
+        float waitSeconds;   // before the press
+        const char* button;  // pressed by a script's click; null: `key` is pressed instead
+        Engine::Key key;
+        bool clicks;             // the script's click goes through
         const char* completion;  // heard afterwards, or "" while the ad stays up
     };
+    using Engine::Key;
     const Case cases[] = {
-        {"back while it runs", Engine::Key::Back, true, 1.0f, "complete Skipped"},
-        {"escape while it runs", Engine::Key::Escape, true, 1.0f, "complete Skipped"},
-        {"back on an ad that may not be skipped", Engine::Key::Back, false, 1.0f, ""},
-        {"back after the end", Engine::Key::Back, true, 4.0f, "complete Completed"},
-        {"back after the end of one that may not be skipped", Engine::Key::Back, false, 4.0f,
+        {"skip", true, 0.0f, TestAdvertisementScreen::kSkipButtonName, Key::Unknown, true,
+         "complete Skipped"},
+        {"skip a rewarded ad", false, 0.0f, TestAdvertisementScreen::kSkipButtonName, Key::Unknown,
+         false, ""},
+        {"close too early", true, 0.0f, TestAdvertisementScreen::kCloseButtonName, Key::Unknown,
+         false, ""},
+        {"close after the end", false, 4.0f, TestAdvertisementScreen::kCloseButtonName,
+         Key::Unknown, true, "complete Completed"},
+        {"the ad itself", true, 0.0f, TestAdvertisementScreen::kPanelName, Key::Unknown, true, ""},
+        {"back while it runs", true, 1.0f, nullptr, Key::Back, true, "complete Skipped"},
+        {"escape while it runs", true, 1.0f, nullptr, Key::Escape, true, "complete Skipped"},
+        {"back on an ad that may not be skipped", false, 1.0f, nullptr, Key::Back, true, ""},
+        {"back after the end", true, 4.0f, nullptr, Key::Back, true, "complete Completed"},
+        {"back after the end of one that may not be skipped", false, 4.0f, nullptr, Key::Back, true,
          "complete Completed"},
     };
     // Under the ad, a screen whose own way back Back would press.
@@ -204,9 +175,13 @@ TEST_F(AdScreenTest, BackLeavesTheAdAsItsButtonsWould) {
         _listener->calls.clear();
         ShowAd(c.skippable);
         Frames(static_cast<int>(c.waitSeconds * 10.0f));
-        _input.InjectKey(c.key, true);
-        Frames(1);
-        _input.InjectKey(c.key, false);
+        if (c.button != nullptr) {
+            EXPECT_EQ(_ui.ClickButton(c.button), c.clicks);
+        } else {
+            _input.InjectKey(c.key, true);
+            Frames(1);
+            _input.InjectKey(c.key, false);
+        }
         Frames(3);
         if (*c.completion != '\0') {
             EXPECT_TRUE(Heard(c.completion));
@@ -216,9 +191,13 @@ TEST_F(AdScreenTest, BackLeavesTheAdAsItsButtonsWould) {
             EXPECT_TRUE(Service().Showing().has_value());
             EXPECT_FALSE(Heard("complete Skipped"));
         }
-        EXPECT_EQ(_plays, 0) << "Back belongs to the ad while it is up";
+        if (c.button != nullptr && std::string(c.button) == TestAdvertisementScreen::kPanelName) {
+            EXPECT_TRUE(Heard("click"));
+        }
+        EXPECT_EQ(_plays, 0) << "the game under the ad gets nothing";
         Service().Reset();
         Frames(2);
+        EXPECT_FALSE(_screen.IsShown());
     }
 }
 
