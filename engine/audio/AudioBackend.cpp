@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipStream.h"
 #include "engine/audio/LibraryChatter.h"
 
 namespace Engine {
@@ -154,9 +155,29 @@ void AudioBackend::RenderLoopback(std::span<float> interleaved) {
         std::fill(interleaved.begin(), interleaved.end(), 0.0f);
         return;
     }
-    MakeCurrent();
-    alcRenderSamplesSOFT(AsDevice(_device), interleaved.data(),
-                         static_cast<ALCsizei>(interleaved.size() / 2));
+    // In pieces shorter than a stream's queue, refilled between them, as frames would.
+    constexpr size_t PieceFrames = ClipStream::BufferFrames / 2;
+    for (size_t at = 0; at + 1 < interleaved.size(); at += 2 * PieceFrames) {
+        ServiceStreams();
+        MakeCurrent();
+        const size_t frames = std::min(PieceFrames, (interleaved.size() - at) / 2);
+        alcRenderSamplesSOFT(AsDevice(_device), interleaved.data() + at,
+                             static_cast<ALCsizei>(frames));
+    }
+}
+
+void AudioBackend::AddStream(ClipStream* stream) {
+    _streams.push_back(stream);
+}
+
+void AudioBackend::RemoveStream(ClipStream* stream) {
+    std::erase(_streams, stream);
+}
+
+void AudioBackend::ServiceStreams() {
+    for (ClipStream* stream : _streams) {
+        stream->Service();
+    }
 }
 
 AudioBackend::~AudioBackend() {

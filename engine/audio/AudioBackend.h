@@ -14,6 +14,7 @@
 namespace Engine {
 
 class AudioClip;
+class ClipStream;
 
 /// Internal to engine/audio: the opened OpenAL device and context (or nothing, when silent) and
 /// the pool of one-shot sources. Clips and voices hold it by shared_ptr, so the context lives
@@ -69,6 +70,13 @@ public:
     /// One-shots of this owner still sounding (or paused).
     int ActiveOneShots(std::uint64_t owner) const;
 
+    /// Streams register while they exist, so that ServiceStreams reaches each of them.
+    void AddStream(ClipStream* stream);
+    void RemoveStream(ClipStream* stream);
+    /// Refills every stream's finished buffers. Called each frame (AudioSystem) and between the
+    /// pieces of a loopback mix, which is never longer than a stream holds queued.
+    void ServiceStreams();
+
     /// Logs and clears a pending AL error; returns false when there was one.
     static bool CheckAl(const char* what);
 
@@ -95,6 +103,7 @@ private:
     int _loopbackRate = 0;
     std::function<double()> _clock;
     std::vector<OneShotSlot> _slots;
+    std::vector<ClipStream*> _streams;
     std::uint64_t _lastOwnerId = 0;
     std::uint64_t _startCounter = 0;
     bool _paused = false;

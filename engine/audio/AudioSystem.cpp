@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/audio/AudioBackend.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -122,6 +124,7 @@ void AudioSystem::OnRender() {
     for (AudioSource* source : _sources) {
         source->FollowTransform();
     }
+    _device->Backend()->ServiceStreams();
     if (_device->IsLoopback()) {
         // Counted from the total, so rounding never lets the mix drift from the frames' time.
         _loopbackSeconds += Time::UnscaledDeltaTime();

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/ClipStream.h"
 
 namespace Engine {
 
@@ -33,6 +34,7 @@ AudioVoice::AudioVoice(AudioDevice& device)
 
 AudioVoice::~AudioVoice() {
     StopAll();
+    _stream.reset();
     if (_source != 0) {
         _backend->MakeCurrent();
         ALuint source = _source;
@@ -53,11 +55,19 @@ void AudioVoice::PushParams() {
 
 void AudioVoice::SetClip(std::shared_ptr<const AudioClip> clip) {
     Stop();
+    _stream.reset();
     if (_source != 0) {
         _backend->MakeCurrent();
-        const unsigned buffer = clip ? clip->BufferId() : 0;
+        const bool streamed = clip && clip->IsStreamed();
+        // A streamed clip's source queues buffers and loops them itself.
+        alSourcei(_source, AL_LOOPING, _loop && !streamed ? AL_TRUE : AL_FALSE);
+        const unsigned buffer = clip && !streamed ? clip->BufferId() : 0;
         alSourcei(_source, AL_BUFFER, static_cast<ALint>(buffer));
         AudioBackend::CheckAl("setting a voice's clip");
+        if (streamed) {
+            _stream = std::make_unique<ClipStream>(_backend, _source, clip);
+            _stream->SetLoop(_loop);
+        }
     }
     // Only now may the old clip go: its buffer cannot be deleted while the source names it.
     _clip = std::move(clip);
@@ -78,7 +88,9 @@ void AudioVoice::SetPitch(float pitch) {
 void AudioVoice::SetLoop(bool loop) {
     SilentRebase();
     _loop = loop;
-    if (_source != 0) {
+    if (_stream) {
+        _stream->SetLoop(loop);
+    } else if (_source != 0) {
         _backend->MakeCurrent();
         alSourcei(_source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     }
@@ -105,6 +117,10 @@ void AudioVoice::Play() {
         return;
     }
     _paused = false;
+    if (_stream) {
+        _stream->Start();
+        return;
+    }
     if (_source != 0) {
         _backend->MakeCurrent();
         // Rewind first: alSourcePlay on a paused source would resume instead of restarting.
@@ -122,7 +138,9 @@ void AudioVoice::Stop() {
     _paused = false;
     _silentPlaying = false;
     _silentBase = 0.0;
-    if (_source != 0) {
+    if (_stream) {
+        _stream->Stop();
+    } else if (_source != 0) {
         _backend->MakeCurrent();
         alSourceStop(_source);
         alSourceRewind(_source);
@@ -130,6 +148,9 @@ void AudioVoice::Stop() {
 }
 
 bool AudioVoice::IsPlaying() const {
+    if (_stream) {
+        return _stream->IsPlaying();
+    }
     if (_source != 0) {
         _backend->MakeCurrent();
         ALint state = AL_STOPPED;
@@ -144,6 +165,9 @@ bool AudioVoice::IsPlaying() const {
 }
 
 double AudioVoice::PlaybackPosition() const {
+    if (_stream) {
+        return _stream->Position();
+    }
     if (_source != 0) {
         _backend->MakeCurrent();
         ALfloat seconds = 0.0f;
@@ -194,7 +218,9 @@ void AudioVoice::Pause() {
     }
     SilentRebase();
     _paused = true;
-    if (_source != 0) {
+    if (_stream) {
+        _stream->Pause();
+    } else if (_source != 0) {
         _backend->MakeCurrent();
         ALint state = AL_STOPPED;
         alGetSourcei(_source, AL_SOURCE_STATE, &state);
@@ -211,7 +237,9 @@ void AudioVoice::Resume() {
     }
     _paused = false;
     _silentMark = _backend->Now();
-    if (_source != 0) {
+    if (_stream) {
+        _stream->Resume();
+    } else if (_source != 0) {
         _backend->MakeCurrent();
         ALint state = AL_STOPPED;
         alGetSourcei(_source, AL_SOURCE_STATE, &state);

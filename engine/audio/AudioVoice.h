@@ -11,6 +11,7 @@ namespace Engine {
 
 class AudioClip;
 class AudioDevice;
+class ClipStream;
 
 /// One sound emitter: plays its own clip and mixes one-shots on top of it. 2D voices sound
 /// straight in the listener's ears; 3D voices sit at Position and fade with distance, fully
@@ -81,6 +82,7 @@ private:
     std::uint64_t _owner = 0;
     unsigned _source = 0;
     std::shared_ptr<const AudioClip> _clip;
+    std::unique_ptr<ClipStream> _stream;  // the clip's, when it is streamed
     AudioBackend::VoiceParams _params;
     bool _loop = false;
     bool _paused = false;

@@ -85,6 +85,11 @@ GRIMHALDE_AL_FORWARD(void, alSourcePlay, (ALuint source), (source), void())
 GRIMHALDE_AL_FORWARD(void, alSourcePause, (ALuint source), (source), void())
 GRIMHALDE_AL_FORWARD(void, alSourceStop, (ALuint source), (source), void())
 GRIMHALDE_AL_FORWARD(void, alSourceRewind, (ALuint source), (source), void())
+GRIMHALDE_AL_FORWARD(void, alSourceQueueBuffers,
+                     (ALuint source, ALsizei count, const ALuint* buffers),
+                     (source, count, buffers), void())
+GRIMHALDE_AL_FORWARD(void, alSourceUnqueueBuffers, (ALuint source, ALsizei count, ALuint* buffers),
+                     (source, count, buffers), void())
 GRIMHALDE_AL_FORWARD(void, alListenerf, (ALenum parameter, ALfloat value), (parameter, value),
                      void())
 GRIMHALDE_AL_FORWARD(void, alListener3f, (ALenum parameter, ALfloat x, ALfloat y, ALfloat z),
