@@ -79,10 +79,10 @@ void GlRenderer::OnContextReplaced() {
     _shadowFresh = false;
     _emptyVao = 0;
     MakeContextObjects();
-    spdlog::info("{} meshes, {} textures, the programs and the targets made again in {:.0f} ms",
-                 _gpu->GetLiveMeshCount(), _gpu->GetLiveTextureCount(),
-                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                     .count());
+    spdlog::info(
+        "Made again in {:.0f} ms: meshes {}, textures {}, the programs and the targets",
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+        _gpu->GetLiveMeshCount(), _gpu->GetLiveTextureCount());
 }
 
 }  // namespace Engine

@@ -114,6 +114,7 @@ TEST_F(ContextLossTest, WhatTheGameHoldsDrawsTheSamePictureInTheNewContext) {
     const Image first = Frame();
     ASSERT_GT(LitPixels(first), 200);
     const Image before = Frame();  // the world's batches and shadow map settled
+    ASSERT_GE(System().LastFrame().Batches, 1) << "the still boxes are drawn as one mesh";
     const RenderStats held = Renderer().GetStats();
 
     ASSERT_TRUE(s_window->ReplaceGlContext());
@@ -153,6 +154,22 @@ TEST_F(ContextLossTest, TheContextSdlMakesInTheLostOnesPlaceIsTakenUp) {
     ASSERT_EQ(SDL_PushEvent(&reset), 1);
     s_window->PollEvents();
     EXPECT_EQ(SDL_GL_GetCurrentContext(), made);
+    EXPECT_LE(LargestDifference(before, Frame()), 1);
+}
+
+TEST_F(ContextLossTest, OnComingBackAContextLeftWithoutBeingLostIsMadeCurrentAgain) {
+    Frame();
+    const Image before = Frame();
+    // A phone's SDL lets go of the context while the app is away; when it is still there on
+    // coming back, it is the one to go on with: nothing needs making again.
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    void* kept = SDL_GL_GetCurrentContext();
+    ASSERT_EQ(SDL_GL_MakeCurrent(window, nullptr), 0) << SDL_GetError();
+    SDL_Event back{};
+    back.type = SDL_APP_DIDENTERFOREGROUND;
+    ASSERT_EQ(SDL_PushEvent(&back), 1);
+    s_window->PollEvents();
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), kept);
     EXPECT_LE(LargestDifference(before, Frame()), 1);
 }
 
