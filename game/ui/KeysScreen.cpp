@@ -196,16 +196,15 @@ void KeysScreen::Build() {
     for (const ControlAction action : KeyBindings::Actions) {
         const std::string name(KeyBindings::ActionName(action));
         Engine::GameObject& row =
-            PlaceFrame(AddInterfaceObject(panel, "Keys" + name + "Row"), {0.5f, 0.5f}, {0.5f, 1.0f},
+            PlaceFrame(AddInterfaceObject(panel, "KeyRow" + name), {0.5f, 0.5f}, {0.5f, 1.0f},
                        {0.0f, y}, {kKeysRowWidth, kKeysRowHeight});
-        AddLabel(
-            PlaceFrame(AddInterfaceObject(row, "Keys" + name + "Title"), {0.0f, 0.5f}, {0.0f, 0.5f},
-                       {0.0f, 0.0f}, {kKeysRowWidth - kKeysKeyWidth - 20.0f, kKeysRowHeight}),
-            std::string(KeyBindings::ActionTitle(action)), kKeysFontSize, kKeysText,
-            Engine::TextHorizontalAlign::Left);
+        AddLabel(PlaceFrame(AddInterfaceObject(row, "KeyTitle" + name), {0.0f, 0.5f}, {0.0f, 0.5f},
+                            {0.0f, 0.0f}, {kKeysRowWidth - kKeysKeyWidth - 20.0f, kKeysRowHeight}),
+                 std::string(KeyBindings::ActionTitle(action)), kKeysFontSize, kKeysText,
+                 Engine::TextHorizontalAlign::Left);
         Engine::TextLabel* label = nullptr;
-        Engine::Button& button = AddTextButton(row, "Keys" + name + "Button", "", kKeysFontSize,
-                                               kKeysPlate, kKeysButtonText, &label);
+        Engine::Button& button = AddTextButton(row, "KeyFor" + name, "", kKeysFontSize, kKeysPlate,
+                                               kKeysButtonText, &label);
         PlaceFrame(button.GetGameObject(), {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f},
                    {kKeysKeyWidth, kKeysRowHeight - 8.0f});
         button.OnClick().AddCallable(

@@ -29,7 +29,7 @@ namespace ProjectGrimhalde {
 /// why. Esc (or Back, or any controller button, or a tap beside the rows) stops the wait and
 /// changes nothing. Each change is written to the controls file at once (GameControls).
 ///
-/// Objects are named `Keys<Action>Button` (KeysUseButton, KeysForwardButton, ...),
+/// Objects are named `KeyFor<Action>` for a row's button (KeyForUse, KeyForForward, ...),
 /// KeysResetButton, KeysBackButton and KeysMessage, for scripts and tests.
 class KeysScreen final : public Engine::Component {
     ENGINE_OBJECT(KeysScreen, Engine::Component)

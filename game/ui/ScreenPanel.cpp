@@ -1,5 +1,7 @@
 #include "game/ui/ScreenPanel.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -68,16 +70,16 @@ Engine::GameObject& AddScreenPanel(Engine::GameObject& owner, const std::string&
 }
 
 bool FitPanelCanvas(Engine::Canvas& canvas, const glm::vec2& pixels, const glm::vec2& narrowSize) {
-    bool narrow = false;
-    if (pixels.y > pixels.x) {
-        // Matched to the height, held to the content's width: as large as the width allows.
-        const float scale = Engine::Canvas::ScaleFactorFor(kPanelReference, 1.0f, pixels,
-                                                           {narrowSize.x, kPanelMinimum.y});
-        const glm::vec4& insets = canvas.SafeInsets();  // left, top, right, bottom
-        narrow = (pixels.y - insets.y - insets.w) / scale >= narrowSize.y;
+    const glm::vec4& insets = canvas.SafeInsets();  // left, top, right, bottom
+    const glm::vec2 usable{pixels.x - insets.x - insets.z, pixels.y - insets.y - insets.w};
+    float width = 0.0f;  // of the one-column canvas: the narrowest the content fits on
+    if (pixels.y > pixels.x && usable.x > 0.0f && usable.y > 0.0f) {
+        width = std::max(narrowSize.x * pixels.x / usable.x, narrowSize.y * pixels.x / usable.y);
     }
+    // One column only where it reads larger than two on the usual canvas.
+    const bool narrow = width > 0.0f && width < kPanelMinimum.x;
     canvas.SetMatchWidthOrHeight(narrow ? 1.0f : 0.5f);
-    canvas.SetMinimumSize(narrow ? glm::vec2{narrowSize.x, kPanelMinimum.y} : kPanelMinimum);
+    canvas.SetMinimumSize(narrow ? glm::vec2{width, kPanelMinimum.y} : kPanelMinimum);
     return narrow;
 }
 

@@ -39,9 +39,10 @@ Engine::GameObject& AddScreenPanel(Engine::GameObject& owner, const std::string&
                                    const std::string& backdropName, int sortOrder,
                                    const Engine::Color& backdrop);
 
-/// Sizes a panel's canvas for a screen of `pixels`: on a portrait screen tall enough for content
-/// of `narrowSize` units laid out in one column, the canvas is as wide as that content, so it
-/// reads larger; elsewhere it is as AddScreenPanel made it. True for the one-column layout.
+/// Sizes a panel's canvas for a screen of `pixels`: on a portrait screen, content of `narrowSize`
+/// units laid out in one column gets the narrowest canvas it fits on (within the safe area), so
+/// it reads larger, as long as that is narrower than the usual canvas; elsewhere the canvas is as
+/// AddScreenPanel made it. True for the one-column layout.
 bool FitPanelCanvas(Engine::Canvas& canvas, const glm::vec2& pixels, const glm::vec2& narrowSize);
 
 }  // namespace ProjectGrimhalde

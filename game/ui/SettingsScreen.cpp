@@ -1,5 +1,6 @@
 #include "game/ui/SettingsScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -27,22 +28,32 @@ namespace ProjectGrimhalde {
 namespace {
 
 // The layout, in canvas units of a canvas at least 1280 by 960 (as the other screens'): two
-// columns of rows about the middle, the title above and Back below.
+// columns of rows about the middle, the title above and Keys and Back below; on a portrait
+// screen tall enough, the columns one above the other on a narrower canvas, which reads larger.
 constexpr int kSortOrder = 20;  // over the pause screen
-constexpr float kColumnWidth = 600.0f;
-constexpr float kColumnGap = 30.0f;
-// Seven rows a column, with room for one more each (captions, a controls row).
+constexpr float kWidestColumn = 700.0f;
+constexpr float kNarrowestColumn = 560.0f;
+constexpr float kColumnGap = 60.0f;
+constexpr float kMargin = 30.0f;
 constexpr int kRowsPerColumn = 8;
 constexpr float kRowPitch = 86.0f;
 constexpr float kRowHeight = 78.0f;
 constexpr float kColumnsTop = 350.0f;
-constexpr float kTitleWidth = 320.0f;
+constexpr float kTitleY = 420.0f;
+constexpr float kTitleToColumns = 60.0f;  // from the title's middle to the rows
+constexpr float kTitleHeight = 100.0f;
+constexpr float kTitleGap = 20.0f;  // between a row's title and its control
 constexpr float kControlWidth = 270.0f;
 constexpr float kFontSize = 34.0f;
 // Keys and Back side by side below the columns.
 constexpr float kBottomY = -395.0f;
 constexpr float kBottomButtonX = 220.0f;
 constexpr glm::vec2 kBottomButtonSize{400.0f, 110.0f};
+constexpr float kColumnsToBottom = 75.0f;  // from the rows to the buttons' middle
+// One column: the title, sixteen rows and the buttons, with a margin.
+constexpr float kOneColumnWidth = kWidestColumn + 2.0f * kMargin;
+constexpr float kOneColumnHeight = kTitleHeight + kTitleToColumns + 2 * kRowsPerColumn * kRowPitch +
+                                   kColumnsToBottom + kBottomButtonSize.y * 0.5f + 2.0f * kMargin;
 
 constexpr Engine::Color kText{0.93f, 0.91f, 0.86f, 1.0f};
 constexpr Engine::Color kButton{0.12f, 0.07f, 0.06f, 0.92f};
@@ -127,6 +138,20 @@ void SettingsScreen::Open() {
     if (Engine::GameObject* panel = _panel.Get()) {
         Refresh();
         panel->SetActive(true);
+        LayOutIfMoved();
+    }
+}
+
+void SettingsScreen::LayOutIfMoved() {
+    const Engine::InputSystem* input = Engine::Input::System();
+    const Engine::GameObject* panel = _panel.Get();
+    const auto* canvas = panel != nullptr ? panel->GetComponent<Engine::Canvas>() : nullptr;
+    if (input == nullptr || canvas == nullptr) {
+        return;
+    }
+    const glm::vec2 pixels(input->ScreenSize());
+    if (pixels != _laidOutFor || canvas->SafeInsets() != _laidOutInsets) {
+        LayOut(pixels);
     }
 }
 
@@ -149,6 +174,7 @@ void SettingsScreen::Update() {
     if (!IsOpen()) {
         return;
     }
+    LayOutIfMoved();
     if (GameOptions::Revision() != _shownRevision) {
         Refresh();  // changed elsewhere: the window's F11, a script's `option`
     }
@@ -210,12 +236,9 @@ void SettingsScreen::Build() {
     AddText(title, "Settings", 76.0f, {0.85f, 0.78f, 0.7f, 1.0f},
             Engine::TextHorizontalAlign::Centre);
 
+    _title = title.GetComponent<Engine::LayoutFrame>();
     for (int column = 0; column < Columns; ++column) {
         Engine::GameObject& frame = AddWidget(panel, fmt::format("SettingsColumn{}", column + 1));
-        const float x = (column == 0 ? -1.0f : 1.0f) * (kColumnWidth + kColumnGap) * 0.5f;
-        frame.GetComponent<Engine::LayoutFrame>()->Place(
-            {0.5f, 0.5f}, {0.5f, 1.0f}, {x, kColumnsTop},
-            {kColumnWidth, kRowsPerColumn * kRowPitch});
         _columns.push_back(&frame);
         _rowsInColumn.push_back(0);
     }
@@ -287,8 +310,7 @@ void SettingsScreen::Build() {
         [](PlayerOptions& o, bool on) { o.StoryMode = on; });
 
     auto& backButton = AddTextButton(panel, BackButtonName, "Back", 44.0f, kButton, kButtonText);
-    backButton.GetGameObject().GetComponent<Engine::LayoutFrame>()->Place(
-        {0.5f, 0.5f}, {0.5f, 0.5f}, {kBottomButtonX, kBottomY}, kBottomButtonSize);
+    _backFrame = backButton.GetGameObject().GetComponent<Engine::LayoutFrame>();
     backButton.SetBacksOut(true);  // Esc, Back and a pad's B close the screen
     backButton.OnClick().AddListener(this, &SettingsScreen::Close);
     _backButton = &backButton;
@@ -296,14 +318,67 @@ void SettingsScreen::Build() {
     _bottomControls = 1;
     AddKeysScreen(panel);
 
+    LayOut({0.0f, 0.0f});
     Refresh();
     panel.SetActive(false);
 }
 
+void SettingsScreen::LayOut(const glm::vec2& pixels) {
+    Engine::GameObject* panel = _panel.Get();
+    auto* canvas = panel != nullptr ? panel->GetComponent<Engine::Canvas>() : nullptr;
+    if (canvas == nullptr) {
+        return;
+    }
+    _laidOutFor = pixels;
+    _laidOutInsets = canvas->SafeInsets();
+    _oneColumn =
+        pixels.x > 0.0f && FitPanelCanvas(*canvas, pixels, {kOneColumnWidth, kOneColumnHeight});
+    // The canvas's width in units, less the insets: what the columns may fill.
+    float width = canvas->MinimumSize().x;
+    if (pixels.x > 0.0f) {
+        const float scale = Engine::Canvas::ScaleFactorFor(canvas->ReferenceResolution(),
+                                                           canvas->MatchWidthOrHeight(), pixels,
+                                                           canvas->MinimumSize());
+        width = (pixels.x - _laidOutInsets.x - _laidOutInsets.z) / scale;
+    }
+    const auto place = [](Engine::LayoutFrame* frame, const glm::vec2& at, const glm::vec2& size,
+                          const glm::vec2& pivot = {0.5f, 0.5f}) {
+        frame->Place({0.5f, 0.5f}, pivot, at, size);
+    };
+    const float rows = kRowsPerColumn * kRowPitch;
+    if (_oneColumn) {
+        const float column = std::min(kWidestColumn, width - 2.0f * kMargin);
+        const float top = kOneColumnHeight * 0.5f - kMargin;
+        const float titleY = top - kTitleHeight * 0.5f;
+        const float columnsTop = titleY - kTitleToColumns;
+        place(_title, {0.0f, titleY}, {column, kTitleHeight});
+        for (int index = 0; index < Columns; ++index) {
+            place(_columns[static_cast<size_t>(index)]->GetComponent<Engine::LayoutFrame>(),
+                  {0.0f, columnsTop - rows * static_cast<float>(index)}, {column, rows},
+                  {0.5f, 1.0f});
+        }
+        const float bottomY = columnsTop - rows * Columns - kColumnsToBottom;
+        const float button = std::min(kBottomButtonSize.x, (column - kColumnGap) * 0.5f);
+        const float buttonX = (button + kColumnGap) * 0.5f;
+        place(_keysFrame, {-buttonX, bottomY}, {button, kBottomButtonSize.y});
+        place(_backFrame, {buttonX, bottomY}, {button, kBottomButtonSize.y});
+        return;
+    }
+    const float column =
+        std::clamp((width - kColumnGap - 2.0f * kMargin) * 0.5f, kNarrowestColumn, kWidestColumn);
+    place(_title, {0.0f, kTitleY}, {1000.0f, kTitleHeight});
+    for (int index = 0; index < Columns; ++index) {
+        const float x = (index == 0 ? -1.0f : 1.0f) * (column + kColumnGap) * 0.5f;
+        place(_columns[static_cast<size_t>(index)]->GetComponent<Engine::LayoutFrame>(),
+              {x, kColumnsTop}, {column, rows}, {0.5f, 1.0f});
+    }
+    place(_keysFrame, {-kBottomButtonX, kBottomY}, kBottomButtonSize);
+    place(_backFrame, {kBottomButtonX, kBottomY}, kBottomButtonSize);
+}
+
 void SettingsScreen::AddKeysScreen(Engine::GameObject& panel) {
     auto& open = AddTextButton(panel, KeysButtonName, "Keys", 44.0f, kButton, kButtonText);
-    open.GetGameObject().GetComponent<Engine::LayoutFrame>()->Place(
-        {0.5f, 0.5f}, {0.5f, 0.5f}, {-kBottomButtonX, kBottomY}, kBottomButtonSize);
+    _keysFrame = open.GetGameObject().GetComponent<Engine::LayoutFrame>();
     _controls.insert(_controls.end() - 1, &open);  // before Back, as it reads
     ++_bottomControls;
     _keysButton = &open;
@@ -320,12 +395,16 @@ Engine::GameObject& SettingsScreen::AddRowObject(int column, const std::string& 
                                                  const std::string& title) {
     Engine::GameObject& row = AddWidget(*_columns.at(column), "Settings" + name + "Row");
     const int index = _rowsInColumn.at(column)++;
-    row.GetComponent<Engine::LayoutFrame>()->Place({0.5f, 1.0f}, {0.5f, 1.0f},
-                                                   {0.0f, -kRowPitch * static_cast<float>(index)},
-                                                   {kColumnWidth, kRowHeight});
+    // As wide as its column, the title up to the control, whatever width the layout gives.
+    auto* rowFrame = row.GetComponent<Engine::LayoutFrame>();
+    rowFrame->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    rowFrame->SetPivot({0.5f, 1.0f});
+    rowFrame->SetAnchoredPosition({0.0f, -kRowPitch * static_cast<float>(index)});
+    rowFrame->SetSizeDelta({0.0f, kRowHeight});
     Engine::GameObject& label = AddWidget(row, "Settings" + name + "Title");
-    label.GetComponent<Engine::LayoutFrame>()->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f},
-                                                     {kTitleWidth, kRowHeight});
+    auto* labelFrame = label.GetComponent<Engine::LayoutFrame>();
+    labelFrame->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    labelFrame->SetOffsets({0.0f, 0.0f}, {-(kControlWidth + kTitleGap), 0.0f});
     AddText(label, title, kFontSize, kText, Engine::TextHorizontalAlign::Left);
     return row;
 }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/flow/PlayerOptions.h"
@@ -14,6 +17,7 @@ namespace Engine {
 class AudioSource;
 class Button;
 class GameObject;
+class LayoutFrame;
 class Selectable;
 class Slider;
 class TextLabel;
@@ -22,7 +26,8 @@ class TextLabel;
 namespace ProjectGrimhalde {
 
 /// The settings screen of the main menu and the pause screen: a panel over everything else, in
-/// two columns of rows (sound and looking; picture and play), each a title and a control made
+/// two columns of rows (sound and looking; picture and play; on a tall portrait screen the one
+/// above the other, larger), each a title and a control made
 /// of the engine's widgets (a slider, or a button that switches or steps its option), and a
 /// Back button. It is built when the component awakes, on a canvas of its own that is shown by
 /// `_openButton` and hidden by Back.
@@ -82,6 +87,10 @@ private:
     };
 
     void Build();
+    /// Places the title, the columns and the buttons for a screen of `pixels` (none yet: the
+    /// two columns on the smallest canvas).
+    void LayOut(const glm::vec2& pixels);
+    void LayOutIfMoved();
     void AddKeysScreen(Engine::GameObject& panel);
     Engine::GameObject& AddRowObject(int column, const std::string& name, const std::string& title);
     void AddSlider(int column, const std::string& name, const std::string& title, float min,
@@ -112,6 +121,12 @@ private:
     std::vector<Engine::Selectable*> _controls;
     Engine::Selectable* _backButton = nullptr;
     Engine::Button* _keysButton = nullptr;
+    Engine::LayoutFrame* _title = nullptr;
+    Engine::LayoutFrame* _keysFrame = nullptr;
+    Engine::LayoutFrame* _backFrame = nullptr;
+    glm::vec2 _laidOutFor{-1.0f};
+    glm::vec4 _laidOutInsets{0.0f};
+    bool _oneColumn = false;
     std::ptrdiff_t _bottomControls = 0;  // Keys and Back, after the rows
     Engine::Handle<KeysScreen> _keysScreen;
     std::uint64_t _shownRevision = 0;

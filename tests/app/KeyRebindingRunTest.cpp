@@ -153,13 +153,13 @@ TEST(KeysScreenRun, WorkedByTheKeyboardAndKeptForTheNextRun) {
     ASSERT_EQ(run.Play(script), 0) << run.Output();
 
     EXPECT_EQ(Focus(run.Dump("keys-focused")), "SettingsKeysButton");
-    EXPECT_EQ(Focus(run.Dump("on-use")), "KeysUseButton");
+    EXPECT_EQ(Focus(run.Dump("on-use")), "KeyForUse");
     const Json enter = run.Dump("use-enter");
     EXPECT_EQ(enter["game"]["controls"]["Use"], "return") << "the key pressed while waiting";
-    EXPECT_EQ(Focus(enter), "KeysUseButton");
+    EXPECT_EQ(Focus(enter), "KeyForUse");
     const Json cancelled = run.Dump("cancelled");
     EXPECT_EQ(cancelled["game"]["controls"]["Use"], "return") << "Esc changed nothing";
-    EXPECT_EQ(Focus(cancelled), "KeysUseButton") << "Esc left the wait, not the screen";
+    EXPECT_EQ(Focus(cancelled), "KeyForUse") << "Esc left the wait, not the screen";
     const Json swapped = run.Dump("swapped");
     EXPECT_EQ(swapped["game"]["controls"]["Torch"], "return");
     EXPECT_EQ(swapped["game"]["controls"]["Use"], "f") << "Use took the torch's old key";

@@ -1,6 +1,6 @@
 // Every screen of the game fits the window on a phone held upright, a laptop, a wide phone on its
-// side and an old 4:3 screen: each visible widget (its frame, and what it draws: a label's text
-// may reach past its frame) lies inside the window.
+// side and an old 4:3 screen (the settings screen also at its largest text): each visible widget
+// (its frame, and what it draws: a label's text may reach past its frame) lies inside the window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/TestAdvertisementScreen.h"
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/core/Clock.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 #include "engine/services/Advertising.h"
@@ -59,11 +59,10 @@ protected:
         play = std::make_unique<GrimhaldeTest::PlayWorld>(options);
         play->ui->SetSafeArea(GetParam().SafeInsets);
         play->world.AddSystem<Grimhalde::TestAdvertisementScreen>(play->world);
-        auto font = Engine::Font::Load(GRIMHALDE_ASSETS_DIR "/fonts/DejaVuSans.ttf",
-                                       [](int width, int height) {
-                                           return std::make_shared<Engine::Texture>(width, height,
-                                                                                    nullptr);
-                                       });
+        auto font = Engine::Font::Load(
+            GRIMHALDE_ASSETS_DIR "/fonts/DejaVuSans.ttf", [](int width, int height) {
+                return std::make_shared<Engine::Texture>(width, height, nullptr);
+            });
         ASSERT_TRUE(font.Ok()) << font.Error();
         play->ui->SetDefaultFont(font.Value());
     }
@@ -137,6 +136,36 @@ protected:
         }
         return misfits;
     }
+    /// On the settings screen, each row's title text (as drawn) and its control keep apart.
+    void ExpectTitlesClearOfControls() {
+        const float gap = 4.0f;  // pixels
+        int rows = 0;
+        for (Engine::GameObject* object : play->ui->DrawOrder()) {
+            const std::string& name = object->Name();
+            const auto* label = object->GetComponent<Engine::TextLabel>();
+            if (label == nullptr || !name.starts_with("Settings") || !name.ends_with("Title") ||
+                name == "SettingsTitle") {
+                continue;
+            }
+            const Engine::Transform* row = object->GetTransform().Parent();
+            ASSERT_NE(row, nullptr);
+            const float scale =
+                object->GetComponent<Engine::LayoutFrame>()->GetCanvas()->ScaleFactor();
+            const Engine::UiRect text = label->DrawnRect(play->ui->DefaultFont(), scale);
+            for (const Engine::Transform* child : row->Children()) {
+                const Engine::GameObject& control = child->GetGameObject();
+                if (&control == object) {
+                    continue;
+                }
+                const Engine::UiRect rect =
+                    control.GetComponent<Engine::LayoutFrame>()->ScreenRect();
+                EXPECT_LT(text.Max().x + gap, rect.Min.x)
+                    << name << " reaches " << control.Name() << " at " << GetParam().Name;
+            }
+            ++rows;
+        }
+        EXPECT_EQ(rows, 16);
+    }
     void ExpectFits(const char* screen) {
         const std::vector<std::string> misfits = Misfits();
         std::string list;
@@ -159,6 +188,21 @@ TEST_P(ScreensFit, EveryVisibleWidgetOfEveryScreenLiesInsideTheWindow) {
     StepFor(0.1f);
     ASSERT_TRUE(Find("SettingsPanel").ActiveSelf());
     ExpectFits("settings screen");
+    // At the largest text size every row's title still ends short of its control.
+    Engine::TextLabel::SetSizeScale(1.45f);
+    StepFor(0.1f);
+    ExpectFits("settings screen, largest text");
+    ExpectTitlesClearOfControls();
+    ASSERT_TRUE(play->ui->ClickButton("SettingsKeysButton"));
+    StepFor(0.1f);
+    ASSERT_TRUE(Find("KeysPanel").ActiveSelf());
+    ExpectFits("keys screen, largest text");
+    Engine::TextLabel::SetSizeScale(1.0f);
+    StepFor(0.1f);
+    ExpectFits("keys screen");
+    ASSERT_TRUE(play->ui->ClickButton("KeysBackButton"));
+    StepFor(0.1f);
+    ASSERT_FALSE(Find("KeysPanel").ActiveSelf());
     ASSERT_TRUE(play->ui->ClickButton("SettingsBackButton"));
     StepFor(0.1f);
     ASSERT_FALSE(Find("SettingsPanel").ActiveSelf());
@@ -168,8 +212,7 @@ TEST_P(ScreensFit, EveryVisibleWidgetOfEveryScreenLiesInsideTheWindow) {
     Load(GameScene::Mansion, 0.2f);
     ASSERT_TRUE(Find("Mobile").ActiveInHierarchy());
     Find("InteractionButton").SetActive(true);
-    const auto monologue =
-        play->assets.Load<MonologueData>("config/MonologueData.json");
+    const auto monologue = play->assets.Load<MonologueData>("config/MonologueData.json");
     ASSERT_TRUE(monologue);
     std::string longest;
     for (const std::string& line :
@@ -229,18 +272,16 @@ TEST_P(ScreensFit, EveryVisibleWidgetOfEveryScreenLiesInsideTheWindow) {
     ExpectFits("new game question");
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ScreensFit,
-                         testing::Values(WindowSize{"540x1200", {540, 1200}},
-                                         WindowSize{"1280x720", {1280, 720}},
-                                         WindowSize{"2400x1080", {2400, 1080}},
-                                         WindowSize{"1024x768", {1024, 768}},
-                                         // A phone on its side, its notch either way round.
-                                         WindowSize{"2400x1080NotchLeft", {2400, 1080},
-                                                    {100.0f, 0.0f, 0.0f, 0.0f}},
-                                         WindowSize{"2400x1080NotchRight", {2400, 1080},
-                                                    {0.0f, 0.0f, 100.0f, 0.0f}}),
-                         [](const testing::TestParamInfo<WindowSize>& info) {
-                             return std::string("Window") + info.param.Name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ScreensFit,
+    testing::Values(WindowSize{"540x1200", {540, 1200}}, WindowSize{"720x1280", {720, 1280}},
+                    WindowSize{"1280x720", {1280, 720}}, WindowSize{"2400x1080", {2400, 1080}},
+                    WindowSize{"1024x768", {1024, 768}},
+                    // A phone on its side, its notch either way round.
+                    WindowSize{"2400x1080NotchLeft", {2400, 1080}, {100.0f, 0.0f, 0.0f, 0.0f}},
+                    WindowSize{"2400x1080NotchRight", {2400, 1080}, {0.0f, 0.0f, 100.0f, 0.0f}}),
+    [](const testing::TestParamInfo<WindowSize>& info) {
+        return std::string("Window") + info.param.Name;
+    });
 
 }  // namespace
