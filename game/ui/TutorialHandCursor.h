@@ -6,7 +6,9 @@
 #include "engine/core/FieldCodecs.h"
 
 /// One animated hand of the controls tutorial: every time its object is shown, its animator
-/// starts the hand's demonstration from the beginning.
+/// starts the hand's demonstration from the beginning. With the left-handed layout the drags
+/// run mirrored, as the controls they point at stand on the other side (and it starts again
+/// when that option changes).
 class TutorialHandCursor final : public Engine::Component {
     ENGINE_OBJECT(TutorialHandCursor, Engine::Component)
 public:
@@ -20,14 +22,20 @@ public:
 
     /// The animator state a demonstration plays; null for a value outside the three.
     static const char* StateName(TutorialCursorAnimation animation);
+    /// The state it plays with the left-handed layout.
+    static const char* MirroredStateName(TutorialCursorAnimation animation);
 
     void SetPlayableAnimation(TutorialCursorAnimation animation) { _playableAnimation = animation; }
 
 protected:
     void OnEnable() override;
+    void Update() override;
 
 private:
+    void Play();
+
     TutorialCursorAnimation _playableAnimation = TutorialCursorAnimation::Dragging;
+    bool _mirrored = false;
 };
 
 template <>

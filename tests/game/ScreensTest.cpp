@@ -21,6 +21,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/ads/VendraAdsSDKData.h"
 #include "game/flow/GameEventsDispatcher.h"
+#include "game/flow/GameOptions.h"
 #include "game/flow/SaveLoadSystem.h"
 #include "game/flow/ScenesSwitcher.h"
 #include "game/ui/TutorialHandCursor.h"
@@ -405,13 +406,15 @@ TEST(ScreensLayout, EveryButtonIsLargeEnoughForAFinger) {
     }
 }
 
-/// A hand with an animator whose states are the three demonstrations and an idle one.
+/// A hand with an animator whose states are the three demonstrations, the two drags mirrored
+/// and an idle one.
 struct HandRig {
     HandRig() {
         world.CreateScene("Test");
         auto controller = std::make_shared<Engine::AnimatorController>();
-        for (const char* state : {"Idle", "TutorialHandDragging", "TutorialHandDragging_Circle",
-                                  "TutorialHandClicking"}) {
+        for (const char* state :
+             {"Idle", "TutorialHandDragging", "TutorialHandDragging_Circle", "TutorialHandClicking",
+              "TutorialHandDragging_Mirrored", "TutorialHandDragging_Circle_Mirrored"}) {
             auto clip = std::make_shared<Engine::AnimationClip>();
             clip->Name = state;
             clip->Length = 2.0f;
@@ -448,6 +451,62 @@ TEST(TutorialHand, EveryShowingStartsItsDemonstrationFromTheBeginning) {
         EXPECT_EQ(rig.animator->CurrentStateName(), TutorialHandCursor::StateName(animation));
     }
     EXPECT_EQ(TutorialHandCursor::StateName(static_cast<Animation>(3)), nullptr);
+}
+
+void ChooseLeftHanded(bool on) {
+    PlayerOptions options = GameOptions::Current();
+    options.LeftHanded = on;
+    GameOptions::Change(options, false);
+}
+
+// Left-handed, the controls stand on the other side and the drags the hand shows run the other
+// way; switching the layout while it shows starts it again the right way round.
+TEST(TutorialHand, LeftHandedItDragsMirroredAndFollowsTheSwitch) {
+    using Animation = TutorialHandCursor::TutorialCursorAnimation;
+    for (const Animation animation :
+         {Animation::Dragging, Animation::DraggingCircle, Animation::Clicking}) {
+        ChooseLeftHanded(true);
+        HandRig rig;
+        rig.cursor->SetPlayableAnimation(animation);
+        rig.object->SetActive(true);
+        EXPECT_EQ(rig.animator->CurrentStateName(),
+                  TutorialHandCursor::MirroredStateName(animation));
+        ChooseLeftHanded(false);
+        rig.world.Step(kFrame);
+        EXPECT_EQ(rig.animator->CurrentStateName(), TutorialHandCursor::StateName(animation));
+    }
+    EXPECT_EQ(std::string(TutorialHandCursor::MirroredStateName(Animation::Clicking)),
+              TutorialHandCursor::StateName(Animation::Clicking))
+        << "a tap in place needs no mirror";
+}
+
+// The mirrored drags are the authored ones with every x of the hand's path turned round, and
+// the hand's controller plays them.
+TEST(TutorialHand, TheMirroredDragsAreTheAuthoredPathsLeftToRight) {
+    const auto read = [](const std::string& name) {
+        return nlohmann::json::parse(
+            GrimhaldeTest::ReadFile(std::string(GRIMHALDE_SOURCE_DIR) + "/assets/anim/" + name));
+    };
+    const nlohmann::json controller = read("TutorialHand.controller.json");
+    for (const std::string clip : {"TutorialHandDragging", "TutorialHandDragging_Circle"}) {
+        nlohmann::json authored = read(clip + ".anim.json");
+        const nlohmann::json mirrored = read(clip + "_Mirrored.anim.json");
+        for (auto& track : authored["tracks"]) {
+            if (track["property"] == "framePosition") {
+                for (auto& key : track["keys"]) {
+                    key[1][0] = -key[1][0].get<double>() + 0.0;  // no -0 in the file
+                }
+            }
+        }
+        authored["name"] = clip + "_Mirrored";
+        EXPECT_EQ(mirrored, authored) << clip;
+        bool played = false;
+        for (const auto& state : controller["states"]) {
+            played = played || (state["name"] == clip + "_Mirrored" &&
+                                state["clip"] == "anim/" + clip + "_Mirrored.anim.json");
+        }
+        EXPECT_TRUE(played) << clip;
+    }
 }
 
 TEST(TutorialHand, AValueOutsideTheTablePlaysNothing) {
