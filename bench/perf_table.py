@@ -4,12 +4,15 @@
     bench/perf_table.py [--build build/release] [--before OTHER_BUILD] [--quick]
 
 Runs the executable headless (CPU time and peak memory of 3,000 frames; start-up to the main
-menu's first frame, offline and with a local server answering the connectivity check), the
-mansion walk benchmarks (simulation only; the executable's frame headless and in a window), and
-the executable's windowed mansion walk script (frame rate, the frame that opens a scene).
-Windowed parts run under xvfb-run when there is no display. The comparison peer's figures are
-the ones measured beside the game before; they are printed as given. With --before, a second
-build is measured figure by figure in turn with the first, and both columns are printed.
+menu's first frame, offline and with a local server answering the connectivity check) and in a
+window (start-up to the menu's first frame), the mansion walk benchmarks (simulation only; the
+executable's frame headless and in a window, at 1280x720 and 2400x1080, with the software
+rasteriser's default threads and pinned to two cores), the executable's windowed mansion walk
+script (frame rate, the frame that opens a scene; also pinned to two cores), the noise overlay's
+cost per frame, and the size of the game's data as installed. Windowed parts run under xvfb-run
+when there is no display. The comparison peer's figures are the ones measured beside the game
+before; they are printed as given. With --before, a second build is measured figure by figure in
+turn with the first, and both columns are printed.
 """
 
 import argparse
@@ -32,10 +35,16 @@ GHOST_AWAY = ["--set", "GrimhaldeConfig._minAppearanceTime=1000",
               "--set", "GrimhaldeConfig._maxAppearanceTime=1001"]
 
 
-def windowed(command):
-    if os.environ.get("DISPLAY") or not shutil.which("xvfb-run"):
-        return command
-    return ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24"] + command
+# A phone's wide screen: a 2400x1080 window must fit on the virtual screen.
+SCREEN = "-screen 0 2400x1080x24"
+# Two cores, as a phone's budget: the software rasteriser then runs two threads.
+TWO_CORES = ["taskset", "-c", "0,1"]
+
+
+def windowed(command, pinned=False):
+    if not (os.environ.get("DISPLAY") or not shutil.which("xvfb-run")):
+        command = ["xvfb-run", "-a", "-s", SCREEN] + command
+    return TWO_CORES + command if pinned and shutil.which("taskset") else command
 
 
 def supports(exe, flag):
@@ -57,21 +66,27 @@ def headless_run(exe, frames, work):
     return usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
 
 
-def startup_ms(exe, address, runs, work):
-    """Median wall time from launching the process to its log line of the menu's first frame."""
+def startup_ms(exe, address, runs, work, window=False):
+    """Median wall time from launching the process to its log line of the menu's first frame.
+    In a window the game's own figure is taken (time from its start), since xvfb-run's start
+    would count too."""
     times = []
     for _ in range(runs):
         data = os.path.join(work, "startup-data")
         shutil.rmtree(data, ignore_errors=True)
-        command = [exe, "--headless", "--max-frames", "8", "--data-dir", data,
+        command = [exe, "--max-frames", "8", "--data-dir", data,
                    "--set", "ConnectivityCheckConfig._address=" + address]
+        if not window:
+            command.insert(1, "--headless")
         start = time.monotonic()
-        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                   text=True)
+        process = subprocess.Popen(windowed(command) if window else command,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         seen = None
         for line in process.stdout:
             if seen is None and "main menu's first frame" in line:
                 seen = (time.monotonic() - start) * 1000.0
+                if window:
+                    seen = float(line.split("main menu's first frame ")[1].split(" ms")[0])
         process.wait()
         if seen is not None:
             times.append(seen)
@@ -90,12 +105,14 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def benchmark(exe, name, work, wrap=False):
+def benchmark(exe, name, work, wrap=False, pinned=False):
     """The counters of one benchmark, by name."""
     out = os.path.join(work, "bench.json")
     command = [exe, "--benchmark_filter=^" + name + "$", "--benchmark_out=" + out,
                "--benchmark_out_format=json"]
-    subprocess.run(windowed(command) if wrap else command, stdout=subprocess.DEVNULL,
+    if not os.path.exists(exe):
+        return {}
+    subprocess.run(windowed(command, pinned) if wrap else command, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, cwd=work)
     try:
         with open(out) as f:
@@ -105,7 +122,7 @@ def benchmark(exe, name, work, wrap=False):
     return runs[0] if runs and "error_occurred" not in runs[0] else {}
 
 
-def window_walk(exe, work):
+def window_walk(exe, work, pinned=False):
     """The executable's frame-time summary of the windowed mansion walk script."""
     folder = os.path.join(work, "walk")
     shutil.rmtree(folder, ignore_errors=True)
@@ -113,7 +130,7 @@ def window_walk(exe, work):
     command = [exe, "--fixed-dt", "0.0166667", "--data-dir", os.path.join(folder, "data"),
                "--set", "ConnectivityCheckConfig._address=" + OFFLINE,
                "--script", os.path.join(ROOT, "bench/game/MansionWalk.script")] + GHOST_AWAY
-    result = subprocess.run(windowed(command), capture_output=True, text=True, cwd=folder)
+    result = subprocess.run(windowed(command, pinned), capture_output=True, text=True, cwd=folder)
     figures = {}
     output = result.stdout + result.stderr
     # A walk that ended on the death screen measured something else: said in the table.
@@ -127,6 +144,19 @@ def window_walk(exe, work):
     return figures
 
 
+def installed_bytes(build, work):
+    """The size of the game's data as `cmake --install` lays it out (share/games/grimhalde)."""
+    prefix = os.path.join(work, "installed")
+    shutil.rmtree(prefix, ignore_errors=True)
+    subprocess.run(["cmake", "--install", build, "--prefix", prefix], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    total = 0
+    for folder, _, files in os.walk(os.path.join(prefix, "share/games/grimhalde")):
+        total += sum(os.path.getsize(os.path.join(folder, name)) for name in files)
+    shutil.rmtree(prefix, ignore_errors=True)
+    return total if total else float("nan")
+
+
 def measure(builds, quick):
     """Every figure of every build, one figure at a time for all builds in turn, so that a
     busy machine weighs on each build alike."""
@@ -136,6 +166,8 @@ def measure(builds, quick):
         "exe": os.path.join(build, "app/grimhalde"),
         "game_bench": os.path.join(build, "bench/game/grimhalde_game_bench"),
         "frame_bench": os.path.join(build, "bench/game/grimhalde_game_frame_bench"),
+        "overlay_bench": os.path.join(build, "bench/game/grimhalde_noise_overlay_bench"),
+        "build": build,
     } for build in builds]
     figures = [{} for _ in builds]
 
@@ -153,6 +185,8 @@ def measure(builds, quick):
     address = "http://127.0.0.1:%d/" % server.server_address[1]
     each(lambda path, figure: figure.__setitem__(
         "online", startup_ms(path["exe"], address, runs, work)))
+    each(lambda path, figure: figure.__setitem__(
+        "window_start", startup_ms(path["exe"], OFFLINE, runs, work, window=True)))
     server.shutdown()
     each(lambda path, figure: figure.__setitem__("sim", benchmark(
         path["game_bench"], "BM_MansionWalkFrame/0/iterations:3000", work)))
@@ -160,7 +194,20 @@ def measure(builds, quick):
         path["frame_bench"], "BM_MansionGameFrame/0/iterations:3000", work)))
     each(lambda path, figure: figure.__setitem__("window", benchmark(
         path["frame_bench"], "BM_MansionGameFrame/1/iterations:600", work, wrap=True)))
+    for size in ("1280/720", "2400/1080"):
+        for pinned in (False, True):
+            key = "%s%s" % (size, " pinned" if pinned else "")
+            each(lambda path, figure: figure.__setitem__("window " + key, benchmark(
+                path["frame_bench"], "BM_MansionGameFrameAt/%s/iterations:600" % size, work,
+                wrap=True, pinned=pinned)))
+            each(lambda path, figure: figure.__setitem__("overlay " + key, benchmark(
+                path["overlay_bench"], "BM_NoiseOverlayFrame/%s/iterations:480" % size, work,
+                wrap=True, pinned=pinned)))
     each(lambda path, figure: figure.__setitem__("walk", window_walk(path["exe"], work)))
+    each(lambda path, figure: figure.__setitem__(
+        "walk pinned", window_walk(path["exe"], work, pinned=True)))
+    each(lambda path, figure: figure.__setitem__(
+        "installed", installed_bytes(path["build"], work)))
     shutil.rmtree(work, ignore_errors=True)
     return figures
 
@@ -172,6 +219,23 @@ def rows_of(f):
     sim, frame, window, walk = f["sim"], f["frame"], f["window"], f["walk"]
     window_fps = 1e6 / window["mean_us"] if window else float("nan")
     cpu = f["cpu"]
+    pinned_walk = f["walk pinned"]
+
+    def fps(size, pinned):
+        run = f["window %s%s" % (size, " pinned" if pinned else "")]
+        return "%.1f fps (%s)" % (1e6 / run["mean_us"], us(run)) if run else "n/a"
+
+    def overlay(size):
+        def cost(run):
+            return "+%.1f %% (%.1f → %.1f ms)" % (
+                run["cost_pct"], run["off_us"] / 1000, run["on_us"] / 1000) if run else "n/a"
+        default, pinned = f["overlay " + size], f["overlay %s pinned" % size]
+        met = bool(default) and bool(pinned) and default["cost_pct"] <= 10 and \
+            pinned["cost_pct"] <= 10
+        return ("Noise overlay on against off, a frame at %s: default threads; 2 cores" %
+                size.replace("/", "×"), "%s; %s" % (cost(default), cost(pinned)), "—",
+                "≤ +10 %", met)
+
     return [
         ("3,000 headless frames of walking play (her visits past the run), CPU (user+sys)",
          "%.3f s (%.0f µs per frame)" % (cpu, cpu / 3000 * 1e6), "0.192 s", "≤ 0.096 s",
@@ -199,7 +263,32 @@ def rows_of(f):
          "%.1f ms (bench: mansion %.1f ms)" % (walk.get("opening", float("nan")),
                                               window.get("open_us", float("nan")) / 1000),
          "—", "≤ 33 ms", walk.get("opening", 99) <= 33),
+        ("Process start → first menu frame, in a window (the game's own figure), offline",
+         "%.1f ms" % f["window_start"], "786 ms", "≤ 132 ms (1.5× a bare SDL + GLES 3 frame)",
+         f["window_start"] <= 132),
+        ("Mansion walk benchmark at 1280×720, software GL, default threads", fps("1280/720", False),
+         "—", "—", None),
+        ("Mansion walk benchmark at 1280×720, software GL, 2 cores", fps("1280/720", True),
+         "—", "—", None),
+        ("Mansion walk benchmark at 2400×1080, software GL, default threads",
+         fps("2400/1080", False), "—", "—", None),
+        ("Mansion walk benchmark at 2400×1080, software GL, 2 cores", fps("2400/1080", True),
+         "—", "—", None),
+        ("Walk script at 1280×720, 2 cores: the longest scene-opening frame",
+         "%.1f ms (%.1f fps%s)" % (pinned_walk.get("opening", float("nan")),
+                                   pinned_walk.get("fps", float("nan")),
+                                   ", ended on the death screen" if pinned_walk.get("caught")
+                                   else ""),
+         "—", "≤ 50 ms", pinned_walk.get("opening", 99) <= 50),
+        overlay("1280/720"),
+        overlay("2400/1080"),
+        ("The game's data as installed (share/games/grimhalde)",
+         "%.2f MB" % (f["installed"] / 1e6), "—", "—", None),
     ]
+
+
+def met_text(met):
+    return "—" if met is None else "yes" if met else "no"
 
 
 def main():
@@ -223,12 +312,12 @@ def main():
         print("|---|---|---|---|---|---|")
         for before, after in zip(*tables):
             print("| %s | %s | %s | %s | %s | %s |" % (
-                after[0], before[1], after[1], after[2], after[3], "yes" if after[4] else "no"))
+                after[0], before[1], after[1], after[2], after[3], met_text(after[4])))
     else:
         print("| Figure | Game | Peer | Goal | Met |")
         print("|---|---|---|---|---|")
         for name, game, peer, goal, met in tables[0]:
-            print("| %s | %s | %s | %s | %s |" % (name, game, peer, goal, "yes" if met else "no"))
+            print("| %s | %s | %s | %s | %s |" % (name, game, peer, goal, met_text(met)))
     return 0
 
 

@@ -168,6 +168,10 @@ void GlRenderer::DrawText(Font& font, std::string_view text, const glm::vec2& an
     _frameStats.SpritesDrawn += static_cast<int>(quads.size());
 }
 
+void GlRenderer::SetScreenLayer(ScreenLayer layer) {
+    _screen.SetLayer(layer);
+}
+
 void GlRenderer::UploadFrameUniforms(SceneVariant& variant) {
     const SceneUniforms& u = variant.U;
     glUniformMatrix4fv(u.ViewProjection, 1, GL_FALSE, glm::value_ptr(_viewProjection));
@@ -377,10 +381,13 @@ void GlRenderer::EndFrame() {
         glClear(GL_COLOR_BUFFER_BIT);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-        // Below render scale 1 the interface waits for the window: text and the aim dot stay
-        // sharp at the window's own resolution instead of being scaled up with the scene.
+        // The picture's own screen layer (screen noise) is drawn here at every render scale,
+        // on as few pixels as the scene. Below render scale 1 the interface waits for the
+        // window: text and the aim dot stay sharp at the window's own resolution instead of
+        // being scaled up with the scene.
+        _frameStats.DrawCalls += _screen.Draw(_targetSize, false, ScreenLayer::Picture);
         if (!InterfaceOverWindow()) {
-            _frameStats.DrawCalls += _screen.Flush(_targetSize);
+            _frameStats.DrawCalls += _screen.Draw(_targetSize, false, ScreenLayer::Interface);
         }
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_TRUE);

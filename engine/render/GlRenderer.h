@@ -44,6 +44,7 @@ public:
                   const glm::vec4& color) override;
     void DrawText(Font& font, std::string_view text, const glm::vec2& anchor,
                   const TextStyle& style) override;
+    void SetScreenLayer(ScreenLayer layer) override;
     void EndFrame() override;
     Image ReadPixels() override;
     std::string SaveScreenshot(const std::string& path) override;

@@ -111,7 +111,7 @@ int GlRenderer::DrawInterfaceOver(const glm::ivec2& outputSize) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const int calls = _screen.Draw(outputSize, true);
+    const int calls = _screen.Draw(outputSize, true, ScreenLayer::Interface);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     return calls;

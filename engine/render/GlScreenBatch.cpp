@@ -1,5 +1,6 @@
 #include "engine/render/GlScreenBatch.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -43,6 +44,7 @@ void GlScreenBatch::Abandon() {
     _encoded.Abandon();
     _vao = _vbo = _ibo = 0;
     _capacityQuads = 0;
+    _uploaded = false;
 }
 
 bool GlScreenBatch::Initialise() {
@@ -74,9 +76,10 @@ void GlScreenBatch::AddQuad(std::uint32_t texture, const glm::vec2& min, const g
                             const glm::vec2& uvMin, const glm::vec2& uvMax,
                             const glm::vec4& color) {
     const auto quad = static_cast<std::uint32_t>(_vertices.size() / 4);
-    if (_runs.empty() || _runs.back().Texture != texture) {
-        _runs.push_back({texture, quad, 0});
+    if (_runs.empty() || _runs.back().Texture != texture || _runs.back().Layer != _layer) {
+        _runs.push_back({texture, quad, 0, _layer});
     }
+    _uploaded = false;
     ++_runs.back().QuadCount;
     _vertices.push_back({{min.x, min.y}, {uvMin.x, uvMin.y}, color});
     _vertices.push_back({{max.x, min.y}, {uvMax.x, uvMin.y}, color});
@@ -87,16 +90,20 @@ void GlScreenBatch::AddQuad(std::uint32_t texture, const glm::vec2& min, const g
 void GlScreenBatch::Clear() {
     _vertices.clear();
     _runs.clear();
+    _layer = ScreenLayer::Interface;
+    _uploaded = false;
 }
 
 int GlScreenBatch::Flush(const glm::ivec2& targetSize) {
-    const int calls = Draw(targetSize, false);
+    const int calls = Draw(targetSize, false, ScreenLayer::Picture) +
+                      Draw(targetSize, false, ScreenLayer::Interface);
     Clear();
     return calls;
 }
 
-int GlScreenBatch::Draw(const glm::ivec2& targetSize, bool encoded) {
-    if (_runs.empty()) {
+int GlScreenBatch::Draw(const glm::ivec2& targetSize, bool encoded, ScreenLayer layer) {
+    if (std::none_of(_runs.begin(), _runs.end(),
+                     [layer](const Run& run) { return run.Layer == layer; })) {
         return 0;
     }
     Variant& variant = encoded ? _encoded : _linear;
@@ -109,6 +116,7 @@ int GlScreenBatch::Draw(const glm::ivec2& targetSize, bool encoded) {
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     if (quads > _capacityQuads) {
+        _uploaded = false;
         // Indices never change for a given capacity, so they are written only when it grows.
         _capacityQuads = quads * 2;
         std::vector<std::uint32_t> indices;
@@ -124,21 +132,29 @@ int GlScreenBatch::Draw(const glm::ivec2& targetSize, bool encoded) {
                      static_cast<GLsizeiptr>(_capacityQuads * 4 * sizeof(ScreenVertex)), nullptr,
                      GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0,
-                    static_cast<GLsizeiptr>(_vertices.size() * sizeof(ScreenVertex)),
-                    _vertices.data());
+    if (!_uploaded) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(_vertices.size() * sizeof(ScreenVertex)),
+                        _vertices.data());
+        _uploaded = true;
+    }
     variant.Program.Use();
     glUniform2f(variant.TargetSizeUniform, static_cast<float>(targetSize.x),
                 static_cast<float>(targetSize.y));
     glActiveTexture(GL_TEXTURE0);
+    int calls = 0;
     for (const Run& run : _runs) {
+        if (run.Layer != layer) {
+            continue;
+        }
+        ++calls;
         glBindTexture(GL_TEXTURE_2D, run.Texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.QuadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.FirstQuad) *
                                                      6 * sizeof(std::uint32_t)));
     }
     glBindVertexArray(0);
-    return static_cast<int>(_runs.size());
+    return calls;
 }
 
 }  // namespace Engine

@@ -7,11 +7,12 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/GlProgram.h"
+#include "engine/render/ScreenLayer.h"
 
 namespace Engine {
 
 /// Collects screen-space quads (sprites, panels, glyphs) and draws them in order, one draw call
-/// per run of quads that share a texture. Internal to the render layer.
+/// per run of quads that share a texture, each layer on its own. Internal to the render layer.
 class GlScreenBatch {
 public:
     GlScreenBatch() = default;
@@ -23,16 +24,18 @@ public:
     /// Forgets its programs and buffers without deleting them (their context is gone); call
     /// Initialise() again in the new one.
     void Abandon();
+    /// The layer the quads queued from now on belong to; Clear() goes back to the interface.
+    void SetLayer(ScreenLayer layer) { _layer = layer; }
     /// Queues one quad; `texture` is a GL name (the renderer's white texture for plain color).
     void AddQuad(std::uint32_t texture, const glm::vec2& min, const glm::vec2& max,
                  const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color);
-    /// Draws everything queued into the bound framebuffer and empties the queue. Returns the
-    /// number of draw calls.
+    /// Draws everything queued into the bound framebuffer, the picture's layer first, and
+    /// empties the queue. Returns the number of draw calls.
     int Flush(const glm::ivec2& targetSize);
-    /// Draws everything queued into the bound framebuffer and keeps the queue (to draw it again
-    /// into a picture read back); `encoded` writes sRGB-encoded colors, for the window itself
-    /// rather than the scene's linear target.
-    int Draw(const glm::ivec2& targetSize, bool encoded);
+    /// Draws the quads of `layer` into the bound framebuffer and keeps the queue (to draw it
+    /// again into a picture read back); `encoded` writes sRGB-encoded colors, for the window
+    /// itself rather than the scene's linear target.
+    int Draw(const glm::ivec2& targetSize, bool encoded, ScreenLayer layer);
     std::size_t GetQueuedQuads() const { return _vertices.size() / 4; }
     void Clear();
 
@@ -46,6 +49,7 @@ private:
         std::uint32_t Texture;
         std::uint32_t FirstQuad;
         std::uint32_t QuadCount;
+        ScreenLayer Layer;
     };
 
     struct Variant {
@@ -61,6 +65,10 @@ private:
     Variant _encoded;
     std::vector<ScreenVertex> _vertices;
     std::vector<Run> _runs;
+    ScreenLayer _layer = ScreenLayer::Interface;
+    // The vertices were copied to the GPU since the queue last changed: a second layer, or the
+    // same queue drawn again, sends none.
+    bool _uploaded = false;
     std::uint32_t _vao = 0;
     std::uint32_t _vbo = 0;
     std::uint32_t _ibo = 0;

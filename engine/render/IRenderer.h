@@ -20,6 +20,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/ScreenLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -90,6 +91,9 @@ public:
     /// Draws text with the top of its first line at `anchor.y`, each line aligned on `anchor.x`.
     virtual void DrawText(Font& font, std::string_view text, const glm::vec2& anchor,
                           const TextStyle& style) = 0;
+    /// The layer the screen-space drawing that follows goes to, until set again; every frame
+    /// starts with the interface. The picture's layer is drawn before the whole interface.
+    virtual void SetScreenLayer(ScreenLayer /*layer*/) {}
 
     /// Finishes the frame; afterwards ReadPixels() returns it and Window::Present() shows it.
     virtual void EndFrame() = 0;

@@ -32,7 +32,8 @@ void Canvas::Reflect(TypeBuilder<Canvas>& type) {
     type.Field("_referenceResolution", &Canvas::_referenceResolution)
         .Field("_matchWidthOrHeight", &Canvas::_matchWidthOrHeight)
         .Field("_sortOrder", &Canvas::_sortOrder)
-        .Field("_minimumSize", &Canvas::_minimumSize);
+        .Field("_minimumSize", &Canvas::_minimumSize)
+        .Field("_inPicture", &Canvas::_inPicture);
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {

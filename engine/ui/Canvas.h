@@ -19,7 +19,9 @@ namespace Engine {
 /// that size fits a phone held upright as well as a wide screen.
 ///
 /// Canvases draw in `_sortOrder` (lower first; equal ones in scene order), each after the 3D
-/// scene; within one canvas, hierarchy order is draw order, children after their parent.
+/// scene; within one canvas, hierarchy order is draw order, children after their parent. A
+/// canvas `_inPicture` is drawn into the 3D picture instead, at its render scale, before every
+/// other canvas: a full-screen effect (screen noise) that needs no more pixels than the scene.
 class Canvas final : public Component {
     ENGINE_OBJECT(Canvas, Component)
 public:
@@ -33,6 +35,8 @@ public:
     void SetMinimumSize(const glm::vec2& size) { _minimumSize = size; }
     int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int order) { _sortOrder = order; }
+    bool InPicture() const { return _inPicture; }
+    void SetInPicture(bool inPicture) { _inPicture = inPicture; }
 
     /// Screen pixels per canvas unit for a screen of `screenPixels`.
     float ScaleFactorFor(const glm::vec2& screenPixels) const;
@@ -77,6 +81,7 @@ private:
     float _matchWidthOrHeight = 0.5f;
     glm::vec2 _minimumSize{0.0f};
     int _sortOrder = 0;
+    bool _inPicture = false;
     glm::vec2 _screenPixels{1920.0f, 1080.0f};
     glm::vec4 _safeInsets{0.0f};
 };

@@ -263,11 +263,17 @@ void UiSystem::Draw(IRenderer& renderer) {
     for (const Node& node : nodes) {
         UiDrawContext context{renderer, _sprites, _font.get(), node.canvas->ScaleFactor(),
                               node.tint};
+        if (node.canvas->InPicture()) {
+            renderer.SetScreenLayer(ScreenLayer::Picture);
+        }
         for (const auto& component : node.object->Components()) {
             const auto* graphic = dynamic_cast<const Graphic*>(component.get());
             if (graphic != nullptr && graphic->Enabled()) {
                 graphic->Draw(context);
             }
+        }
+        if (node.canvas->InPicture()) {
+            renderer.SetScreenLayer(ScreenLayer::Interface);
         }
     }
     if (const Selectable* focused = _navigation.Focused(); focused != nullptr) {

@@ -292,6 +292,45 @@ TEST_F(SceneRenderTest, BelowScaleOneTheInterfaceIsDrawnAtTheWindowsOwnResolutio
     EXPECT_GE(beside[2], 250);
 }
 
+TEST_F(SceneRenderTest, ThePicturesScreenLayerIsDrawnWithTheSceneUnderTheWholeInterface) {
+    MeshRenderer& box = AddBox("Box", {0.0f, 1.0f, 0.0f}, glm::vec3(4.0f));
+    box.SetUnlit(true);
+    box.SetColor({0.0f, 0.0f, 1.0f, 1.0f});
+    const glm::ivec2 line(kWidth * 3 / 4 + 1, kHeight / 2);
+    // The interface's red panel is queued first, the picture's green veil and white line after
+    // it: the panel must still cover them.
+    System().AddOverlay([line](IRenderer& renderer) {
+        renderer.DrawRect(glm::vec2(0.0f), glm::vec2(kWidth / 4.0f, static_cast<float>(kHeight)),
+                          {1.0f, 0.0f, 0.0f, 1.0f});
+        renderer.SetScreenLayer(ScreenLayer::Picture);
+        renderer.DrawRect(glm::vec2(0.0f), glm::vec2(kWidth, kHeight), {0.0f, 1.0f, 0.0f, 0.5f});
+        renderer.DrawRect(glm::vec2(line.x, 0.0f), glm::vec2(1.0f, static_cast<float>(kHeight)),
+                          {1.0f, 1.0f, 1.0f, 1.0f});
+        renderer.SetScreenLayer(ScreenLayer::Interface);
+    });
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        System().SetRenderScale(scale);
+        const Image frame = StepAndRead();
+        const std::uint8_t* panel = frame.PixelAt(kWidth / 8, kHeight / 2);
+        EXPECT_EQ(panel[0], 255);
+        EXPECT_EQ(panel[1], 0);
+        const std::uint8_t* veiled = frame.PixelAt(kWidth / 2, kHeight / 2);
+        EXPECT_GT(veiled[1], 150) << "the veil over the scene";
+        EXPECT_GT(veiled[2], 150) << "the scene under the veil";
+        const std::uint8_t* on = frame.PixelAt(line.x, line.y);
+        const std::uint8_t* beside = frame.PixelAt(line.x + 1, line.y);
+        if (scale == 1.0f) {
+            EXPECT_EQ(on[0], 255);
+            EXPECT_LE(beside[0], 2);
+        } else {
+            // Drawn at the render scale and scaled up with the scene: the line spreads.
+            EXPECT_LT(on[0], 250);
+            EXPECT_GT(beside[0], 60);
+        }
+    }
+}
+
 TEST(RenderScale, TheAutomaticScaleKeepsThePictureNearItsPixelBudget) {
     struct Case {
         glm::ivec2 Size;
