@@ -64,18 +64,28 @@ TEST(NoiseOverlayRun, ANewNoisePictureShowsEveryTenthOfASecondAtEveryRenderScale
         bool on = false;
         for (int frame = 0; frame < 1000 && !on; ++frame) {
             // Another test's window may take the display's focus, which pauses play: play on.
-            game.Send("focus gained\nframes 1\n");
+            game.Send("focus gained\nclick-if-shown ContinueButton\nframes 1\n");
             const nlohmann::json dump = game.Dump(true);
             on = dump.is_object() && dump["game"]["overlay"].is_object() &&
                  dump["game"]["overlay"]["active"] == true;
         }
         ASSERT_TRUE(on) << "her noise never came";
-        // Eleven frames of 0.02 s: two tenths, so two new pictures, whatever the phase.
+        // Eleven frames of 0.02 s: two tenths, so two new pictures, whatever the phase. Another
+        // test's window taking the display's focus pauses play: such a series is taken again.
         constexpr int kShots = 11;
-        for (int shot = 0; shot < kShots; ++shot) {
-            game.Send("focus gained\nscreenshot " + folder + "/noise-" + std::to_string(shot) +
-                      ".png\nframes 1\n");
+        bool undisturbed = false;
+        for (int attempt = 0; attempt < 4 && !undisturbed; ++attempt) {
+            undisturbed = true;
+            for (int shot = 0; shot < kShots; ++shot) {
+                game.Send("focus gained\nclick-if-shown ContinueButton\nscreenshot " + folder +
+                          "/noise-" + std::to_string(shot) + ".png\nframes 1\n");
+                const nlohmann::json dump = game.Dump(true);
+                undisturbed = undisturbed && dump.is_object() && dump["timeScale"] == 1.0 &&
+                              dump["game"]["applicationFocus"] == true &&
+                              dump["game"]["hud"]["pauseScreen"] == false;
+            }
         }
+        ASSERT_TRUE(undisturbed) << "play was paused in every series";
         const nlohmann::json after = game.Dump(true);
         EXPECT_EQ(after["game"]["overlay"]["active"], true);
         EXPECT_EQ(after["game"]["ghost"]["state"], "Present");
