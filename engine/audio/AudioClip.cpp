@@ -165,15 +165,17 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::Read(AudioDevice& device, As
     const bool streamed = static_cast<double>(frames) > StreamedAboveSeconds * rate;
     if (device.IsSilent() || streamed) {
         // A long clip is decoded as it plays, so here only its first piece is, to find a file
-        // that does not decode; a silent device keeps no samples, so a short one is decoded a
-        // piece at a time for its true length, the same as the mixer would get.
-        const long long read = CountFrames(*reader, streamed ? PieceFrames : frames);
+        // that does not decode. A silent device keeps no samples: it reads plain samples through
+        // for their true length, the same as the mixer would get; a compressed file says its
+        // own, so only its first piece is decoded there too.
+        const bool firstPieceOnly = streamed || !reader->IsPlainSamples();
+        const long long read = CountFrames(*reader, firstPieceOnly ? PieceFrames : frames);
         reader.reset();
         if (read <= 0) {
             return Failure{fmt::format("Sound file '{}' could not be decoded.", path)};
         }
         std::shared_ptr<AudioClip> clip(new AudioClip(device.Backend(), std::move(name), channels,
-                                                      rate, streamed ? frames : read));
+                                                      rate, firstPieceOnly ? frames : read));
         if (streamed && !device.IsSilent()) {
             if (stream.Size() > MaxStreamedBytes || stream.Seek(0, AssetStream::From::Start) != 0) {
                 return Failure{

@@ -21,6 +21,9 @@ Result<SoundFileReader> SoundFileReader::Open(AssetStream& file) {
     reader._channels = info.channels;
     reader._sampleRate = info.samplerate;
     reader._frames = info.frames;
+    const int major = info.format & SF_FORMAT_TYPEMASK;
+    reader._plain = major == SF_FORMAT_WAV || major == SF_FORMAT_AIFF || major == SF_FORMAT_RAW ||
+                    major == SF_FORMAT_W64 || major == SF_FORMAT_RF64 || major == SF_FORMAT_AU;
     return reader;
 }
 
@@ -39,7 +42,8 @@ SoundFileReader::SoundFileReader(SoundFileReader&& other) noexcept
       _file(std::exchange(other._file, nullptr)),
       _channels(other._channels),
       _sampleRate(other._sampleRate),
-      _frames(other._frames) {}
+      _frames(other._frames),
+      _plain(other._plain) {}
 
 SoundFileReader& SoundFileReader::operator=(SoundFileReader&& other) noexcept {
     if (this != &other) {
@@ -49,6 +53,7 @@ SoundFileReader& SoundFileReader::operator=(SoundFileReader&& other) noexcept {
         _channels = other._channels;
         _sampleRate = other._sampleRate;
         _frames = other._frames;
+        _plain = other._plain;
     }
     return *this;
 }

@@ -32,6 +32,9 @@ public:
     int SampleRate() const { return _sampleRate; }
     /// Frames the file says it holds (a damaged file may decode fewer).
     long long Frames() const { return _frames; }
+    /// True when the file stores plain samples (a WAV's PCM), whose count a header states and
+    /// a file cut short can belie; a compressed stream's count is that of what it holds.
+    bool IsPlainSamples() const { return _plain; }
 
     /// Decodes up to out.size() / Channels() frames of interleaved 16-bit samples into out;
     /// returns the frames decoded, 0 at the end or where the file cannot be decoded further.
@@ -48,6 +51,7 @@ private:
     int _channels = 0;
     int _sampleRate = 0;
     long long _frames = 0;
+    bool _plain = false;
 };
 
 }  // namespace Engine

@@ -100,6 +100,24 @@ TEST(AudioClipLoadTest, ACutShortFileIsAsLongAsWhatItHoldsOnEveryDevice) {
     }
 }
 
+// A silent device takes a compressed file's length from the file instead of decoding it all,
+// so a damaged one must be found on opening, as on a sounding device.
+TEST(AudioClipLoadTest, ACutShortOggIsRefusedOnEveryDeviceNamingTheFile) {
+    const std::string path = (TempDir() / "cut_short.ogg").string();
+    WriteSound(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 22050, 20000);
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    Engine::AudioDeviceSettings silentSettings;
+    silentSettings.ForceSilent = true;
+    Engine::AudioDevice silent(silentSettings);
+    AudioTest::LoopbackSession session;
+    ASSERT_TRUE(session.Opened());
+    for (Engine::AudioDevice* device : {&silent, &session.Device()}) {
+        const auto result = AudioClip::Load(*device, path);
+        ASSERT_FALSE(result.Ok()) << "frames " << result.Value()->FrameCount();
+        EXPECT_NE(result.Error().find(path), std::string::npos) << result.Error();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Formats, AudioClipLoadTest,
     ::testing::Values(
