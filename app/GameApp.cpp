@@ -153,6 +153,9 @@ int GameApp::Run() {
     if (const std::string openings = _frameTimes.Openings(); !openings.empty()) {
         spdlog::info("{}", openings);
     }
+    if (_dataDamaged) {
+        return 1;
+    }
     const int failed = _script ? _script->FailedCount() : 0;
     if (failed > 0 && !_options.KeepGoing) {
         spdlog::error("{} script command(s) failed; exit status 3 (--keep-going ignores them)",
@@ -350,6 +353,13 @@ void GameApp::Loop() {
             continue;
         }
         _world->Step(dt);
+        if (const std::string problem = _assets->DataProblem(); !problem.empty()) {
+            // Nothing read after this could be trusted; the quit path still saves.
+            spdlog::error("the game's data is damaged: {}; the game stops", problem);
+            _dataDamaged = true;
+            Engine::Application::Quit();
+            break;
+        }
         _presentation->Present();
         AfterFrame(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
         if (_options.MaxFrames && _frames >= *_options.MaxFrames) {

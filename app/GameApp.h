@@ -57,6 +57,7 @@ private:
     AppOptions _options;
     std::unique_ptr<Engine::AssetDatabase> _assets;
     std::string _assetsFound;  // where the data came from, for the log
+    bool _dataDamaged = false;  // the run stopped on damaged data (status 1)
     std::unique_ptr<Presentation> _presentation;
     std::unique_ptr<Engine::World> _world;
     Engine::InputSystem* _input = nullptr;

@@ -20,6 +20,14 @@ struct ArchiveAssetSource::Archive {
     zip_error_t StreamError{};
     zip_t* Zip = nullptr;
     std::mutex Lock;
+    std::string Damage;  ///< the first failed read of an entry; under Lock
+
+    /// Keeps the first damage found; `Lock` is held.
+    void NoteDamage(const std::string& what) {
+        if (Damage.empty()) {
+            Damage = what;
+        }
+    }
 
     ~Archive() {
         if (Zip != nullptr) {
@@ -100,8 +108,9 @@ std::string FileError(zip_file_t* file) {
 /// A stored entry, read in place; a seek goes straight to the byte.
 class StoredEntryBody final : public StreamBody {
 public:
-    StoredEntryBody(std::shared_ptr<Archive> archive, zip_file_t* file, std::int64_t size)
-        : _archive(std::move(archive)), _file(file), _size(size) {}
+    StoredEntryBody(std::shared_ptr<Archive> archive, zip_file_t* file, std::int64_t size,
+                    std::string name)
+        : _archive(std::move(archive)), _file(file), _size(size), _name(std::move(name)) {}
     ~StoredEntryBody() override {
         const std::lock_guard lock(_archive->Lock);
         zip_fclose(_file);
@@ -126,6 +135,7 @@ public:
         const zip_int64_t got = zip_fread(_file, into, bytes);
         if (got < 0) {
             Error = FileError(_file);
+            _archive->NoteDamage(fmt::format("'{}' could not be read: {}", _name, Error));
             return 0;
         }
         return static_cast<std::size_t>(got);
@@ -135,6 +145,7 @@ private:
     std::shared_ptr<Archive> _archive;
     zip_file_t* _file;
     std::int64_t _size;
+    std::string _name;
 };
 
 }  // namespace
@@ -214,19 +225,23 @@ Result<AssetStream> ArchiveAssetSource::Open(const std::string& path) const {
     if (zip_stat_index(_archive->Zip, entry->second, 0, &stat) != 0 ||
         (stat.valid & ZIP_STAT_SIZE) == 0 ||
         stat.size > static_cast<zip_uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        return Failure{fmt::format("'{}' could not be read: {}", name,
-                                   zip_strerror(_archive->Zip))};
+        const std::string why = fmt::format("'{}' could not be read: {}", name,
+                                            zip_strerror(_archive->Zip));
+        _archive->NoteDamage(why);
+        return Failure{why};
     }
     zip_file_t* file = zip_fopen_index(_archive->Zip, entry->second, 0);
     if (file == nullptr) {
-        return Failure{fmt::format("'{}' could not be read: {}", name,
-                                   zip_strerror(_archive->Zip))};
+        const std::string why = fmt::format("'{}' could not be read: {}", name,
+                                            zip_strerror(_archive->Zip));
+        _archive->NoteDamage(why);
+        return Failure{why};
     }
     const auto size = static_cast<std::int64_t>(stat.size);
     if ((stat.valid & ZIP_STAT_COMP_METHOD) != 0 && stat.comp_method == ZIP_CM_STORE &&
         ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 || stat.encryption_method == ZIP_EM_NONE)) {
         lock.unlock();
-        return MakeStream(std::make_unique<StoredEntryBody>(_archive, file, size), name, path);
+        return MakeStream(std::make_unique<StoredEntryBody>(_archive, file, size, name), name, path);
     }
     // A deflated entry cannot seek in place: it is inflated whole, its checksum checked.
     std::string bytes(static_cast<std::size_t>(size), '\0');
@@ -244,11 +259,23 @@ Result<AssetStream> ArchiveAssetSource::Open(const std::string& path) const {
     const std::string why = after != 0 ? FileError(file) : std::string();
     zip_fclose(file);
     if (after != 0) {
-        return Failure{fmt::format("'{}' could not be read: {}", name,
-                                   why.empty() || why == "No error" ? "the entry is cut short"
-                                                                    : why)};
+        const std::string failure =
+            after > 0   ? fmt::format("'{}' could not be read: the entry is damaged (longer than "
+                                      "its {} bytes)",
+                                      name, size)
+            : got < size ? fmt::format("'{}' could not be read: the entry is damaged ({} of {} "
+                                       "bytes{}{})",
+                                       name, got, size, why.empty() ? "" : ": ", why)
+                         : fmt::format("'{}' could not be read: {}", name, why);
+        _archive->NoteDamage(failure);
+        return Failure{failure};
     }
     return AssetStream::FromBytes(std::move(bytes), name, path);
+}
+
+std::string ArchiveAssetSource::Damage() const {
+    const std::lock_guard lock(_archive->Lock);
+    return _archive->Damage;
 }
 
 std::vector<std::string> ArchiveAssetSource::List(const std::string& folder) const {

@@ -33,6 +33,8 @@ public:
     bool Contains(const std::string& path) const override;
     Result<AssetStream> Open(const std::string& path) const override;
     std::vector<std::string> List(const std::string& folder) const override;
+    bool Sealed() const override { return true; }
+    std::string Damage() const override;
 
     /// The archive's file name: `--assets` takes a folder or a file of this name's kind.
     static constexpr const char* FileName = "grimhalde.pak";

@@ -179,7 +179,7 @@ std::shared_ptr<Asset> AssetDatabase::LoadNow(const std::string& path, ProblemLo
                                               std::string& failure) {
     const AssetSource* source = SourceOf(path);
     if (source == nullptr) {
-        failure = "not found under any assets root";
+        failure = Missing(path);
         return nullptr;
     }
     Result<AssetStream> file = source->Open(path);
@@ -225,6 +225,28 @@ std::shared_ptr<Asset> AssetDatabase::LoadConfig(const std::string& path, AssetS
         asset = reader.ReadDefaults(document ? &*document : nullptr);
     }
     return asset;
+}
+
+std::string AssetDatabase::Missing(const std::string& path) {
+    const bool sealed = !_sources.empty() && std::all_of(_sources.begin(), _sources.end(),
+                                                         [](const auto& s) { return s->Sealed(); });
+    if (!sealed) {
+        return "not found under any assets root";
+    }
+    const std::string why = fmt::format("{} has no entry '{}'", _sources.front()->Describe(), path);
+    if (_missingFromSealed.empty()) {
+        _missingFromSealed = why;
+    }
+    return why;
+}
+
+std::string AssetDatabase::DataProblem() const {
+    for (const std::shared_ptr<const AssetSource>& source : _sources) {
+        if (std::string damage = source->Damage(); !damage.empty()) {
+            return damage;
+        }
+    }
+    return _missingFromSealed;
 }
 
 std::string AssetDatabase::FailureReason(std::string_view assetPath) const {
@@ -326,6 +348,7 @@ std::shared_ptr<const SceneDocument> AssetDatabase::ReadDocument(std::string_vie
         return it->second;
     }
     if (SourceOf(path) == nullptr) {
+        Missing(path);
         return nullptr;  // the caller names the missing file with its own context
     }
     Result<AssetStream> file = Open(path);

@@ -76,6 +76,10 @@ public:
     std::shared_ptr<A> Load(std::string_view assetPath) {
         return std::dynamic_pointer_cast<A>(Load(assetPath));
     }
+    /// What makes the game's data unusable, once found: a root damaged (an archive entry that
+    /// fails its checksum), or a file the game asked for missing when every root is sealed (the
+    /// archive is the whole tree). Empty while the data is sound; the game stops on it.
+    std::string DataProblem() const;
     /// Why the path's load failed ("not found under any assets root", ...); empty if it did not.
     std::string FailureReason(std::string_view assetPath) const;
     /// Drops what is remembered of the path, its asset or its failure, so that the next Load
@@ -125,6 +129,8 @@ private:
                                       ProblemLog& problems, std::string& failure);
     /// The first root holding the normalised `path`.
     const AssetSource* SourceOf(const std::string& path) const;
+    /// Why `path` is in no root; notes a data problem when every root is sealed.
+    std::string Missing(const std::string& path);
 
     std::vector<std::shared_ptr<const AssetSource>> _sources;
     std::map<std::string, Loader, std::less<>> _loaders;
@@ -133,6 +139,7 @@ private:
     std::set<std::string, std::less<>> _loading;
     std::map<std::string, std::shared_ptr<const SceneDocument>, std::less<>> _documents;
     std::vector<Override> _overrides;
+    std::string _missingFromSealed;
 };
 
 }  // namespace Engine

@@ -26,6 +26,12 @@ public:
     virtual Result<AssetStream> Open(const std::string& path) const = 0;
     /// The paths of every file under `folder` ("scenes"; empty for the whole tree), sorted.
     virtual std::vector<std::string> List(const std::string& folder) const = 0;
+    /// A sealed source was made whole from the asset tree (the archive): a file the game asks
+    /// for and does not find in it means the data does not match the game.
+    virtual bool Sealed() const { return false; }
+    /// The first read that found the source damaged ("'ARCHIVE:ENTRY' could not be read: ..."),
+    /// empty while none has. Past such a read the game cannot trust its data.
+    virtual std::string Damage() const { return {}; }
 };
 
 }  // namespace Engine
