@@ -44,7 +44,7 @@ AssetSearch FromPlace(const fs::path& place, const std::string& origin,
         sources = FolderSources({absolute});
     } else {
         Engine::Result<std::shared_ptr<Engine::ArchiveAssetSource>> archive =
-            Engine::ArchiveAssetSource::Open(absolute);
+            Engine::ArchiveAssetSource::OpenFile(absolute);
         if (!archive.Ok()) {
             search.Status = 1;
             search.Message = origin + ": " + archive.Error();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -21,6 +22,7 @@ struct ArchiveAssetSource::Archive {
     zip_t* Zip = nullptr;
     std::mutex Lock;
     std::string Damage;  ///< the first failed read of an entry; under Lock
+    std::set<zip_uint64_t> Checked;  ///< stored entries whose checksum held; under Lock
 
     /// Keeps the first damage found; `Lock` is held.
     void NoteDamage(const std::string& what) {
@@ -150,17 +152,17 @@ private:
 
 }  // namespace
 
-Result<std::shared_ptr<ArchiveAssetSource>> ArchiveAssetSource::Open(
+Result<std::shared_ptr<ArchiveAssetSource>> ArchiveAssetSource::OpenFile(
     const std::filesystem::path& file) {
     Result<AssetStream> stream = AssetStream::OpenFile(file);
     if (!stream.Ok()) {
         return Failure{fmt::format("archive '{}' cannot be read: {}", file.string(),
                                    stream.Error())};
     }
-    return Open(std::move(stream).Value(), file);
+    return FromStream(std::move(stream).Value(), file);
 }
 
-Result<std::shared_ptr<ArchiveAssetSource>> ArchiveAssetSource::Open(
+Result<std::shared_ptr<ArchiveAssetSource>> ArchiveAssetSource::FromStream(
     AssetStream archiveStream, std::filesystem::path location) {
     auto archive = std::make_shared<Archive>();
     archive->Stream = std::move(archiveStream);
@@ -240,6 +242,29 @@ Result<AssetStream> ArchiveAssetSource::Open(const std::string& path) const {
     const auto size = static_cast<std::int64_t>(stat.size);
     if ((stat.valid & ZIP_STAT_COMP_METHOD) != 0 && stat.comp_method == ZIP_CM_STORE &&
         ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 || stat.encryption_method == ZIP_EM_NONE)) {
+        // A reader that seeks (a sound decoder does) skips the checksum, so the first opening
+        // reads the entry through once to check it.
+        if (!_archive->Checked.contains(entry->second)) {
+            char chunk[65536];
+            zip_int64_t got = 0;
+            while ((got = zip_fread(file, chunk, sizeof chunk)) > 0) {
+            }
+            const std::string why = got < 0 ? FileError(file) : std::string();
+            zip_fclose(file);
+            if (got < 0) {
+                const std::string failure = fmt::format("'{}' could not be read: {}", name, why);
+                _archive->NoteDamage(failure);
+                return Failure{failure};
+            }
+            _archive->Checked.insert(entry->second);
+            file = zip_fopen_index(_archive->Zip, entry->second, 0);
+            if (file == nullptr) {
+                const std::string failure = fmt::format("'{}' could not be read: {}", name,
+                                                        zip_strerror(_archive->Zip));
+                _archive->NoteDamage(failure);
+                return Failure{failure};
+            }
+        }
         lock.unlock();
         return MakeStream(std::make_unique<StoredEntryBody>(_archive, file, size, name), name, path);
     }

@@ -22,10 +22,11 @@ class ArchiveAssetSource final : public AssetSource {
 public:
     /// Opens the archive at `file`. The failure names the archive and what is wrong with it
     /// (missing, not a zip archive, cut short).
-    static Result<std::shared_ptr<ArchiveAssetSource>> Open(const std::filesystem::path& file);
-    /// Reads the archive from `archive`; `location` names it in messages.
-    static Result<std::shared_ptr<ArchiveAssetSource>> Open(AssetStream archive,
-                                                            std::filesystem::path location);
+    static Result<std::shared_ptr<ArchiveAssetSource>> OpenFile(const std::filesystem::path& file);
+    /// Reads the archive from `archive` (on a phone, the stream SDL_RWFromFile gives for the
+    /// package's asset); `location` names it in messages.
+    static Result<std::shared_ptr<ArchiveAssetSource>> FromStream(AssetStream archive,
+                                                                  std::filesystem::path location);
     ~ArchiveAssetSource() override;
 
     const std::filesystem::path& Location() const override { return _location; }

@@ -79,12 +79,7 @@ TEST_F(Package, HoldsTheGameItsDataAndWhatTheDesktopNeeds) {
     const std::string id = GRIMHALDE_APP_ID;
     std::vector<std::string> wanted = {
         "games/grimhalde",
-        "share/games/grimhalde/scenes/Initialization.json",
-        "share/games/grimhalde/scenes/Final.json",
-        "share/games/grimhalde/config/GrimhaldeConfig.json",
-        "share/games/grimhalde/audio/ghost_scream.ogg",
-        "share/games/grimhalde/textures/wallpaper.png",
-        "share/games/grimhalde/ui/window_icon.png",
+        "share/games/grimhalde/grimhalde.pak",
         "share/applications/" + id + ".desktop",
         "share/metainfo/" + id + ".metainfo.xml",
         "share/man/man6/grimhalde.6.gz",
@@ -100,10 +95,16 @@ TEST_F(Package, HoldsTheGameItsDataAndWhatTheDesktopNeeds) {
     }
     const fs::perms mode = fs::status(Installed("games/grimhalde")).permissions();
     EXPECT_NE(mode & fs::perms::others_exec, fs::perms::none);
-    // The font is the system's, linked where the game looks for it, relative as Debian's are.
-    const fs::path font = Installed("share/games/grimhalde/fonts/DejaVuSans.ttf");
-    ASSERT_TRUE(fs::is_symlink(font));
-    EXPECT_EQ(fs::read_symlink(font), "../../../fonts/truetype/dejavu/DejaVuSans.ttf");
+    // The data is the archive alone, the same file the build packed: no loose asset beside it.
+    std::vector<std::string> data;
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(Installed("share/games/grimhalde"))) {
+        data.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(data, std::vector<std::string>{"grimhalde.pak"});
+    EXPECT_EQ(GrimhaldeTest::ReadFile(Installed("share/games/grimhalde/grimhalde.pak")),
+              GrimhaldeTest::ReadFile(GRIMHALDE_PAK))
+        << "the installed archive is not the one the build made";
     // Nothing of the build machine travels along.
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root())) {
         EXPECT_NE(entry.path().filename(), "asset-folders.txt") << entry.path();
@@ -113,11 +114,11 @@ TEST_F(Package, HoldsTheGameItsDataAndWhatTheDesktopNeeds) {
               << " bytes, installed size " << Field("Installed-Size") << listing.output;
 }
 
-TEST_F(Package, DependsOnEveryLibraryTheGameLoadsAndTheFontItLinks) {
+TEST_F(Package, DependsOnEveryLibraryTheGameLoads) {
     const std::string depends = Field("Depends");
     // Opened at run time (no shared-library scan sees them) and linked (found by the scan).
     for (const char* package :
-         {"libsdl2-2.0-0", "libopenal1", "libcurl4", "libegl1", "libgles2", "fonts-dejavu-core",
+         {"libsdl2-2.0-0", "libopenal1", "libcurl4", "libegl1", "libgles2", "libzip4",
           "libepoxy0", "libsndfile1", "libbullet", "libspdlog", "libstb0", "libstdc++6"}) {
         EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
     }
@@ -140,7 +141,7 @@ TEST_F(Package, TheWalkthroughPlaysToTheEndFromTheInstalledTree) {
                                           GrimhaldeTest::LoopbackHttpServer::ClosedPortUrl()));
     ASSERT_EQ(played.status, 0) << played.output;
     EXPECT_TRUE(played.Has("game data from the installed data: '" +
-                           Installed("share/games/grimhalde") + "'"))
+                           Installed("share/games/grimhalde/grimhalde.pak") + "'"))
         << played.output;
     EXPECT_FALSE(played.Has(GRIMHALDE_BUILD_DIR)) << played.output;
     EXPECT_FALSE(played.Has("[warning]")) << played.output;
