@@ -15,8 +15,10 @@ function(grimhalde_unity_build directory)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON
                                                  UNITY_BUILD_BATCH_SIZE ${GRIMHALDE_UNITY_BATCH})
       # A batch includes its sources like headers, where a class built on one of the file's
-      # own (anonymous-namespace) classes would otherwise be reported.
-      target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+      # own (anonymous-namespace) classes would otherwise be reported. GCC's warning only: Clang
+      # (the phone's compiler) has no such warning and refuses an unknown one.
+      target_compile_options(
+        ${target} PRIVATE $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
     endif()
   endforeach()
   get_property(children DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
