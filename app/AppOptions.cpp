@@ -95,8 +95,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, AppOptions
     app.add_flag("--validate-assets", options.ValidateAssets,
                  "Check every scene, prefab and configuration asset, print the problems and quit");
     app.add_option("--assets", options.AssetsDir,
-                   "Folder of the game's data (default: GRIMHALDE_ASSETS, else the build tree "
-                   "or the installed data beside the executable)");
+                   "Folder of the game's data, or its packed archive FILE.pak (default: "
+                   "GRIMHALDE_ASSETS, else the build tree or the installed data beside the "
+                   "executable)");
     app.add_flag("--fullscreen", options.Fullscreen,
                  "Start in fullscreen (F11 switches, and the game remembers that choice)");
     app.set_version_flag("--version", GameVersionLine(), "Print the name and version and quit");
