@@ -105,7 +105,10 @@ int GameApp::Run() {
         return 2;
     }
     // Before the data folder is touched: a run that cannot show anything leaves no trace.
-    if (!OpenPresentation()) {
+    const bool opened = OpenPresentation();
+    _windowReadyMilliseconds =
+        MillisecondsSinceStart() - _presentation->RendererSetUpMilliseconds();
+    if (!opened) {
         if (_presentation->NoDisplay()) {
             std::cerr << kNoDisplayLine << '\n';
             return 2;
@@ -406,8 +409,19 @@ void GameApp::AfterFrame(double frameMilliseconds) {
     if (!_menuReached && active != nullptr &&
         active->BuildIndex() == static_cast<int>(ProjectGrimhalde::GameScene::MainMenu)) {
         _menuReached = true;
-        spdlog::info("main menu's first frame {:.1f} ms after start (frame {})",
-                     MillisecondsSinceStart(), _frames);
+        const double total = MillisecondsSinceStart();
+        spdlog::info("main menu's first frame {:.1f} ms after start (frame {})", total, _frames);
+        if (_presentation->IsDrawing()) {
+            const double renderer = _presentation->RendererSetUpMilliseconds();
+            const double programs = _presentation->GetRenderStats().ProgramMilliseconds;
+            spdlog::info(
+                "start-up split: window {:.1f} ms, renderer {:.1f} ms, programs {:.1f} ms, rest "
+                "{:.1f} ms ({} programs built, {} waiting)",
+                _windowReadyMilliseconds, renderer, programs,
+                total - _windowReadyMilliseconds - renderer - programs,
+                _presentation->GetRenderStats().ProgramsBuilt,
+                _presentation->GetRenderStats().ProgramsPending);
+        }
     }
 }
 

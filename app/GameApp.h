@@ -67,6 +67,7 @@ private:
     std::unique_ptr<DebugConsole> _console;
     bool _menuReached = false;
     bool _sceneOpened = false;
+    double _windowReadyMilliseconds = 0.0;  ///< from process start, for the start-up split
     FrameTimes _frameTimes;
     long long _frames = 0;
 };

@@ -1,5 +1,7 @@
 #include "app/Presentation.h"
 
+#include <chrono>
+
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -54,7 +56,11 @@ bool Presentation::OpenWindow(bool headless, glm::ivec2 size, bool fullscreen) {
         return false;
     }
     _window = std::move(window.Value);
+    const auto rendererStart = std::chrono::steady_clock::now();
     _renderer = Engine::CreateRenderer(*_window);
+    _rendererSetUpMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - rendererStart)
+            .count();
     return true;
 }
 
@@ -368,6 +374,10 @@ std::string Presentation::SaveScreenshot(const std::string& path) {
         return "this run draws nothing (headless)";
     }
     return _renderer->SaveScreenshot(path);
+}
+
+Engine::RenderStats Presentation::GetRenderStats() const {
+    return _renderer != nullptr ? _renderer->GetStats() : Engine::RenderStats{};
 }
 
 bool Presentation::IsDrawing() const {

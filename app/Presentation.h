@@ -9,6 +9,7 @@
 
 #include "engine/input/PlatformEvent.h"
 #include "engine/platform/SafeArea.h"
+#include "engine/render/RenderStats.h"
 
 namespace Engine {
 class AssetDatabase;
@@ -71,6 +72,10 @@ public:
     /// Saves the last drawn frame; an empty string on success, else what went wrong.
     std::string SaveScreenshot(const std::string& path);
     bool IsDrawing() const;
+    /// How long making the renderer took, in milliseconds (its programs are built later).
+    double RendererSetUpMilliseconds() const { return _rendererSetUpMilliseconds; }
+    /// What the renderer has built so far and what the last frame cost.
+    Engine::RenderStats GetRenderStats() const;
     /// In a window, makes ready ahead of time what `sceneFiles` (and their prefabs) will ask
     /// for, so that no scene's opening frame does it: the glyphs of every label size, packed
     /// on a worker thread from now on, and the assets, loaded over quiet frames (AssetPrefetch).
@@ -105,6 +110,7 @@ private:
     Engine::AssetDatabase* _assets = nullptr;
     Engine::AssetPrefetch* _prefetch = nullptr;
     int _presented = 0;
+    double _rendererSetUpMilliseconds = 0.0;
     std::optional<Engine::SafeAreaInsets> _safeAreaOverride;
     bool _inBackground = false;
     bool _terminating = false;

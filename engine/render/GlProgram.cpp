@@ -1,5 +1,7 @@
 #include "engine/render/GlProgram.h"
 
+#include <utility>
+
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
 
@@ -12,9 +14,10 @@ GlProgram::BuildObserver& Observer() {
     return observer;
 }
 
-GLuint Compile(const char* name, GLenum stage, const char* source) {
+GLuint Compile(const std::string& name, GLenum stage, const std::string& source) {
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -31,10 +34,36 @@ GLuint Compile(const char* name, GLenum stage, const char* source) {
 
 }  // namespace
 
+GlProgram::GlProgram(std::string name, std::string vertexSource, std::string fragmentSource)
+    : _name(std::move(name)),
+      _vertex(std::move(vertexSource)),
+      _fragment(std::move(fragmentSource)) {}
+
 GlProgram::~GlProgram() {
     if (_program != 0) {
         glDeleteProgram(_program);
     }
+}
+
+GlProgram::GlProgram(GlProgram&& other) noexcept
+    : _name(std::move(other._name)),
+      _vertex(std::move(other._vertex)),
+      _fragment(std::move(other._fragment)),
+      _program(std::exchange(other._program, 0)),
+      _failed(other._failed) {}
+
+GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
+    if (this != &other) {
+        if (_program != 0) {
+            glDeleteProgram(_program);
+        }
+        _name = std::move(other._name);
+        _vertex = std::move(other._vertex);
+        _fragment = std::move(other._fragment);
+        _program = std::exchange(other._program, 0);
+        _failed = other._failed;
+    }
+    return *this;
 }
 
 void GlProgram::ObserveBuilds(BuildObserver observer) {
@@ -42,11 +71,24 @@ void GlProgram::ObserveBuilds(BuildObserver observer) {
 }
 
 bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
-    if (Observer()) {
-        Observer()(name, vertexSource, fragmentSource);
+    *this = GlProgram(name, vertexSource, fragmentSource);
+    return Build();
+}
+
+bool GlProgram::Build() {
+    if (_program != 0) {
+        return true;
     }
-    const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+    if (_failed || _vertex.empty()) {
+        return false;
+    }
+    if (Observer()) {
+        Observer()(_name.c_str(), _vertex.c_str(), _fragment.c_str());
+    }
+    // A program that does not build now never will with the same sources: it is not tried again.
+    _failed = true;
+    const GLuint vs = Compile(_name, GL_VERTEX_SHADER, _vertex);
+    const GLuint fs = Compile(_name, GL_FRAGMENT_SHADER, _fragment);
     if (vs == 0 || fs == 0) {
         glDeleteShader(vs);
         glDeleteShader(fs);
@@ -63,12 +105,18 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
     if (ok != GL_TRUE) {
         char log[2048] = {};
         glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-        spdlog::error("Shader program '{}' does not link: {}", name, log);
+        spdlog::error("Shader program '{}' does not link: {}", _name, log);
         glDeleteProgram(program);
         return false;
     }
     _program = program;
+    _failed = false;
     return true;
+}
+
+void GlProgram::Abandon() {
+    _program = 0;
+    _failed = false;
 }
 
 void GlProgram::Use() const {

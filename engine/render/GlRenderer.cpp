@@ -5,8 +5,8 @@
 
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
-#include "engine/render/PictureReader.h"
 #include <glm/gtc/type_ptr.hpp>
+#include "engine/render/PictureReader.h"
 
 #include "engine/platform/Window.h"
 #include "engine/render/GpuResources.h"
@@ -223,7 +223,7 @@ void GlRenderer::UploadObjectLights(const SceneVariant& variant, const ObjectLig
 void GlRenderer::DrawItems(const std::vector<DrawItem*>& items) {
     for (const DrawItem* item : items) {
         const Material& m = item->MaterialCopy;
-        const SceneVariant* variant = UseVariant(m.Unlit, item->Lights.Count, item->SpotsReach);
+        SceneVariant* variant = UseVariant(m.Unlit, item->Lights.Count, item->SpotsReach);
         if (variant == nullptr) {
             continue;
         }
@@ -251,7 +251,15 @@ void GlRenderer::DrawItems(const std::vector<DrawItem*>& items) {
             glEnable(GL_CULL_FACE);
         }
         glBindVertexArray(item->MeshRef->GetNativeHandle());
+        // A program's first draw finishes its build on a software rasteriser: counted with it.
+        const auto drawStart = std::chrono::steady_clock::now();
         glDrawElements(GL_TRIANGLES, item->MeshRef->GetIndexCount(), GL_UNSIGNED_INT, nullptr);
+        if (!variant->Drawn) {
+            variant->Drawn = true;
+            _programMilliseconds += std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - drawStart)
+                                        .count();
+        }
         ++_frameStats.DrawCalls;
         _frameStats.Triangles += item->MeshRef->GetIndexCount() / 3;
     }
@@ -415,6 +423,20 @@ RenderStats GlRenderer::GetStats() const {
     RenderStats stats = _lastStats;
     stats.LiveTextures = _gpu->GetLiveTextureCount();
     stats.LiveMeshes = _gpu->GetLiveMeshCount();
+    const auto count = [&stats](const GlProgram& program) {
+        stats.ProgramsBuilt += program.IsBuilt() ? 1 : 0;
+        stats.ProgramsPending += program.IsPending() ? 1 : 0;
+    };
+    count(_shadowProgram);
+    count(_screen.ProgramFor(false));
+    count(_screen.ProgramFor(true));
+    for (const auto& [key, variant] : _variants) {
+        count(variant.Program);
+    }
+    for (const auto& [key, variant] : _resolveVariants) {
+        count(variant.Program);
+    }
+    stats.ProgramMilliseconds = _programMilliseconds;
     return stats;
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -23,7 +24,8 @@ public:
     explicit GlRenderer(Window& window);
     ~GlRenderer() override;
 
-    /// False when a program failed to build; such a renderer clears frames and draws nothing else.
+    /// False once the program that carries frames to the window failed to build; such a
+    /// renderer clears frames and draws nothing else.
     bool IsReady() const { return _ready; }
 
     bool IsDrawing() const override { return true; }
@@ -74,15 +76,17 @@ private:
             CameraPosition, Ambient, SpotPosition, SpotDirection, SpotColor, SpotParams,
             PointPositionRange, PointColor, ShadowMatrix, ShadowTexel, FogColor, FogParams;
     };
-    /// One compiled combination of light counts, shadow, fog mode and unlit shading.
+    /// One combination of light counts, shadow, fog mode and unlit shading; its uniforms are
+    /// looked up each time its program is built.
     struct SceneVariant {
-        std::unique_ptr<GlProgram> Program;
+        GlProgram Program;
         SceneUniforms U{};
         std::uint64_t UploadedFrame = 0;
+        bool Drawn = false;  ///< its first draw (which compiles its pixel code) is done
     };
-    /// One compiled combination of the resolve: same size or scaled, anti-aliasing, dithering.
+    /// One combination of the resolve: same size or scaled, anti-aliasing, dithering.
     struct ResolveVariant {
-        std::unique_ptr<GlProgram> Program;
+        GlProgram Program;
         int Vignette = -1;
         int Lift = -1;
     };
@@ -100,8 +104,14 @@ private:
     void MakeContextObjects();
     /// The context was replaced by a new, empty one: everything is made again in it.
     void OnContextReplaced();
+    /// Names every program the scenes may ask for, sources kept and nothing built, and lines
+    /// them up for the quiet frames (see GlRendererPrograms.cpp).
+    void DeclarePrograms();
+    /// Lines up every program for the quiet frames (those built already are passed over).
     void QueueWarmUps();
-    bool BuildPrograms();
+    /// Builds `program` if it is not yet, counting the time; false when it does not build.
+    bool BuildNow(GlProgram& program);
+    bool EnsureShadowProgram();
     void EnsureTarget();
     /// (Re)makes the color target and its depth in `format`; false when it is not drawable.
     bool BuildTarget(const glm::ivec2& size, unsigned format);
@@ -113,16 +123,17 @@ private:
                  const glm::mat4& model, const WorldBounds& bounds, const ObjectLights* lights);
     /// The program for a mesh lit by `points` point lights (and the spots, when they reach it).
     SceneVariant* UseVariant(bool unlit, int points = 0, bool spots = true);
+    /// The variant, built now when a draw needs it unbuilt; null when it does not build.
     SceneVariant* GetVariant(int spots, int points, bool shadow, int fog, bool unlit);
-    /// Builds a few of the programs still in _warmQueue (see GlRendererPrograms.cpp).
+    SceneVariant& DeclareVariant(int spots, int points, bool shadow, int fog, bool unlit);
+    /// In a frame that is not late, builds the next program still waiting in _warmQueue.
     void WarmUp();
-    /// Builds and draws the programs next in _warmQueue until `until` (one at least), in the
-    /// pass state the caller has set.
-    void WarmNext(std::chrono::steady_clock::time_point until);
-    void WarmUpBeforeTheFirstFrame();
+    /// Builds and draws one waiting program, in the state of the pass that uses it.
+    void WarmNext();
     void UploadFrameUniforms(SceneVariant& variant);
     void DrawItems(const std::vector<DrawItem*>& items);
     ResolveVariant* UseResolve(bool sameSize);
+    ResolveVariant& DeclareResolve(bool sameSize);
     void DrawResolve(const glm::ivec2& outputSize, float vignette);
     /// Below render scale 1 the frame's interface is drawn over the resolved picture at the
     /// output's resolution rather than into the scaled color target.
@@ -135,16 +146,21 @@ private:
     Window& _window;
     std::shared_ptr<GpuResources> _gpu;
     std::map<std::uint32_t, SceneVariant> _variants;
+    /// A program waiting for a quiet frame, drawn once when built in the pass state it serves
+    /// (a software rasteriser compiles a program's pixel code at its first draw).
     struct WarmItem {
-        int Spots;
-        int Points;
-        int Fog;
-        bool Unlit;
-        bool Translucent;
+        enum class Kind { Scene, Shadow, Resolve, Screen } What = Kind::Scene;
+        int Spots = 0;
+        int Points = 0;
+        int Fog = 0;
+        bool Unlit = false;
+        bool Translucent = false;  ///< scene: blended; resolve: same size; screen: encoded
     };
-    std::vector<WarmItem> _warmQueue;
+    std::deque<WarmItem> _warmQueue;
     std::chrono::steady_clock::time_point _lastWarmUp;
     double _usualFrameMs = 0.0;  ///< time between recent frames, smoothed
+    bool _shownAFrame = false;   ///< a frame that drew a scene has gone out
+    double _programMilliseconds = 0.0;
     std::shared_ptr<Mesh> _warmMesh;
     FrameLights _frameLights;
     std::uint64_t _frameNumber = 0;

@@ -14,42 +14,22 @@
 namespace Engine {
 
 void GlRenderer::MakeContextObjects() {
-    _ready = BuildPrograms() && _screen.Initialise();
-    if (!_ready) {
-        spdlog::error("The renderer's shaders did not build; frames will stay empty");
-    }
+    // No program is built here: the first frame builds what it draws, and the frames after it
+    // the rest (GlRendererPrograms.cpp).
+    _screen.Initialise();
+    DeclarePrograms();
+    _ready = true;
     _white->Apply();
     glGenVertexArrays(1, &_emptyVao);
     EnsureShadowMap();
     // Half floats keep a dim scene's dark gradients smooth until the dither on the way to the
     // window; sRGB bytes would already have cut them into bands, and ten-bit linear color would
     // be coarser still in those darks. Half-float targets are drawable from ES 3.2 on, or with
-    // an extension. (A renderer without programs reads its target back as bytes: it keeps them.)
-    _halfFloatTarget = _ready && (epoxy_gl_version() >= 32 ||
-                                  epoxy_has_gl_extension("GL_EXT_color_buffer_half_float") ||
-                                  epoxy_has_gl_extension("GL_EXT_color_buffer_float"));
+    // an extension.
+    _halfFloatTarget = epoxy_gl_version() >= 32 ||
+                       epoxy_has_gl_extension("GL_EXT_color_buffer_half_float") ||
+                       epoxy_has_gl_extension("GL_EXT_color_buffer_float");
     EnsureTarget();
-    QueueWarmUps();
-    if (_ready) {
-        WarmUpBeforeTheFirstFrame();
-    }
-}
-
-void GlRenderer::QueueWarmUps() {
-    _warmQueue.clear();
-    // Popped from the back: the exponential fog of the menu and the play scenes first (lamps
-    // alone, as in the menu, then with the torch), then unfogged scenes, then linear fog.
-    for (const int fog : {1, 0, 2}) {
-        for (const bool translucent : {true, false}) {
-            for (const int spots : {1, 0}) {
-                for (int points = ObjectLights::kMax; points >= 0; --points) {
-                    _warmQueue.push_back({spots, points, fog, false, translucent});
-                }
-            }
-        }
-    }
-    _warmQueue.push_back({0, 0, 0, true, true});
-    _warmQueue.push_back({0, 0, 0, true, false});
 }
 
 void GlRenderer::OnContextReplaced() {
@@ -57,16 +37,13 @@ void GlRenderer::OnContextReplaced() {
     // The old context took every name along: they are forgotten, never deleted (in the new
     // context the same numbers may already name something else).
     _gpu->ContextReplaced();
+    // The programs keep their sources; the next draws and quiet frames build them anew.
     for (auto& [key, variant] : _variants) {
-        if (variant.Program) {
-            variant.Program->Abandon();
-        }
+        variant.Program.Abandon();
     }
     _variants.clear();
     for (auto& [key, variant] : _resolveVariants) {
-        if (variant.Program) {
-            variant.Program->Abandon();
-        }
+        variant.Program.Abandon();
     }
     _resolveVariants.clear();
     _shadowProgram.Abandon();

@@ -9,51 +9,86 @@
 #include "engine/render/GlShaderSources.h"
 
 // The renderer's programs: one scene program for each combination of lights, shadow, fog and
-// unlit shading, one resolve program for each final-pass setting, built when first asked for or
-// warmed up ahead in the spare time of quick frames.
+// unlit shading, one resolve program for each final-pass setting, the shadow pass's and the
+// interface's. All are named with their sources when the renderer is made and none is built:
+// a draw that needs one builds it then, and the frames after the first one shown build the
+// rest, one a frame, so that no later scene waits for a program and no frame pays for more
+// than one.
 
 namespace Engine {
 
-void GlRenderer::WarmUpBeforeTheFirstFrame() {
-    // The first programs in line (the menu's look) and the interface's are built and drawn now,
-    // while the window shows nothing yet, in the state of the passes that use them.
-    glBindFramebuffer(GL_FRAMEBUFFER, _targetFramebuffer);
-    glViewport(0, 0, _internalSize.x, _internalSize.y);
-    glDepthFunc(GL_LESS);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
-    glBindTexture(GL_TEXTURE_2D, _shadowDepth);
-    WarmNext(std::chrono::steady_clock::now() + std::chrono::milliseconds(30));
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    _screen.AddQuad(_white->GetNativeHandle(), glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(0.0f),
-                    glm::vec2(0.0f), glm::vec4(0.0f));
-    _screen.Flush(_targetSize);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+namespace {
+
+using ProgramClock = std::chrono::steady_clock;
+
+double ProgramMillisecondsSince(ProgramClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(ProgramClock::now() - start).count();
 }
 
-bool GlRenderer::BuildPrograms() {
-    if (!_shadowProgram.Build("shadow", GlShaderSources::ShadowVertex,
-                              GlShaderSources::ShadowFragment) ||
-        UseResolve(true) == nullptr) {
+std::uint32_t VariantKey(int spots, int points, bool shadow, int fog, bool unlit) {
+    return static_cast<std::uint32_t>(spots | (points << 4) | (shadow << 8) | (fog << 9) |
+                                      (unlit << 11));
+}
+
+}  // namespace
+
+void GlRenderer::DeclarePrograms() {
+    _shadowProgram =
+        GlProgram("shadow", GlShaderSources::ShadowVertex, GlShaderSources::ShadowFragment);
+    QueueWarmUps();
+}
+
+void GlRenderer::QueueWarmUps() {
+    _warmQueue.clear();
+    // The quiet frames' order: the interface over a scaled picture and the resolve, then the
+    // scenes' look (exponential fog and lamps, the torch off as a scene opens, then on with its
+    // shadow), then what no scene of this game uses yet (no fog, linear fog).
+    for (const bool sameSize : {false, true}) {
+        _warmQueue.push_back({WarmItem::Kind::Resolve, 0, 0, 0, false, sameSize});
+        _warmQueue.push_back({WarmItem::Kind::Screen, 0, 0, 0, false, !sameSize});
+    }
+    for (const FogMode fog : {FogMode::Exponential, FogMode::None, FogMode::Linear}) {
+        for (const int spots : {0, 1}) {
+            if (fog == FogMode::Exponential && spots == 1) {
+                _warmQueue.push_back({WarmItem::Kind::Shadow});
+            }
+            for (int points = 0; points <= ObjectLights::kMax; ++points) {
+                for (const bool translucent : {false, true}) {
+                    const int mode = static_cast<int>(fog);
+                    DeclareVariant(spots, points, spots > 0, mode, false);
+                    _warmQueue.push_back(
+                        {WarmItem::Kind::Scene, spots, points, mode, false, translucent});
+                }
+            }
+        }
+        if (fog == FogMode::Exponential) {
+            for (const bool translucent : {false, true}) {
+                DeclareVariant(0, 0, false, 0, true);
+                _warmQueue.push_back({WarmItem::Kind::Scene, 0, 0, 0, true, translucent});
+            }
+        }
+    }
+}
+
+bool GlRenderer::BuildNow(GlProgram& program) {
+    if (program.IsBuilt()) {
+        return true;
+    }
+    const ProgramClock::time_point start = ProgramClock::now();
+    const bool built = program.Build();
+    _programMilliseconds += ProgramMillisecondsSince(start);
+    return built;
+}
+
+bool GlRenderer::EnsureShadowProgram() {
+    if (_shadowProgram.IsBuilt()) {
+        return true;
+    }
+    if (!BuildNow(_shadowProgram)) {
         return false;
     }
     _shadowLightMatrixUniform = _shadowProgram.Uniform("uLightMatrix");
-    // The most common combination (one shadowed flashlight, one lamp, fog) is built up front so
-    // the first frame does not wait for it.
-    _frameLights.Spots.resize(1);
-    _frameLights.Shadow = true;
-    _lighting.FogSettings.Mode = FogMode::Exponential;
-    const bool built = UseVariant(false, 1) != nullptr;
-    _frameLights = FrameLights{};
-    _lighting = FrameLighting{};
-    return built;
+    return true;
 }
 
 GlRenderer::SceneVariant* GlRenderer::UseVariant(bool unlit, int pointCount, bool spotsReach) {
@@ -65,7 +100,7 @@ GlRenderer::SceneVariant* GlRenderer::UseVariant(bool unlit, int pointCount, boo
     if (variant == nullptr) {
         return nullptr;
     }
-    variant->Program->Use();
+    variant->Program.Use();
     if (variant->UploadedFrame != _frameNumber) {
         UploadFrameUniforms(*variant);
         variant->UploadedFrame = _frameNumber;
@@ -73,115 +108,162 @@ GlRenderer::SceneVariant* GlRenderer::UseVariant(bool unlit, int pointCount, boo
     return variant;
 }
 
-GlRenderer::SceneVariant* GlRenderer::GetVariant(int spots, int points, bool shadow, int fog,
-                                                 bool unlit) {
-    const std::uint32_t key = static_cast<std::uint32_t>(spots | (points << 4) | (shadow << 8) |
-                                                         (fog << 9) | (unlit << 11));
+GlRenderer::SceneVariant& GlRenderer::DeclareVariant(int spots, int points, bool shadow, int fog,
+                                                     bool unlit) {
+    const std::uint32_t key = VariantKey(spots, points, shadow, fog, unlit);
     auto found = _variants.find(key);
     if (found == _variants.end()) {
-        const std::string header = fmt::format(
-            "#version 300 es\n#define SPOT_COUNT {}\n#define POINT_COUNT {}\n"
-            "#define HAS_SHADOW {}\n#define FOG_MODE {}\n#define UNLIT {}\n",
-            spots, points, shadow ? 1 : 0, fog, unlit ? 1 : 0);
-        const std::string fragment = header + GlShaderSources::SceneFragment;
+        const std::string fragment =
+            fmt::format(
+                "#version 300 es\n#define SPOT_COUNT {}\n#define POINT_COUNT {}\n"
+                "#define HAS_SHADOW {}\n#define FOG_MODE {}\n#define UNLIT {}\n",
+                spots, points, shadow ? 1 : 0, fog, unlit ? 1 : 0) +
+            GlShaderSources::SceneFragment;
         SceneVariant variant;
-        variant.Program = std::make_unique<GlProgram>();
-        const std::string name = fmt::format("scene {:x}", key);
-        if (!variant.Program->Build(name.c_str(), GlShaderSources::SceneVertex, fragment.c_str())) {
-            variant.Program.reset();
-        } else {
-            const GlProgram& p = *variant.Program;
-            variant.U = SceneUniforms{p.Uniform("uModel"),
-                                      p.Uniform("uNormalMatrix"),
-                                      p.Uniform("uViewProjection"),
-                                      p.Uniform("uUvScale"),
-                                      p.Uniform("uBaseColor"),
-                                      p.Uniform("uEmissive"),
-                                      p.Uniform("uSpecular"),
-                                      p.Uniform("uShininess"),
-                                      p.Uniform("uCameraPosition"),
-                                      p.Uniform("uAmbient"),
-                                      p.Uniform("uSpotPosition"),
-                                      p.Uniform("uSpotDirection"),
-                                      p.Uniform("uSpotColor"),
-                                      p.Uniform("uSpotParams"),
-                                      p.Uniform("uPointPositionRange"),
-                                      p.Uniform("uPointColor"),
-                                      p.Uniform("uShadowMatrix"),
-                                      p.Uniform("uShadowTexel"),
-                                      p.Uniform("uFogColor"),
-                                      p.Uniform("uFogParams")};
-            p.Use();
-            glUniform1i(p.Uniform("uBaseTexture"), kBaseTextureUnit);
-            glUniform1i(p.Uniform("uShadowMap"), kShadowTextureUnit);
-        }
+        variant.Program =
+            GlProgram(fmt::format("scene {:x}", key), GlShaderSources::SceneVertex, fragment);
         found = _variants.emplace(key, std::move(variant)).first;
     }
-    return found->second.Program ? &found->second : nullptr;
+    return found->second;
+}
+
+GlRenderer::SceneVariant* GlRenderer::GetVariant(int spots, int points, bool shadow, int fog,
+                                                 bool unlit) {
+    SceneVariant& variant = DeclareVariant(spots, points, shadow, fog, unlit);
+    GlProgram& p = variant.Program;
+    if (p.IsBuilt()) {
+        return &variant;
+    }
+    if (!BuildNow(p)) {
+        return nullptr;
+    }
+    variant.U = SceneUniforms{
+        p.Uniform("uModel"),      p.Uniform("uNormalMatrix"), p.Uniform("uViewProjection"),
+        p.Uniform("uUvScale"),    p.Uniform("uBaseColor"),    p.Uniform("uEmissive"),
+        p.Uniform("uSpecular"),   p.Uniform("uShininess"),    p.Uniform("uCameraPosition"),
+        p.Uniform("uAmbient"),    p.Uniform("uSpotPosition"), p.Uniform("uSpotDirection"),
+        p.Uniform("uSpotColor"),  p.Uniform("uSpotParams"),   p.Uniform("uPointPositionRange"),
+        p.Uniform("uPointColor"), p.Uniform("uShadowMatrix"), p.Uniform("uShadowTexel"),
+        p.Uniform("uFogColor"),   p.Uniform("uFogParams")};
+    p.Use();
+    glUniform1i(p.Uniform("uBaseTexture"), kBaseTextureUnit);
+    glUniform1i(p.Uniform("uShadowMap"), kShadowTextureUnit);
+    variant.UploadedFrame = 0;  // a program built anew holds none of this frame's uniforms
+    variant.Drawn = false;
+    return &variant;
 }
 
 void GlRenderer::WarmUp() {
-    // The window's first frame goes out at once; later ones that are quick spend a few
-    // milliseconds each building what the scenes will ask for, so that no scene switch waits
-    // for a shader. A software rasteriser compiles a program's pixel code at its
-    // first draw, so each is drawn once, with the state of the pass it serves, as a triangle
-    // without area.
-    const auto start = std::chrono::steady_clock::now();
-    // A frame far longer than the usual ones (one that opened a scene) is left alone: the time
-    // since the last frame's warm-up holds all of this frame's work, the scene's load included.
+    const ProgramClock::time_point start = ProgramClock::now();
+    // The time since the last frame's warm-up holds all of this frame's work: a frame far
+    // longer than the usual ones (one that opened a scene, or one of a busy moment) is late
+    // already and left alone.
     const double took = std::chrono::duration<double, std::milli>(start - _lastWarmUp).count();
-    // A frame that shows nothing after the window's first (the start-up scene's, before the
-    // menu) has time to spare: it goes on with the menu's look. Such frames are not counted in
-    // the usual length, so that the menu's opening frame, the first one drawn, is left alone.
-    const bool showsNothing = _items.empty() && _frameNumber > 1;
-    const bool usual = _frameNumber > 1 && took <= std::max(8.0, 2.0 * _usualFrameMs);
-    const auto budget = std::chrono::milliseconds(showsNothing ? 14 : 4);
-    if (_frameNumber > 1 && !showsNothing) {
+    // The start-up screen shows text alone while it waits for the connectivity check; a
+    // program built there could hold the menu back when the answer comes.
+    const bool showsAScene = !_items.empty();
+    const bool usual = took <= std::max(8.0, 1.5 * _usualFrameMs);
+    // Frames without a scene say nothing of the scenes' frames.
+    if (showsAScene && _shownAFrame) {
         const double sample = std::min(took, 100.0);
         _usualFrameMs = _usualFrameMs <= 0.0 ? sample : 0.9 * _usualFrameMs + 0.1 * sample;
     }
     struct Stamp {
-        std::chrono::steady_clock::time_point& At;
-        ~Stamp() { At = std::chrono::steady_clock::now(); }
+        ProgramClock::time_point& At;
+        ~Stamp() { At = ProgramClock::now(); }
     } stamp{_lastWarmUp};
-    if (_warmQueue.empty() || _frameNumber < 2 || !_ready || !(usual || showsNothing)) {
+    // Nothing is built ahead before the first frame that shows a scene (the main menu's, which
+    // builds only what it draws), nor in that frame itself.
+    const bool afterTheFirstShown = _shownAFrame;
+    _shownAFrame = _shownAFrame || showsAScene;
+    if (!afterTheFirstShown || !usual || _usualFrameMs <= 0.0) {
         return;
     }
-    WarmNext(start + budget);
+    const ProgramClock::time_point warmStart = ProgramClock::now();
+    WarmNext();
+    _programMilliseconds += ProgramMillisecondsSince(warmStart);
 }
 
-void GlRenderer::WarmNext(std::chrono::steady_clock::time_point until) {
-    if (_warmQueue.empty()) {
-        return;
+void GlRenderer::WarmNext() {
+    // Programs a draw has built meanwhile are passed over.
+    while (!_warmQueue.empty()) {
+        const WarmItem item = _warmQueue.front();
+        _warmQueue.pop_front();
+        switch (item.What) {
+            case WarmItem::Kind::Shadow: {
+                if (_shadowProgram.IsBuilt() || !EnsureShadowProgram()) {
+                    continue;
+                }
+                glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+                glEnable(GL_DEPTH_TEST);
+                glDepthMask(GL_TRUE);
+                glDisable(GL_CULL_FACE);
+                glDisable(GL_BLEND);
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                _shadowProgram.Use();
+                glBindVertexArray(_warmMesh->GetNativeHandle());
+                glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+                glBindVertexArray(0);
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                glBindFramebuffer(GL_FRAMEBUFFER, _targetFramebuffer);
+                return;
+            }
+            case WarmItem::Kind::Resolve: {
+                // Built without a draw: its one triangle covers the picture it would be drawn over.
+                ResolveVariant& resolve = DeclareResolve(item.Translucent);
+                if (resolve.Program.IsBuilt() || resolve.Program.HasFailed() ||
+                    UseResolve(item.Translucent) == nullptr) {
+                    continue;
+                }
+                return;
+            }
+            case WarmItem::Kind::Screen: {
+                GlProgram& program = _screen.ProgramFor(item.Translucent);
+                if (program.IsBuilt() || program.HasFailed()) {
+                    continue;
+                }
+                const ProgramClock::time_point start = ProgramClock::now();
+                _screen.Build(item.Translucent);
+                _programMilliseconds += ProgramMillisecondsSince(start);
+                return;
+            }
+            case WarmItem::Kind::Scene: {
+                SceneVariant& declared =
+                    DeclareVariant(item.Spots, item.Points, item.Spots > 0, item.Fog, item.Unlit);
+                // A program drawn once with its blend state already is not drawn again.
+                if (declared.Program.HasFailed()) {
+                    continue;
+                }
+                const bool built = declared.Program.IsBuilt();
+                SceneVariant* variant =
+                    GetVariant(item.Spots, item.Points, item.Spots > 0, item.Fog, item.Unlit);
+                if (variant == nullptr || (built && !item.Translucent)) {
+                    continue;
+                }
+                variant->Program.Use();
+                variant->UploadedFrame = 0;  // its frame uniforms are not this frame's
+                glBindVertexArray(_warmMesh->GetNativeHandle());
+                glActiveTexture(GL_TEXTURE0 + kBaseTextureUnit);
+                glBindTexture(GL_TEXTURE_2D, _white->GetNativeHandle());
+                glEnable(GL_DEPTH_TEST);
+                glEnable(GL_CULL_FACE);
+                if (item.Translucent) {
+                    glEnable(GL_BLEND);
+                    glDepthMask(GL_FALSE);
+                } else {
+                    glDisable(GL_BLEND);
+                    glDepthMask(GL_TRUE);
+                }
+                glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+                glBindVertexArray(0);
+                variant->Drawn = true;
+                return;
+            }
+        }
     }
-    glBindVertexArray(_warmMesh->GetNativeHandle());
-    glActiveTexture(GL_TEXTURE0 + kBaseTextureUnit);
-    glBindTexture(GL_TEXTURE_2D, _white->GetNativeHandle());
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    do {
-        const WarmItem item = _warmQueue.back();
-        _warmQueue.pop_back();
-        SceneVariant* variant =
-            GetVariant(item.Spots, item.Points, item.Spots > 0, item.Fog, item.Unlit);
-        if (variant == nullptr) {
-            continue;
-        }
-        variant->Program->Use();
-        variant->UploadedFrame = 0;  // its frame uniforms are not this frame's
-        if (item.Translucent) {
-            glEnable(GL_BLEND);
-            glDepthMask(GL_FALSE);
-        } else {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-        }
-        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
-    } while (!_warmQueue.empty() && std::chrono::steady_clock::now() < until);
-    glBindVertexArray(0);
 }
 
-GlRenderer::ResolveVariant* GlRenderer::UseResolve(bool sameSize) {
+GlRenderer::ResolveVariant& GlRenderer::DeclareResolve(bool sameSize) {
     // A picture scaled up is already smoothed by the filter; its stair steps are wider than the
     // 2x2 block the anti-aliasing looks in, which would only cost every output pixel.
     const bool antiAlias = _finalPass.AntiAlias && sameSize;
@@ -196,24 +278,26 @@ GlRenderer::ResolveVariant* GlRenderer::UseResolve(bool sameSize) {
                 sameSize ? 1 : 0, antiAlias ? 1 : 0, dither ? 1 : 0) +
             GlShaderSources::ResolveFragment;
         ResolveVariant variant;
-        variant.Program = std::make_unique<GlProgram>();
-        const std::string name = fmt::format("resolve {}", key);
-        if (!variant.Program->Build(name.c_str(), GlShaderSources::ResolveVertex,
-                                    fragment.c_str())) {
-            variant.Program.reset();
-        } else {
-            variant.Program->Use();
-            glUniform1i(variant.Program->Uniform("uScene"), 0);
-            variant.Vignette = variant.Program->Uniform("uVignette");
-            variant.Lift = variant.Program->Uniform("uLift");
-        }
+        variant.Program =
+            GlProgram(fmt::format("resolve {}", key), GlShaderSources::ResolveVertex, fragment);
         found = _resolveVariants.emplace(key, std::move(variant)).first;
     }
-    if (!found->second.Program) {
-        return nullptr;
+    return found->second;
+}
+
+GlRenderer::ResolveVariant* GlRenderer::UseResolve(bool sameSize) {
+    ResolveVariant& variant = DeclareResolve(sameSize);
+    if (!variant.Program.IsBuilt()) {
+        if (!BuildNow(variant.Program)) {
+            return nullptr;
+        }
+        variant.Program.Use();
+        glUniform1i(variant.Program.Uniform("uScene"), 0);
+        variant.Vignette = variant.Program.Uniform("uVignette");
+        variant.Lift = variant.Program.Uniform("uLift");
     }
-    found->second.Program->Use();
-    return &found->second;
+    variant.Program.Use();
+    return &variant;
 }
 
 }  // namespace Engine

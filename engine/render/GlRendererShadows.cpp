@@ -41,6 +41,9 @@ int GlRenderer::FindShadowCaster() const {
 }
 
 void GlRenderer::DrawShadowPass(int spotIndex) {
+    if (!EnsureShadowProgram()) {
+        return;  // the map stays as cleared: nothing is in shadow
+    }
     const glm::mat4 lightMatrix = SpotLightMatrix(_lighting.SpotLights[spotIndex]);
     // Maps clip space (-1..1) to texture space (0..1) for the lookup in the scene shader.
     const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *

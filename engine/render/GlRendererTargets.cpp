@@ -121,6 +121,9 @@ void GlRenderer::DrawResolve(const glm::ivec2& outputSize, float vignette) {
     glViewport(0, 0, outputSize.x, outputSize.y);
     const ResolveVariant* resolve = UseResolve(outputSize == _allocatedSize);
     if (resolve == nullptr) {
+        // Without it no frame reaches the window: the frames' work is left undone.
+        spdlog::error("The renderer's final program did not build; frames will stay empty");
+        _ready = false;
         return;
     }
     glUniform3f(resolve->Vignette, std::clamp(vignette, 0.0f, 1.0f),

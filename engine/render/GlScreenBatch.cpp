@@ -18,38 +18,35 @@ GlScreenBatch::~GlScreenBatch() {
     }
 }
 
-bool GlScreenBatch::Variant::Build(bool encode) {
-    const std::string fragment = std::string("#version 300 es\n#define ENCODE ") +
-                                 (encode ? "1" : "0") + "\n" + GlShaderSources::ScreenFragment;
-    if (!Program.Build(encode ? "screen encoded" : "screen", GlShaderSources::ScreenVertex,
-                       fragment.c_str())) {
+bool GlScreenBatch::Build(bool encoded) {
+    Variant& variant = encoded ? _encoded : _linear;
+    if (variant.Program.IsBuilt()) {
+        return true;
+    }
+    if (!variant.Program.Build()) {
         return false;
     }
-    Program.Use();
-    glUniform1i(Program.Uniform("uTexture"), 0);
-    TargetSizeUniform = Program.Uniform("uTargetSize");
-    Built = true;
+    variant.Program.Use();
+    glUniform1i(variant.Program.Uniform("uTexture"), 0);
+    variant.TargetSizeUniform = variant.Program.Uniform("uTargetSize");
     return true;
 }
 
-void GlScreenBatch::Variant::Abandon() {
-    Program.Abandon();
-    TargetSizeUniform = -1;
-    Built = false;
-    Failed = false;
-}
-
 void GlScreenBatch::Abandon() {
-    _linear.Abandon();
-    _encoded.Abandon();
+    _linear.Program.Abandon();
+    _encoded.Program.Abandon();
+    _linear.TargetSizeUniform = _encoded.TargetSizeUniform = -1;
     _vao = _vbo = _ibo = 0;
     _capacityQuads = 0;
     _uploaded = false;
 }
 
-bool GlScreenBatch::Initialise() {
-    if (!_linear.Build(false)) {
-        return false;
+void GlScreenBatch::Initialise() {
+    for (const bool encoded : {false, true}) {
+        ProgramFor(encoded) =
+            GlProgram(encoded ? "screen encoded" : "screen", GlShaderSources::ScreenVertex,
+                      std::string("#version 300 es\n#define ENCODE ") + (encoded ? "1" : "0") +
+                          "\n" + GlShaderSources::ScreenFragment);
     }
     glGenVertexArrays(1, &_vao);
     GLuint buffers[2];
@@ -69,7 +66,6 @@ bool GlScreenBatch::Initialise() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
                           reinterpret_cast<const void*>(offsetof(ScreenVertex, Color)));
     glBindVertexArray(0);
-    return true;
 }
 
 void GlScreenBatch::AddQuad(std::uint32_t texture, const glm::vec2& min, const glm::vec2& max,
@@ -106,12 +102,11 @@ int GlScreenBatch::Draw(const glm::ivec2& targetSize, bool encoded, ScreenLayer 
                      [layer](const Run& run) { return run.Layer == layer; })) {
         return 0;
     }
-    Variant& variant = encoded ? _encoded : _linear;
-    // The window's variant is built the first time a frame is drawn below render scale 1.
-    if (!variant.Built && (variant.Failed || !variant.Build(encoded))) {
-        variant.Failed = true;
+    // Built here when no quiet frame came before the first draw that needs it.
+    if (!Build(encoded)) {
         return 0;
     }
+    Variant& variant = encoded ? _encoded : _linear;
     const std::size_t quads = _vertices.size() / 4;
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);

@@ -20,12 +20,21 @@ public:
     GlScreenBatch(const GlScreenBatch&) = delete;
     GlScreenBatch& operator=(const GlScreenBatch&) = delete;
 
-    bool Initialise();
+    /// Makes the buffers and names both programs; neither is built until a draw or Build()
+    /// asks for it.
+    void Initialise();
     /// Forgets its programs and buffers without deleting them (their context is gone); call
     /// Initialise() again in the new one.
     void Abandon();
     /// The layer the quads queued from now on belong to; Clear() goes back to the interface.
     void SetLayer(ScreenLayer layer) { _layer = layer; }
+    /// Builds the program of `encoded` output now; false when it does not build.
+    bool Build(bool encoded);
+    /// The program of `encoded` output, built or not.
+    GlProgram& ProgramFor(bool encoded) { return (encoded ? _encoded : _linear).Program; }
+    const GlProgram& ProgramFor(bool encoded) const {
+        return (encoded ? _encoded : _linear).Program;
+    }
     /// Queues one quad; `texture` is a GL name (the renderer's white texture for plain color).
     void AddQuad(std::uint32_t texture, const glm::vec2& min, const glm::vec2& max,
                  const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color);
@@ -55,10 +64,6 @@ private:
     struct Variant {
         GlProgram Program;
         int TargetSizeUniform = -1;
-        bool Built = false;
-        bool Failed = false;
-        bool Build(bool encode);
-        void Abandon();
     };
 
     Variant _linear;

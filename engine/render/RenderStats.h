@@ -12,6 +12,12 @@ struct RenderStats {
     /// Live GPU objects right now (textures include the pooled ones kept for reuse).
     int LiveTextures = 0;
     int LiveMeshes = 0;
+    /// The renderer's programs built now, and those named but still waiting to be built (in a
+    /// quiet frame, or by the first draw that needs one).
+    int ProgramsBuilt = 0;
+    int ProgramsPending = 0;
+    /// Time spent building programs since the renderer was made, their first draws included.
+    double ProgramMilliseconds = 0.0;
 };
 
 }  // namespace Engine

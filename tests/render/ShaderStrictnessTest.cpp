@@ -14,6 +14,8 @@
 
 #include "engine/render/CameraView.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/ShellRun.h"
 
@@ -54,11 +56,16 @@ TEST_F(ShaderStrictness, EveryProgramTheScenesCanAskForPassesTheReferenceCompile
             std::ofstream(folder / (stem + ".frag")) << fragment;
             ++built[stem];
         });
-    // The renderer builds what the scenes can ask for over its first, empty frames.
+    // The renderer builds what the scenes can ask for over the frames after the first one that
+    // shows a scene.
     Engine::CameraView camera;
+    const auto box = Renderer().UploadMesh(Engine::MeshBuilder::MakeBox(glm::vec3(1.0f)));
+    Engine::Material material;
+    material.Unlit = true;
     size_t lastCount = 0;
     for (int frame = 0, quiet = 0; frame < 2000 && quiet < 60; ++frame) {
         Renderer().BeginFrame(camera);
+        Renderer().SubmitMesh(box, material, glm::mat4(1.0f));
         Renderer().DrawRect({0.0f, 0.0f}, {10.0f, 10.0f}, glm::vec4(1.0f));
         Renderer().EndFrame();
         quiet = built.size() == lastCount ? quiet + 1 : 0;
