@@ -42,7 +42,10 @@ class Window;
 /// shadow-casting spot light's cone reaches are drawn into its shadow map.
 ///
 /// Resources (meshes, textures, fonts) are shared pointers: drop the last one and its GPU memory
-/// is freed, at once and on this thread. They must not outlive the renderer's window.
+/// is freed, at once and on this thread. They must not outlive the renderer's window. When the
+/// window's GL context is replaced (Window::ReplaceGlContext(), or a phone taking it while the
+/// app is away), a drawing renderer makes all of them again from the copies they keep on the
+/// CPU: whoever holds one goes on drawing it.
 class IRenderer {
 public:
     static constexpr int kMaxSpotLights = 4;
