@@ -80,14 +80,17 @@ protected:
     }
 
     /// A screenshot of the frame drawn now, the context replaced, and one of the next frame;
-    /// how far the two are apart. Another test's window may take the display's focus, which
+    /// how far the two are apart, with the game's time held meanwhile. Another test's window
+    /// may take the display's focus, which
     /// pauses play and changes the picture: such a try is made again.
     Difference AcrossAReset(GrimhaldeTest::DrivenGame& game, const std::string& moment) {
         const std::string before = _folder + "/" + moment + "-before.png";
         const std::string after = _folder + "/" + moment + "-after.png";
         Difference difference;
         for (int attempt = 0; attempt < 3; ++attempt) {
-            game.Send("focus gained\nclick-if-shown ContinueButton\nframes 1\n");
+            // Time held, so that nothing of the game's own (her noise, made anew ten times a
+            // second) changes between the two frames.
+            game.Send("focus gained\nclick-if-shown ContinueButton\ntimescale 0\nframes 1\n");
             const bool focusedBefore = Undisturbed(game.Dump(true));
             game.Send("screenshot " + before + "\ngl reset\nframes 1\nscreenshot " + after + "\n");
             const bool focusedAfter = Undisturbed(game.Dump(true));
@@ -96,6 +99,7 @@ protected:
                 break;
             }
         }
+        game.Send("timescale 1\n");
         std::cout << moment << ": mean difference " << difference.Mean << " of 255, "
                   << 100.0 * difference.ShareOver << " % of the pixels off by more than "
                   << kTolerance << ", brightness " << difference.Brightness << "\n";
@@ -128,18 +132,16 @@ TEST_F(GlResetRun,
     game.Send("wait 0.5\noption NoticeSeen on\nframes 5\n");
     const Difference menu = AcrossAReset(game, "menu");
 
-    // Into the mansion, the controls tutorial done with the first steps, the torch on, and the
-    // world held still so that only the interface's own motion is left between the two frames.
+    // Into the mansion, the controls tutorial done with the first steps, the torch on.
     game.Send("click PlayButton\nwait 4\n" + playOn +
-              "joystick 0 1 0.3\nwait 0.2\nclick FlashlightButton\nwait 0.5\ntimescale 0\n"
-              "frames 2\n");
+              "joystick 0 1 0.3\nwait 0.2\nclick FlashlightButton\nwait 0.5\n");
     const nlohmann::json mansion = game.Dump(true);
     EXPECT_EQ(mansion["activeScene"], "Mansion");
     EXPECT_EQ(mansion["game"]["flashlight"]["on"], true) << mansion.dump();
     const Difference torch = AcrossAReset(game, "mansion");
 
     // The torch off, the player looking away: she comes for him, and the death screen follows.
-    game.Send("timescale 1\nclick FlashlightButton\nteleport 0 1 5\nface 0 1.6 9\n");
+    game.Send("click FlashlightButton\nteleport 0 1 5\nface 0 1.6 9\n");
     // While she comes, her noise lies over the view: a runtime texture made anew ten times a
     // second.
     bool dead = false;
@@ -150,9 +152,7 @@ TEST_F(GlResetRun,
         dead = dump.is_object() && dump["activeScene"] == "Death";
         if (!dead && !noise && dump.is_object() && dump["game"]["overlay"].is_object() &&
             dump["game"]["overlay"]["active"] == true) {
-            game.Send("timescale 0\nframes 1\n");
             noise = AcrossAReset(game, "noise");
-            game.Send("timescale 1\n");
         }
     }
     ASSERT_TRUE(dead) << "she never caught him";
