@@ -17,6 +17,12 @@
 #include "tests/audio/LoopbackSession.h"
 #include "tests/audio/ScratchDir.h"
 
+// libsndfile 1.2.0 leaves a libvorbis info block behind when it gives up on a damaged Ogg file
+// (the cut-short test below); the leak checker of a sanitizer build is told so here.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:vorbis_info_init\n";
+}
+
 namespace {
 
 using Engine::AudioClip;
