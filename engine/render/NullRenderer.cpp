@@ -8,8 +8,9 @@ std::shared_ptr<Mesh> NullRenderer::UploadMesh(const MeshData& data) {
     return std::make_shared<Mesh>(data, nullptr);
 }
 
+// Nothing is drawn, so no texture keeps pixels: a picture's size is all that is read here.
 std::shared_ptr<Texture> NullRenderer::CreateTexture(int width, int height) {
-    return std::make_shared<Texture>(width, height, nullptr);
+    return std::make_shared<Texture>(width, height, nullptr, TexturePixels::SizeOnly);
 }
 
 Result<std::shared_ptr<Texture>> NullRenderer::ReadTexture(AssetStream& file) {
@@ -23,7 +24,7 @@ Result<std::shared_ptr<Texture>> NullRenderer::ReadTexture(AssetStream& file) {
 
 Result<std::shared_ptr<Font>> NullRenderer::ReadFont(AssetStream& file) {
     return Font::Read(file, [](int width, int height) {
-        return std::make_shared<Texture>(width, height, nullptr);
+        return std::make_shared<Texture>(width, height, nullptr, TexturePixels::SizeOnly);
     });
 }
 

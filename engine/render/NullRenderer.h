@@ -5,6 +5,8 @@
 namespace Engine {
 
 /// The headless renderer: takes every call, keeps resources on the CPU side only, draws nothing.
+/// Its textures are size-only (TexturePixels::SizeOnly): no pixels are kept for a picture that is
+/// never shown.
 /// Used by servers, tests of game logic and the headless build.
 class NullRenderer final : public IRenderer {
 public:

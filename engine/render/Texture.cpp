@@ -11,9 +11,15 @@
 
 namespace Engine {
 
-Texture::Texture(int width, int height, std::shared_ptr<GpuResources> gpu)
-    : _gpu(std::move(gpu)), _width(std::max(width, 1)), _height(std::max(height, 1)) {
-    _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
+Texture::Texture(int width, int height, std::shared_ptr<GpuResources> gpu, TexturePixels pixels)
+    : _gpu(std::move(gpu)),
+      _width(std::max(width, 1)),
+      _height(std::max(height, 1)),
+      // A texture on the GPU keeps its pixels to go up again into a new context.
+      _sizeOnly(pixels == TexturePixels::SizeOnly && !_gpu) {
+    if (!_sizeOnly) {
+        _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
+    }
     if (_gpu) {
         _gpu->Enrol(this);
     }
@@ -38,7 +44,7 @@ void Texture::RemakeGpuCopy() {
 }
 
 void Texture::SetPixel(int x, int y, const glm::vec4& color) {
-    if (x < 0 || y < 0 || x >= _width || y >= _height) {
+    if (_sizeOnly || x < 0 || y < 0 || x >= _width || y >= _height) {
         return;
     }
     std::uint8_t* p = _pixels.data() + (static_cast<std::size_t>(y) * _width + x) * 4;
@@ -50,7 +56,7 @@ void Texture::SetPixel(int x, int y, const glm::vec4& color) {
 }
 
 glm::vec4 Texture::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= _width || y >= _height) {
+    if (_sizeOnly || x < 0 || y < 0 || x >= _width || y >= _height) {
         return glm::vec4(0.0f);
     }
     return ColorSpace::SrgbBytesToLinear(_pixels.data() +
@@ -58,6 +64,9 @@ glm::vec4 Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixels(std::span<const glm::vec4> colors) {
+    if (_sizeOnly) {
+        return;
+    }
     if (colors.size() != static_cast<std::size_t>(_width) * _height) {
         spdlog::error("Texture::SetPixels: got {} colors for a {}x{} texture", colors.size(),
                       _width, _height);
@@ -71,6 +80,9 @@ void Texture::SetPixels(std::span<const glm::vec4> colors) {
 }
 
 void Texture::SetPixelsRgba8(std::span<const std::uint8_t> rgba) {
+    if (_sizeOnly) {
+        return;
+    }
     if (rgba.size() != _pixels.size()) {
         spdlog::error("Texture::SetPixelsRgba8: got {} bytes for a {}x{} texture", rgba.size(),
                       _width, _height);
@@ -81,6 +93,9 @@ void Texture::SetPixelsRgba8(std::span<const std::uint8_t> rgba) {
 }
 
 void Texture::Fill(const glm::vec4& color) {
+    if (_sizeOnly) {
+        return;
+    }
     SetPixel(0, 0, color);
     for (std::size_t i = 4; i < _pixels.size(); i += 4) {
         std::copy(_pixels.begin(), _pixels.begin() + 4, _pixels.begin() + i);

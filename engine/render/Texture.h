@@ -17,6 +17,9 @@ class GpuResources;
 enum class TextureFilter { Linear, Nearest };
 /// What a texture shows outside 0..1.
 enum class TextureWrap { Repeat, Clamp };
+/// Whether a texture keeps its pixels on the CPU. A renderer that draws nothing (headless) makes
+/// textures of its size alone: nothing there shows or reads their pixels.
+enum class TexturePixels { Kept, SizeOnly };
 
 /// A picture with a CPU copy (RGBA, 8 bits per channel, stored sRGB-encoded) and, once Apply()
 /// has run, a GPU copy. Pixel (0, 0) is the bottom-left. Made by IRenderer::CreateTexture() or
@@ -26,14 +29,18 @@ enum class TextureWrap { Repeat, Clamp };
 class Texture final : public GpuResident {
 public:
     /// Prefer IRenderer::CreateTexture(). `gpu` may be null (headless): then Apply() only marks
-    /// the pixels clean. Sizes are clamped to at least 1x1.
-    Texture(int width, int height, std::shared_ptr<GpuResources> gpu);
+    /// the pixels clean. Sizes are clamped to at least 1x1. A size-only texture (never with a
+    /// `gpu`) holds no pixels: writing them does nothing and every pixel reads transparent black.
+    Texture(int width, int height, std::shared_ptr<GpuResources> gpu,
+            TexturePixels pixels = TexturePixels::Kept);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
     int GetWidth() const { return _width; }
     int GetHeight() const { return _height; }
+    /// False for a size-only texture.
+    bool HasPixels() const { return !_sizeOnly; }
 
     /// Sets one pixel from a linear color (0..1 per channel). Out-of-range coordinates are
     /// ignored. Seen on screen after the next Apply().
@@ -69,6 +76,7 @@ private:
     TextureWrap _wrap = TextureWrap::Repeat;
     bool _pixelsDirty = true;
     bool _samplingDirty = true;
+    bool _sizeOnly = false;
 };
 
 }  // namespace Engine

@@ -365,6 +365,10 @@ TEST(TextureAssetTest, ALoadWithoutARendererKeepsThePixelsAHeadlessOneTheSizeAnd
     EXPECT_EQ(sized.Value()->Width(), 2);
     EXPECT_EQ(sized.Value()->Height(), 2);
     EXPECT_EQ(sized.Value()->Texture()->GetPixel(1, 1), glm::vec4(0.0f)) << "not decoded";
+    EXPECT_FALSE(sized.Value()->Texture()->HasPixels()) << "no zeroed pixels kept either";
+    const auto cut = SpriteAsset::Create(sized.Value(), {1, 0, 1, 2}, {0.5f, 0.0f}, "Stripe");
+    ASSERT_NE(cut->Sprite(), nullptr);
+    EXPECT_EQ(cut->Sprite()->GetSize(), glm::vec2(1.0f, 2.0f));
     ASSERT_TRUE(loaded.Ok()) << loaded.Error();
     const Texture& texture = *loaded.Value()->Texture();
     EXPECT_EQ(texture.GetPixel(0, 0), glm::vec4(0, 0, 1, 1));  // bottom-left
@@ -424,6 +428,25 @@ TEST(RenderDefaultsTest, CameraAndLightDefaultsMatchTheAuthoredOnes) {
     EXPECT_NEAR(spot.Direction.x, 1.0f, 1e-5f);  // turned right, +X
     EXPECT_NEAR(spot.Color.r, 0.214f, 0.001f);   // authored sRGB, shaded linear
     EXPECT_EQ(spot.OuterConeDegrees, 30.0f);
+}
+
+TEST(RuntimeTextureTest, AHeadlessRendererMakesTexturesOfTheirSizeAlone) {
+    World world;
+    NullRenderer headless;
+    world.AddSystem<RenderSystem>(headless);
+    auto texture = RuntimeTexture::Create(40, 30, &world);
+    EXPECT_FALSE(texture->HasPixels());
+    EXPECT_EQ(texture->GetWidth(), 40);
+    EXPECT_EQ(texture->GetHeight(), 30);
+    // Writing pixels, of the right count or not, does nothing; every pixel reads as none.
+    texture->SetPixelsRgba8(std::vector<std::uint8_t>(40 * 30 * 4, 255));
+    texture->SetPixel(3, 4, glm::vec4(1.0f));
+    texture->Fill(glm::vec4(1.0f));
+    texture->Apply();
+    EXPECT_EQ(texture->GetPixel(3, 4), glm::vec4(0.0f));
+    const auto sprite = Sprite::Create(texture, {0, 0, 10, 30}, {0.5f, 0.5f}, "Generated_Sprite");
+    EXPECT_EQ(sprite->GetSize(), glm::vec2(10.0f, 30.0f));
+    EXPECT_EQ(sprite->GetEffectiveRect(), glm::ivec4(0, 0, 10, 30));
 }
 
 TEST(RuntimeTextureTest, WithoutARenderSystemTexturesKeepTheirPixels) {

@@ -1,15 +1,27 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/NullRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiSpriteLibrary.h"
+#include "tests/render/StandInRenderer.h"
 
 using namespace Engine;
+
+namespace {
+
+/// Keeps the pictures it makes on the CPU, where the headless renderer keeps their size alone.
+class PixelKeepingRenderer final : public Testing::StandInRenderer {
+public:
+    std::shared_ptr<Texture> CreateTexture(int width, int height) override {
+        return std::make_shared<Texture>(width, height, nullptr);
+    }
+};
+
+}  // namespace
 
 // Backdrops stack and stretch the glow over whole screens: any step in its falloff shows as a
 // ring, so its alpha must fall without a jump from a full centre to nothing at the rim.
 TEST(SpriteLibrary, TheGlowFadesSmoothlyFromAFullCentreToNothingAtTheRim) {
-    NullRenderer renderer;
+    PixelKeepingRenderer renderer;
     UiSpriteLibrary library;
     library.CreateBuiltIns(renderer);
     const Sprite* glow = library.Find("Glow");
