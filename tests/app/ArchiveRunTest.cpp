@@ -79,18 +79,20 @@ TEST_F(ArchiveInstall, TheWalkthroughFromTheArchiveLeavesTheDumpsAndSaveOfTheLoo
     EXPECT_EQ(GrimhaldeTest::ReadFile(temp.File("packed/data/save.json")), save);
 }
 
-TEST_F(ArchiveInstall, AWindowFromTheArchiveDrawsTheMenuWithItsFontAndPictures) {
+TEST_F(ArchiveInstall, AWindowFromTheArchiveDrawsTheMenuAndTheMansion) {
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "no display";
     }
-    // The font, the window's icon and the menu's pictures are read only when something is drawn.
+    // The font, the window's icon and the pictures are decoded only when something is drawn.
     const std::string script = temp.File("menu.txt");
-    std::ofstream(script) << "wait 1\nscreenshot menu.png\nquit\n";
+    std::ofstream(script) << "wait 1\nscreenshot menu.png\nclick NoticeContinueButton\nwait 0.5\n"
+                             "click PlayButton\nwait 4\nclick FlashlightButton\nwait 0.5\n"
+                             "screenshot mansion.png\nquit\n";
     fs::create_directories(temp.File("window"));
     const GameOutput run =
         Shell("cd " + Quote(temp.File("window")) + " && env -u GRIMHALDE_ASSETS " +
               Quote(Executable().string()) +
-              " --fixed-dt 0.02 --seed 11 --data-dir data --window 640x360 --script " +
+              " --fixed-dt 0.02 --no-pacing --seed 11 --data-dir data --window 640x360 --script " +
               Quote(script) + " --set " +
               Quote("ConnectivityCheckConfig._address=" +
                     GrimhaldeTest::LoopbackHttpServer::ClosedPortUrl()));
@@ -99,6 +101,7 @@ TEST_F(ArchiveInstall, AWindowFromTheArchiveDrawsTheMenuWithItsFontAndPictures) 
     EXPECT_FALSE(run.Has("[warning]")) << run.output;
     EXPECT_FALSE(run.Has("[error]")) << run.output;
     EXPECT_GT(fs::file_size(temp.File("window/menu.png")), 1000u);
+    EXPECT_GT(fs::file_size(temp.File("window/mansion.png")), 1000u);
 }
 
 TEST_F(ArchiveInstall, ADamagedOrIncompleteArchiveStopsTheGameNamingTheArchiveAndTheEntry) {
