@@ -182,4 +182,29 @@ TEST_F(GlResetRun,
     }
 }
 
+// A run without a window has no context to lose: the line fails, saying why, and the game goes on.
+TEST(GlResetHeadless, ALineThatFindsNoContextFailsAndTheRunGoesOn) {
+    const std::string folder = (std::filesystem::temp_directory_path() /
+                                ("grimhalde-gl-reset-headless-" + std::to_string(getpid())))
+                                   .string();
+    std::filesystem::create_directories(folder);
+    GrimhaldeTest::DrivenGame game(
+        {"--headless", "--fixed-dt", "0.02", "--no-pacing", "--data-dir", folder + "/data", "--set",
+         "ConnectivityCheckConfig._address=http://127.0.0.1:9/"},
+        folder + "/game.log");
+    game.Send("frames 5\n");
+    const nlohmann::json before = game.Dump(true);
+    game.Send("gl reset\nframes 5\n");
+    const nlohmann::json after = game.Dump(true);
+    ASSERT_TRUE(before.is_object() && after.is_object());
+    EXPECT_GE(after["frame"].get<long long>() - before["frame"].get<long long>(), 5)
+        << "the game goes on after the line";
+    game.Send("quit\n");
+    game.CloseInput();
+    EXPECT_EQ(game.Wait(), 3) << "a failed line ends the run with status 3";
+    const std::string log = GrimhaldeTest::ReadFile(folder + "/game.log");
+    EXPECT_NE(log.find("no GL context in this run"), std::string::npos) << log;
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
