@@ -84,11 +84,15 @@ bool UiNavigation::Wanted(const InputSystem& input) const {
     if (_shown && !Usable(_focused.Get())) {
         return true;  // its screen closed: the next one gets the focus
     }
+    if (_shown && Canvas::EnabledSetVersion() != _canvasesSeen) {
+        return true;  // a screen may have opened over the focus: it moves up onto it
+    }
     return Confirmed(input) || BackedOut(input, _backKey) || OpenedScreen(input) ||
            Moved(input) != Move::None;
 }
 
 void UiNavigation::Act(InputSystem& input, std::vector<Candidate> candidates) {
+    _canvasesSeen = Canvas::EnabledSetVersion();
     std::erase_if(candidates, [](const Candidate& c) { return !Usable(c.Widget); });
     // A screen drawn over another one holds the focus: only the topmost canvas's widgets count.
     int top = std::numeric_limits<int>::min();

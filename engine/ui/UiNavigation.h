@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -22,7 +23,8 @@ class IRenderer;
 ///
 /// The focus is drawn (a bright frame round the widget) from the first such key or button on,
 /// and hidden again when a finger or the mouse lands. While it is shown and the focused widget
-/// goes away (its screen closed), the focus moves to the first widget of what shows now.
+/// goes away (its screen closed), or a screen opens over it, the focus moves to the first widget
+/// of what shows now.
 /// Only navigable, shown, interactable widgets take the focus, in reading order (top to bottom,
 /// then left to right); where there are none (play, whose buttons have keys of their own) the
 /// keys are left to the game. Nothing moves while the input waits for a key to be chosen
@@ -62,6 +64,7 @@ private:
     Handle<Selectable> _focused;
     bool _shown = false;
     Key _backKey = Key::Unknown;
+    std::uint64_t _canvasesSeen = 0;  // Canvas::EnabledSetVersion() when it last acted
 };
 
 }  // namespace Engine

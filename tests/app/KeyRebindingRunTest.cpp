@@ -134,12 +134,12 @@ Json Focus(const Json& dump) {
 // starts with the keys chosen.
 TEST(KeysScreenRun, WorkedByTheKeyboardAndKeptForTheNextRun) {
     GameFolder run;
-    // Reading order on the settings screen: 16 rows across the two columns, then Keys, Back. On
-    // the keys screen the first move lands on its top row, Walk forward; Use is the fifth.
+    // Reading order on the settings screen: 16 rows across the two columns, then Keys, Back. The
+    // keys screen opens with the focus on its top row, Walk forward; Use is the fifth.
     const std::string script =
         "wait 0.5\noption NoticeSeen on\nframes 1\nclick SettingsButton\nframes 2\n" +
         Presses("tab", 17) + "dump keys-focused.json\nkey press return\nframes 2\n" +
-        Presses("down", 5) + "dump on-use.json\n" +
+        "dump keys-open.json\n" + Presses("down", 4) + "dump on-use.json\n" +
         "key press return\nframes 2\nkey press return\nframes 2\ndump use-enter.json\n" +
         "key press return\nframes 2\nkey press escape\nframes 2\ndump cancelled.json\n" +
         "key press down\nframes 2\nkey press return\nframes 2\nkey press return\nframes 2\n" +
@@ -153,6 +153,8 @@ TEST(KeysScreenRun, WorkedByTheKeyboardAndKeptForTheNextRun) {
     ASSERT_EQ(run.Play(script), 0) << run.Output();
 
     EXPECT_EQ(Focus(run.Dump("keys-focused")), "SettingsKeysButton");
+    EXPECT_EQ(Focus(run.Dump("keys-open")), "KeyForForward")
+        << "the focus moves up onto the keys screen";
     EXPECT_EQ(Focus(run.Dump("on-use")), "KeyForUse");
     const Json enter = run.Dump("use-enter");
     EXPECT_EQ(enter["game"]["controls"]["Use"], "return") << "the key pressed while waiting";

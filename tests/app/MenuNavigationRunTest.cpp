@@ -83,7 +83,7 @@ TEST(MenuNavigationRun, SettingsOverThePauseScreenByPad) {
     }
     GameFolder run;
     ASSERT_EQ(run.Play("wait 0.5\nclick PlayButton\nwait 4\npad press start\nframes 2\n"
-                       "click SettingsButton\nframes 2\npad press down\nframes 2\n"
+                       "click SettingsButton\nframes 2\n"
                        "dump first.json\npad press down\nframes 2\ndump second.json\n" +
                        walk.substr(std::string("pad press down\nframes 2\n").size()) +
                        "dump switch.json\npad press a\nframes 2\ndump pressed.json\n"
@@ -91,7 +91,7 @@ TEST(MenuNavigationRun, SettingsOverThePauseScreenByPad) {
               0)
         << run.Output();
     EXPECT_EQ(Focus(run.Dump("first")), "SettingsMasterVolumeSlider")
-        << "the panel's first row, not the pause screen beneath";
+        << "the focus moved up onto the panel's first row, off the pause screen beneath";
     EXPECT_EQ(Focus(run.Dump("second")), "SettingsBrightnessSlider");
     EXPECT_EQ(Focus(run.Dump("switch")), "SettingsInvertLookSwitch");
     EXPECT_EQ(run.Dump("pressed")["game"]["options"]["InvertLook"], true);
