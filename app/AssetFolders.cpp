@@ -8,6 +8,7 @@
 
 #include "engine/assets/ArchiveAssetSource.h"
 #include "engine/assets/FolderAssetSource.h"
+#include "engine/platform/PackagedFile.h"
 
 namespace Grimhalde {
 namespace {
@@ -33,6 +34,20 @@ SourceList FolderSources(const std::vector<fs::path>& folders) {
     return sources;
 }
 
+/// The sources found in `sources`, or the status and message when they hold no game data.
+AssetSearch Holding(const fs::path& place, SourceList sources, const std::string& origin,
+                    const std::string& markerFile) {
+    AssetSearch search;
+    if (!HoldsMarker(sources, markerFile)) {
+        search.Status = 1;
+        search.Message =
+            origin + " " + Quoted(place) + " holds no game data (no " + markerFile + " in it)";
+        return search;
+    }
+    search.Found = {{place}, std::move(sources), origin};
+    return search;
+}
+
 /// A place that holds the marker, as found; otherwise the status and the message.
 AssetSearch FromPlace(const fs::path& place, const std::string& origin,
                       const std::string& markerFile) {
@@ -52,14 +67,7 @@ AssetSearch FromPlace(const fs::path& place, const std::string& origin,
         }
         sources.push_back(std::move(archive).Value());
     }
-    if (!HoldsMarker(sources, markerFile)) {
-        search.Status = 1;
-        search.Message =
-            origin + " " + Quoted(place) + " holds no game data (no " + markerFile + " in it)";
-        return search;
-    }
-    search.Found = {{absolute}, std::move(sources), origin};
-    return search;
+    return Holding(absolute, std::move(sources), origin, markerFile);
 }
 
 /// A folder or an archive the player named: it must hold the game's scenes.
@@ -94,6 +102,26 @@ std::vector<fs::path> BuildTreeFolders(const fs::path& executableFolder) {
 
 }  // namespace
 
+AssetSearch FindPackagedArchive(const std::string& name, const std::string& markerFile) {
+    const std::string origin = "the app's package";
+    Engine::Result<Engine::AssetStream> packaged = Engine::OpenPackagedFile(name);
+    if (!packaged.Ok()) {
+        AssetSearch search;
+        search.Status = 1;
+        search.Message = origin + ": " + packaged.Error();
+        return search;
+    }
+    Engine::Result<std::shared_ptr<Engine::ArchiveAssetSource>> archive =
+        Engine::ArchiveAssetSource::FromStream(std::move(packaged).Value(), name);
+    if (!archive.Ok()) {
+        AssetSearch search;
+        search.Status = 1;
+        search.Message = origin + ": " + archive.Error();
+        return search;
+    }
+    return Holding(name, {std::move(archive).Value()}, origin, markerFile);
+}
+
 AssetSearch FindAssetFolders(const std::string& given, const char* environment,
                              const fs::path& executableFolder, const std::string& markerFile) {
     if (!given.empty()) {
@@ -102,6 +130,10 @@ AssetSearch FindAssetFolders(const std::string& given, const char* environment,
     if (environment != nullptr && *environment != '\0') {
         return FromNamedFolder(environment, AssetsVariable, 1, markerFile);
     }
+#if defined(__ANDROID__)
+    // A phone has no prefix to search: the archive is one of the package's assets.
+    return FindPackagedArchive(Engine::ArchiveAssetSource::FileName, markerFile);
+#endif
     AssetSearch search;
     std::vector<std::string> looked;
     if (!executableFolder.empty()) {

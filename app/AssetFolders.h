@@ -41,6 +41,11 @@ AssetSearch FindAssetFolders(const std::string& given, const char* environment,
                              const std::filesystem::path& executableFolder,
                              const std::string& markerFile);
 
+/// The archive `name` among the app package's own files, opened through SDL (on a phone the
+/// package's assets; elsewhere a path on disk): where a phone finds its data, after --assets and
+/// the variable. Status 1 with the reason when it cannot be opened or holds no `markerFile`.
+AssetSearch FindPackagedArchive(const std::string& name, const std::string& markerFile);
+
 /// Written by the build beside the executable; never installed.
 inline constexpr const char* BuildTreeFile = "asset-folders.txt";
 /// The installed data, under the prefix.

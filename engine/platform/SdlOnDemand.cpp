@@ -147,6 +147,8 @@ GRIMHALDE_SDL_FORWARD(void, SDL_GameControllerClose, (SDL_GameController * contr
 GRIMHALDE_SDL_FORWARD(char*, SDL_GetPrefPath, (const char* organisation, const char* application),
                       (organisation, application), nullptr)
 GRIMHALDE_SDL_FORWARD(char*, SDL_GetBasePath, (void), (), nullptr)
+GRIMHALDE_SDL_FORWARD(SDL_RWops*, SDL_RWFromFile, (const char* file, const char* mode),
+                      (file, mode), nullptr)
 GRIMHALDE_SDL_FORWARD(SDL_Surface*, SDL_CreateRGBSurfaceWithFormatFrom,
                       (void* pixels, int width, int height, int depth, int pitch, Uint32 format),
                       (pixels, width, height, depth, pitch, format), nullptr)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetFolders.h"
 #include "tests/app/WalkthroughRun.h"
 #include "tests/flow/LoopbackHttpServer.h"
 #include "tests/support/ShellRun.h"
@@ -154,6 +155,34 @@ TEST_F(ArchiveInstall, ADamagedOrIncompleteArchiveStopsTheGameNamingTheArchiveAn
         EXPECT_FALSE(run.Has("terminate called")) << bad.name << "\n" << run.output;
         fs::remove_all(temp.File("bad"));
     }
+}
+
+// A phone reads the archive through the stream SDL makes over the package's asset; on the desktop
+// the same call opens a file, so the SDL-made stream is read here as a phone reads it.
+TEST(PackagedArchive, IsReadThroughTheStreamSdlMakes) {
+    const Grimhalde::AssetSearch found =
+        Grimhalde::FindPackagedArchive(GRIMHALDE_PAK, "scenes/Initialization.json");
+    ASSERT_EQ(found.Status, 0) << found.Message;
+    ASSERT_EQ(found.Found.Sources.size(), 1u);
+    const Engine::AssetSource& archive = *found.Found.Sources.front();
+    EXPECT_TRUE(archive.Sealed());
+    for (const std::string path : {"scenes/Mansion.json", "audio/ghost_scream.ogg"}) {
+        auto stream = archive.Open(path);
+        ASSERT_TRUE(stream.Ok()) << stream.Error();
+        const auto bytes = stream.Value().ReadAll();
+        ASSERT_TRUE(bytes.Ok()) << bytes.Error();
+        const fs::path loose = fs::exists(fs::path(GRIMHALDE_SOURCE_DIR) / "assets" / path)
+                                   ? fs::path(GRIMHALDE_SOURCE_DIR) / "assets" / path
+                                   : fs::path(GRIMHALDE_ASSETS_DIR) / path;
+        EXPECT_TRUE(bytes.Value() == GrimhaldeTest::ReadFile(loose)) << path;
+    }
+
+    GrimhaldeTest::TemporaryFolder temp;
+    const Grimhalde::AssetSearch missing =
+        Grimhalde::FindPackagedArchive(temp.File("grimhalde.pak"), "scenes/Initialization.json");
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_NE(missing.Message.find(temp.File("grimhalde.pak")), std::string::npos)
+        << missing.Message;
 }
 
 }  // namespace
