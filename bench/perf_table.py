@@ -9,8 +9,8 @@ window (start-up to the menu's first frame), the mansion walk benchmarks (simula
 executable's frame headless and in a window, at 1280x720 and 2400x1080, with the software
 rasteriser's default threads and pinned to two cores), the executable's windowed mansion walk
 script (frame rate, the frame that opens a scene; also pinned to two cores), the noise overlay's
-cost per frame, and the size of the game's data as installed. Windowed parts run under xvfb-run
-when there is no display. The comparison peer's figures are the ones measured beside the game
+cost per frame, and the size of the game's data as installed. Without a display the whole table
+runs under one xvfb-run. The comparison peer's figures are the ones measured beside the game
 before; they are printed as given. With --before, a second build is measured figure by figure in
 turn with the first, and both columns are printed.
 """
@@ -42,8 +42,7 @@ TWO_CORES = ["taskset", "-c", "0,1"]
 
 
 def windowed(command, pinned=False):
-    if not (os.environ.get("DISPLAY") or not shutil.which("xvfb-run")):
-        command = ["xvfb-run", "-a", "-s", SCREEN] + command
+    """A windowed run: the display is the one the whole table runs on (see main)."""
     return TWO_CORES + command if pinned and shutil.which("taskset") else command
 
 
@@ -67,9 +66,7 @@ def headless_run(exe, frames, work):
 
 
 def startup_ms(exe, address, runs, work, window=False):
-    """Median wall time from launching the process to its log line of the menu's first frame.
-    In a window the game's own figure is taken (time from its start), since xvfb-run's start
-    would count too."""
+    """Median wall time from launching the process to its log line of the menu's first frame."""
     times = []
     for _ in range(runs):
         data = os.path.join(work, "startup-data")
@@ -85,11 +82,22 @@ def startup_ms(exe, address, runs, work, window=False):
         for line in process.stdout:
             if seen is None and "main menu's first frame" in line:
                 seen = (time.monotonic() - start) * 1000.0
-                if window:
-                    seen = float(line.split("main menu's first frame ")[1].split(" ms")[0])
         process.wait()
         if seen is not None:
             times.append(seen)
+    return statistics.median(times) if times else float("nan")
+
+
+def floor_ms(program, runs):
+    """Median wall time from launching a plain SDL + GLES 3 program to its first present (it
+    prints the monotonic clock then, in nanoseconds): the least a windowed start costs here."""
+    times = []
+    for _ in range(runs if program and os.path.exists(program) else 0):
+        start = time.monotonic_ns()
+        result = subprocess.run([program], capture_output=True, text=True)
+        stamp = result.stdout.strip().splitlines()[-1:] if result.returncode == 0 else []
+        if stamp and stamp[0].isdigit():
+            times.append((int(stamp[0]) - start) / 1e6)
     return statistics.median(times) if times else float("nan")
 
 
@@ -167,8 +175,11 @@ def measure(builds, quick):
         "game_bench": os.path.join(build, "bench/game/grimhalde_game_bench"),
         "frame_bench": os.path.join(build, "bench/game/grimhalde_game_frame_bench"),
         "overlay_bench": os.path.join(build, "bench/game/grimhalde_noise_overlay_bench"),
+        "floor": os.path.join(build, "bench/startup/grimhalde_first_present_floor"),
         "build": build,
     } for build in builds]
+    # The floor is the same plain program whatever the build; one without it borrows another's.
+    floors = [path["floor"] for path in paths if os.path.exists(path["floor"])]
     figures = [{} for _ in builds]
 
     def each(step):
@@ -187,6 +198,9 @@ def measure(builds, quick):
         "online", startup_ms(path["exe"], address, runs, work)))
     each(lambda path, figure: figure.__setitem__(
         "window_start", startup_ms(path["exe"], OFFLINE, runs, work, window=True)))
+    each(lambda path, figure: figure.__setitem__(
+        "floor", floor_ms(path["floor"] if os.path.exists(path["floor"]) else
+                          (floors[0] if floors else None), runs)))
     server.shutdown()
     each(lambda path, figure: figure.__setitem__("sim", benchmark(
         path["game_bench"], "BM_MansionWalkFrame/0/iterations:3000", work)))
@@ -263,9 +277,11 @@ def rows_of(f):
          "%.1f ms (bench: mansion %.1f ms)" % (walk.get("opening", float("nan")),
                                               window.get("open_us", float("nan")) / 1000),
          "—", "≤ 33 ms", walk.get("opening", 99) <= 33),
-        ("Process start → first menu frame, in a window (the game's own figure), offline",
-         "%.1f ms" % f["window_start"], "786 ms", "≤ 132 ms (1.5× a bare SDL + GLES 3 frame)",
-         f["window_start"] <= 132),
+        ("Process start → first menu frame, in a window, offline (beside it: a plain SDL + "
+         "GLES 3 program's first present)",
+         "%.1f ms (floor %.1f ms: %.2f×)" % (f["window_start"], f["floor"],
+                                            f["window_start"] / f["floor"]),
+         "786 ms", "≤ 1.5× the floor", f["window_start"] <= 1.5 * f["floor"]),
         ("Mansion walk benchmark at 1280×720, software GL, default threads", fps("1280/720", False),
          "—", "—", None),
         ("Mansion walk benchmark at 1280×720, software GL, 2 cores", fps("1280/720", True),
@@ -292,6 +308,11 @@ def met_text(met):
 
 
 def main():
+    if not os.environ.get("DISPLAY") and shutil.which("xvfb-run"):
+        # One virtual screen for every windowed figure, large enough for a 2400x1080 window,
+        # started before any clock runs: its own start is no part of a figure.
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", SCREEN, sys.executable,
+                               os.path.abspath(__file__)] + sys.argv[1:])
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build/release"))
     parser.add_argument("--before", help="another build to measure beside it, interleaved")
