@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ImageWidget.h"
 #include "engine/ui/LayoutFrame.h"
 #include "engine/ui/TextLabel.h"
 #include "game/flow/GameControls.h"
@@ -32,6 +33,7 @@ constexpr Engine::Color kKeysText{0.93f, 0.91f, 0.86f, 1.0f};
 constexpr Engine::Color kKeysHint{0.78f, 0.72f, 0.64f, 1.0f};
 constexpr Engine::Color kKeysPlate{0.12f, 0.07f, 0.06f, 0.92f};
 constexpr Engine::Color kKeysButtonText{0.88f, 0.84f, 0.78f, 1.0f};
+constexpr Engine::Color kKeysWaitingPlate{0.45f, 0.26f, 0.16f, 0.95f};  // the row waiting for a key
 
 constexpr const char* kKeysWaiting = "Press a key";
 constexpr const char* kKeysIntro = "Choose an action, then press its new key";
@@ -133,7 +135,7 @@ void KeysScreen::StartWaiting(ControlAction action) {
     }
     input->CaptureNextKey();
     _waiting = action;
-    _keyLabels[static_cast<int>(action)]->SetText(kKeysWaiting);
+    Refresh();
     Say(fmt::format("{}: press a key (Esc cancels)", KeyBindings::ActionTitle(action)));
 }
 
@@ -159,6 +161,9 @@ void KeysScreen::ResetKeys() {
 void KeysScreen::Refresh() {
     const KeyBindings& keys = GameControls::Current();
     for (const ControlAction action : KeyBindings::Actions) {
+        if (Engine::ImageWidget* plate = _plates[static_cast<int>(action)]) {
+            plate->SetColor(_waiting == action ? kKeysWaitingPlate : kKeysPlate);
+        }
         if (Engine::TextLabel* label = _keyLabels[static_cast<int>(action)]) {
             label->SetText(_waiting == action ? kKeysWaiting
                                               : KeyBindings::KeyLabel(keys.Of(action)));
@@ -210,6 +215,8 @@ void KeysScreen::Build() {
         button.OnClick().AddCallable(
             this, [this, action] { StartWaiting(action); }, Id());
         _keyLabels[static_cast<int>(action)] = label;
+        _plates[static_cast<int>(action)] =
+            button.GetGameObject().GetComponent<Engine::ImageWidget>();
         y -= kKeysRowPitch;
     }
 

@@ -14,6 +14,7 @@ class AudioSource;
 class Button;
 class Canvas;
 class GameObject;
+class ImageWidget;
 class TextLabel;
 }  // namespace Engine
 
@@ -24,10 +25,10 @@ namespace ProjectGrimhalde {
 /// "Reset keys" and Back. It is built when the component awakes, on a canvas of its own over
 /// the settings screen, shown by `_openButton` and hidden by Back.
 ///
-/// A row's button waits for the next key ("Press a key"): that key becomes the action's, or, if
-/// another action had it, the two swap; a key no action may have is refused and the line says
-/// why. Esc (or Back, or any controller button, or a tap beside the rows) stops the wait and
-/// changes nothing. Each change is written to the controls file at once (GameControls).
+/// A row's button waits for the next key ("Press a key", on a warmer plate): that key becomes the
+/// action's, or, if another action had it, the two swap; a key no action may have is refused and
+/// the line says why. Esc (or Back, or any controller button, or a tap beside the rows) stops the
+/// wait and changes nothing. Each change is written to the controls file at once (GameControls).
 ///
 /// Objects are named `KeyFor<Action>` for a row's button (KeyForUse, KeyForForward, ...),
 /// KeysResetButton, KeysBackButton and KeysMessage, for scripts and tests.
@@ -66,6 +67,7 @@ private:
     Engine::Handle<Engine::GameObject> _panel;
     Engine::Handle<Engine::GameObject> _content;
     std::array<Engine::TextLabel*, KeyBindings::ActionCount> _keyLabels{};
+    std::array<Engine::ImageWidget*, KeyBindings::ActionCount> _plates{};
     Engine::TextLabel* _message = nullptr;
     std::optional<ControlAction> _waiting;
     glm::vec2 _laidOutFor{0.0f};
