@@ -1,6 +1,7 @@
 // Every screen of the game fits the window on a phone held upright, a laptop, a wide phone on its
 // side and an old 4:3 screen (the settings screen also at its largest text): each visible widget
-// (its frame, and what it draws: a label's text may reach past its frame) lies inside the window.
+// (its frame, and what it draws: a label's text may reach past its frame) lies inside the window,
+// and the HUD's lines and buttons never lie over one another.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,9 +176,71 @@ protected:
         EXPECT_TRUE(misfits.empty()) << screen << " at " << GetParam().Name << ":" << list;
     }
 
+    /// What an object draws, in window pixels: its text and the backing behind it.
+    Engine::UiRect Drawn(const char* name) {
+        const Engine::GameObject& object = Find(name);
+        const Engine::LayoutFrame* frame = object.GetComponent<Engine::LayoutFrame>();
+        const float scale = frame->GetCanvas()->ScaleFactor();
+        Engine::UiRect drawn{};
+        bool any = false;
+        for (const auto& component : object.Components()) {
+            const auto* graphic = dynamic_cast<const Engine::Graphic*>(component.get());
+            if (graphic == nullptr || !component->Enabled() || graphic->Alpha() <= 0.0f) {
+                continue;
+            }
+            const Engine::UiRect rect = graphic->DrawnRect(play->ui->DefaultFont(), scale);
+            if (rect.Size.x <= 0.0f || rect.Size.y <= 0.0f) {
+                continue;
+            }
+            if (!any) {
+                drawn = rect;
+                any = true;
+                continue;
+            }
+            const glm::vec2 low = glm::min(drawn.Min, rect.Min);
+            const glm::vec2 high = glm::max(drawn.Max(), rect.Max());
+            drawn = Engine::UiRect{low, high - low};
+        }
+        return drawn;
+    }
+
     GrimhaldeTest::TemporaryFolder folder;
     std::unique_ptr<GrimhaldeTest::PlayWorld> play;
 };
+
+// The first seconds of a first run, when the most is on screen at once: the controls hints, a
+// caption with its direction, the player's longest line, a full inventory and every button.
+TEST_P(ScreensFit, TheHudsLinesAndButtonsNeverLieOverOneAnother) {
+    play->Load(0);
+    StepFor(0.2f);
+    Load(GameScene::Mansion, 0.2f);
+    ASSERT_TRUE(Find("Mobile").ActiveInHierarchy());
+    Find("InteractionButton").SetActive(true);
+    Find("MonologueDisplay")
+        .GetComponent<Engine::TextLabel>()
+        ->SetText("Someone is behind me... Turn round, shine the torch on her!");
+    Find("CaptionDisplay")
+        .GetComponent<Engine::TextLabel>()
+        ->SetText("[a pop, then a cold shimmer] (behind)");
+    Find("InventoryDisplay").GetComponent<Engine::TextLabel>()->SetText("Puzzles: 5 \n \n Keys: 2");
+    const char* const parts[] = {"CaptionDisplay", "MonologueDisplay",  "InventoryDisplay",
+                                 "TapHint",        "LightHint",         "MoveHint",
+                                 "LookHint",       "InteractionButton", "FlashlightButton",
+                                 "PauseButton"};
+    std::string overlaps;
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        const Engine::UiRect a = Drawn(parts[i]);
+        for (size_t j = i + 1; j < std::size(parts); ++j) {
+            const Engine::UiRect b = Drawn(parts[j]);
+            const glm::vec2 low = glm::max(a.Min, b.Min);
+            const glm::vec2 high = glm::min(a.Max(), b.Max());
+            if (high.x - low.x > 1.0f && high.y - low.y > 1.0f) {
+                overlaps += std::string("\n  ") + parts[i] + " and " + parts[j];
+            }
+        }
+    }
+    EXPECT_TRUE(overlaps.empty()) << "at " << GetParam().Name << ":" << overlaps;
+}
 
 TEST_P(ScreensFit, EveryVisibleWidgetOfEveryScreenLiesInsideTheWindow) {
     play->Load(0);
