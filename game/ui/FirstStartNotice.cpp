@@ -85,7 +85,7 @@ Engine::Button& FirstStartNotice::AddButton(Engine::GameObject& panel, const cha
 void FirstStartNotice::Build() {
     // The backdrop takes the fingers beside the notice, off the menu.
     Engine::GameObject& panel = AddScreenPanel(GetGameObject(), PanelName, "NoticeBackdrop",
-                                               kSortOrder, {0.02f, 0.015f, 0.02f, 0.96f});
+                                               kSortOrder, {0.02f, 0.015f, 0.02f, 1.0f});
 
     Engine::GameObject& title = AddInterfaceObject(panel, "NoticeTitle");
     title.GetComponent<Engine::LayoutFrame>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 360.0f},
