@@ -152,6 +152,29 @@ def window_walk(exe, work, pinned=False):
     return figures
 
 
+def first_frames(build, work, pinned):
+    """Medians of the floor (a plain SDL + GLES 3 program presenting one frame) and of the
+    game's first menu frame, both timed from their launch by the same benchmark run inside the
+    display (so the display's own start is not counted), with the game's start-up split."""
+    exe = os.path.join(build, "bench/startup/grimhalde_first_frame_bench")
+    out = os.path.join(work, "first-frames.json")
+    if not os.path.exists(exe):
+        return {}
+    subprocess.run(windowed([exe, "--benchmark_out=" + out, "--benchmark_out_format=json"],
+                            pinned), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   cwd=work)
+    try:
+        with open(out) as f:
+            runs = json.load(f)["benchmarks"]
+    except (OSError, ValueError, KeyError):
+        return {}
+    figures = {}
+    for run in runs:
+        if run.get("aggregate_name") == "median" and "error_occurred" not in run:
+            figures[run["run_name"].split("/")[0]] = run
+    return figures
+
+
 def installed_bytes(build, work):
     """The size of the game's data as `cmake --install` lays it out (share/games/grimhalde)."""
     prefix = os.path.join(work, "installed")
@@ -222,6 +245,10 @@ def measure(builds, quick):
         "walk pinned", window_walk(path["exe"], work, pinned=True)))
     each(lambda path, figure: figure.__setitem__(
         "installed", installed_bytes(path["build"], work)))
+    for pinned in (False, True):
+        each(lambda path, figure: figure.__setitem__(
+            "first frames%s" % (" pinned" if pinned else ""),
+            first_frames(path["build"], work, pinned)))
     shutil.rmtree(work, ignore_errors=True)
     return figures
 
@@ -300,7 +327,26 @@ def rows_of(f):
         overlay("2400/1080"),
         ("The game's data as installed (share/games/grimhalde)",
          "%.2f MB" % (f["installed"] / 1e6), "—", "—", None),
+        first_frame_row(f, False),
+        first_frame_row(f, True),
     ]
+
+
+def first_frame_row(f, pinned):
+    """The game's first menu frame against the floor, both timed from launch alike."""
+    runs = f.get("first frames%s" % (" pinned" if pinned else ""), {})
+    floor, game = runs.get("BM_FloorFirstPresent"), runs.get("BM_GameFirstMenuFrame")
+    where = "2 cores" if pinned else "default threads"
+    if not floor or not game:
+        return ("First menu frame against a bare SDL + GLES 3 first present, %s" % where,
+                "n/a", "—", "≤ 1.5× the floor", False)
+    ratio = game["real_time"] / floor["real_time"]
+    split = ", ".join("%s %.0f" % (key, game.get(key + "_ms", float("nan")))
+                      for key in ("window", "renderer", "programs", "rest"))
+    return ("First menu frame against a bare SDL + GLES 3 first present (both from launch), %s"
+            % where, "%.0f ms against %.0f ms: %.2f× (split, ms: %s)" % (
+                game["real_time"], floor["real_time"], ratio, split),
+            "—", "≤ 1.5× the floor", ratio <= 1.5)
 
 
 def met_text(met):
