@@ -9,6 +9,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/render/IRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/Advertising.h"
 #include "engine/services/FileStorage.h"
@@ -90,7 +91,9 @@ void AddAimMarkState(nlohmann::ordered_json& game, const Engine::World& world) {
 /// in the background). "soundPaused": the whole sound output stands still (the app is off the
 /// screen); null in a world without sound. "framesDrawn": the frames drawn so far (a headless
 /// run counts those it would have drawn); it stands still from the frame in which the app
-/// leaves the screen until it is back; null in a world that draws nothing.
+/// leaves the screen until it is back; null in a world that draws nothing. "programsWaiting":
+/// the renderer's programs not built yet (the quiet frames build them one a frame); null in a
+/// run that draws nothing.
 void AddApplicationFocus(nlohmann::ordered_json& game, const Engine::World& world) {
     game["applicationFocus"] = world.ApplicationHasFocus();
     Engine::AudioSystem* audio = world.GetSystem<Engine::AudioSystem>();
@@ -99,6 +102,10 @@ void AddApplicationFocus(nlohmann::ordered_json& game, const Engine::World& worl
     Engine::RenderSystem* render = world.GetSystem<Engine::RenderSystem>();
     game["framesDrawn"] =
         render != nullptr ? nlohmann::ordered_json(render->FramesRendered()) : nullptr;
+    game["programsWaiting"] =
+        render != nullptr && render->Renderer().IsDrawing()
+            ? nlohmann::ordered_json(render->Renderer().GetStats().ProgramsPending)
+            : nullptr;
 }
 
 /// "radio": the radio of the open scenes: switched on, switch-ons this visit, the speaker's
