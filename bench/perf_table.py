@@ -267,15 +267,17 @@ def rows_of(f):
         return "%.1f fps (%s)" % (1e6 / run["mean_us"], us(run)) if run else "n/a"
 
     def overlay(size):
+        # Medians: a busy machine's stray long frames fall on either side at random.
         def cost(run):
-            return "+%.1f %% (%.1f → %.1f ms)" % (
-                run["cost_pct"], run["off_us"] / 1000, run["on_us"] / 1000) if run else "n/a"
+            return "%+.1f %% (%.1f → %.1f ms)" % (
+                run["median_cost_pct"], run["off_median_us"] / 1000,
+                run["on_median_us"] / 1000) if run else "n/a"
         default, pinned = f["overlay " + size], f["overlay %s pinned" % size]
-        met = bool(default) and bool(pinned) and default["cost_pct"] <= 10 and \
-            pinned["cost_pct"] <= 10
-        return ("Noise overlay on against off, a frame at %s: default threads; 2 cores" %
-                size.replace("/", "×"), "%s; %s" % (cost(default), cost(pinned)), "—",
-                "≤ +10 %", met)
+        met = bool(default) and bool(pinned) and default["median_cost_pct"] <= 10 and \
+            pinned["median_cost_pct"] <= 10
+        return ("Noise overlay on against off, the median frame at %s: default threads; "
+                "2 cores" % size.replace("/", "×"), "%s; %s" % (cost(default), cost(pinned)),
+                "—", "≤ +10 %", met)
 
     return [
         ("3,000 headless frames of walking play (her visits past the run), CPU (user+sys)",
