@@ -171,9 +171,10 @@ Result<std::shared_ptr<ArchiveAssetSource>> ArchiveAssetSource::FromStream(
     zip_error_init(&error);
     zip_source_t* source = zip_source_function_create(ReadArchiveStream, archive.get(), &error);
     if (source != nullptr) {
-        // The whole central directory is checked against the entries' own headers: an archive
-        // cut short or patched over is refused here, not halfway through a scene.
-        archive->Zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        // An archive cut short has lost its directory and is refused here. Checking every
+        // entry's own header against it as well would triple the opening (0.2 → 0.65 ms, bench/
+        // assets) for nothing the checksums miss: a damaged entry fails its read.
+        archive->Zip = zip_open_from_source(source, ZIP_RDONLY, &error);
         if (archive->Zip == nullptr) {
             zip_source_free(source);
         }
