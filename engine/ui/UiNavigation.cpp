@@ -105,7 +105,24 @@ void UiNavigation::Act(InputSystem& input, std::vector<Candidate> candidates) {
         return c.CanvasOf != nullptr && c.CanvasOf->SortOrder() < top;
     });
     if (!Usable(_focused.Get())) {
-        _focused = nullptr;  // its screen closed: the next one starts at its top
+        // Its screen closed: back onto what it covered (the button that opened it), or the top
+        // of what shows now.
+        _focused = nullptr;
+        while (!_covered.empty()) {
+            Selectable* covered = _covered.back().Get();
+            const bool shown = Usable(covered) && std::any_of(candidates.begin(), candidates.end(),
+                                                              [covered](const Candidate& c) {
+                                                                  return c.Widget == covered;
+                                                              });
+            if (Usable(covered) && !shown) {
+                break;  // still under another screen
+            }
+            _covered.pop_back();
+            if (shown) {
+                _focused = covered;
+                break;
+            }
+        }
     }
     if (BackedOut(input, _backKey)) {
         for (const Candidate& candidate : candidates) {
@@ -141,6 +158,9 @@ void UiNavigation::Act(InputSystem& input, std::vector<Candidate> candidates) {
     if (current == candidates.end() || !wasShown) {
         // The first key only shows where the focus is; it presses and moves nothing.
         if (current == candidates.end()) {
+            if (wasShown && Usable(_focused.Get())) {
+                _covered.push_back(_focused);  // a screen opened over it
+            }
             _focused = candidates.front().Widget;
         }
         return;

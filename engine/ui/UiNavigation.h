@@ -24,7 +24,7 @@ class IRenderer;
 /// The focus is drawn (a bright frame round the widget) from the first such key or button on,
 /// and hidden again when a finger or the mouse lands. While it is shown and the focused widget
 /// goes away (its screen closed), or a screen opens over it, the focus moves to the first widget
-/// of what shows now.
+/// of what shows now; when that screen closes it comes back to the widget it covered.
 /// Only navigable, shown, interactable widgets take the focus, in reading order (top to bottom,
 /// then left to right); where there are none (play, whose buttons have keys of their own) the
 /// keys are left to the game. Nothing moves while the input waits for a key to be chosen
@@ -62,6 +62,7 @@ private:
     void Act(InputSystem& input, std::vector<Candidate> candidates);
 
     Handle<Selectable> _focused;
+    std::vector<Handle<Selectable>> _covered;  // focused widgets screens opened over, latest last
     bool _shown = false;
     Key _backKey = Key::Unknown;
     std::uint64_t _canvasesSeen = 0;  // Canvas::EnabledSetVersion() when it last acted

@@ -172,8 +172,8 @@ TEST(KeysScreenRun, WorkedByTheKeyboardAndKeptForTheNextRun) {
                           R"("Torch":"f","Pause":"escape"})"));
     const Json keysClosed = run.Dump("keys-closed");
     EXPECT_EQ(keysClosed["game"]["controls"]["Use"], "h");
-    EXPECT_TRUE(Focus(keysClosed).get<std::string>().starts_with("Settings"))
-        << Focus(keysClosed) << ": Esc closed the keys screen onto the settings";
+    EXPECT_EQ(Focus(keysClosed), "SettingsKeysButton")
+        << "Esc closed the keys screen back onto the button that opened it";
     EXPECT_EQ(Focus(run.Dump("settings-closed")), "PlayButton") << "and then the settings";
 
     ASSERT_EQ(run.Play("wait 0.5\ndump next.json\nquit\n"), 0) << run.Output();
