@@ -227,19 +227,31 @@ TEST_P(ScreensFit, TheHudsLinesAndButtonsNeverLieOverOneAnother) {
                                  "TapHint",        "LightHint",         "MoveHint",
                                  "LookHint",       "InteractionButton", "FlashlightButton",
                                  "PauseButton"};
-    std::string overlaps;
-    for (size_t i = 0; i < std::size(parts); ++i) {
-        const Engine::UiRect a = Drawn(parts[i]);
-        for (size_t j = i + 1; j < std::size(parts); ++j) {
-            const Engine::UiRect b = Drawn(parts[j]);
-            const glm::vec2 low = glm::max(a.Min, b.Min);
-            const glm::vec2 high = glm::min(a.Max(), b.Max());
-            if (high.x - low.x > 1.0f && high.y - low.y > 1.0f) {
-                overlaps += std::string("\n  ") + parts[i] + " and " + parts[j];
+    // At every text size the player can choose.
+    for (const float textScale : {1.0f, 1.2f, 1.45f}) {
+        Engine::TextLabel::SetSizeScale(textScale);
+        StepFor(0.1f);
+        std::string overlaps;
+        for (size_t i = 0; i < std::size(parts); ++i) {
+            const Engine::UiRect a = Drawn(parts[i]);
+            for (size_t j = i + 1; j < std::size(parts); ++j) {
+                const Engine::UiRect b = Drawn(parts[j]);
+                const glm::vec2 low = glm::max(a.Min, b.Min);
+                const glm::vec2 high = glm::min(a.Max(), b.Max());
+                if (high.x - low.x > 1.0f && high.y - low.y > 1.0f) {
+                    std::ostringstream line;
+                    line << "\n  " << parts[i] << " [" << a.Min.x << " " << a.Min.y << " "
+                         << a.Max().x << " " << a.Max().y << "] and " << parts[j] << " [" << b.Min.x
+                         << " " << b.Min.y << " " << b.Max().x << " " << b.Max().y << "]";
+                    overlaps += line.str();
+                }
             }
         }
+        EXPECT_TRUE(overlaps.empty())
+            << "at " << GetParam().Name << ", text at " << textScale << ":" << overlaps;
+        ExpectFits("HUD and controls hints");
     }
-    EXPECT_TRUE(overlaps.empty()) << "at " << GetParam().Name << ":" << overlaps;
+    Engine::TextLabel::SetSizeScale(1.0f);
 }
 
 TEST_P(ScreensFit, EveryVisibleWidgetOfEveryScreenLiesInsideTheWindow) {
