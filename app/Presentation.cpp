@@ -108,6 +108,8 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
         _window->StartControllers();
         input.SetRefreshRateSource(
             [window = _window.get()] { return window->CurrentRefreshRate(); });
+        input.SetKeyLabelSource(
+            [window = _window.get()](Engine::Key key) { return window->PrintedOn(key); });
         input.SetDevices(_window->HasMouse(), _window->HasTouchScreen());
         spdlog::info("input: {}, {}", input.HasMouse() ? "a mouse" : "no mouse",
                      input.HasTouchScreen() ? "a touch screen" : "no touch screen");
@@ -119,8 +121,9 @@ void Presentation::AttachTo(Engine::World& world, Engine::AssetDatabase& assets,
         SetWindowIcon(assets);
         Engine::Result<Engine::AssetStream> file = assets.Open("fonts/DejaVuSans.ttf");
         Engine::Result<std::shared_ptr<Engine::Font>> font =
-            file.Ok() ? _renderer->ReadFont(file.Value())
-                      : Engine::Result<std::shared_ptr<Engine::Font>>(Engine::Failure{file.Error()});
+            file.Ok()
+                ? _renderer->ReadFont(file.Value())
+                : Engine::Result<std::shared_ptr<Engine::Font>>(Engine::Failure{file.Error()});
         if (font.Ok()) {
             ui.SetDefaultFont(std::move(font).Value());
         } else {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -87,6 +88,12 @@ public:
     void SetRefreshRateOverride(std::optional<RefreshRate> rate) { _refreshOverride = rate; }
     void SetRefreshRateSource(std::function<RefreshRate()> source) {
         _refreshSource = std::move(source);
+    }
+
+    /// What the keyboard's layout prints on `key` (see Window::PrintedOn); empty when unknown.
+    std::string PrintedOn(Key key) const { return _printedOn ? _printedOn(key) : std::string(); }
+    void SetKeyLabelSource(std::function<std::string(Key)> source) {
+        _printedOn = std::move(source);
     }
 
     /// The current frame's touches, in the order their fingers landed.
@@ -241,6 +248,7 @@ private:
     glm::ivec2 _screenUnits{1280, 720};
     std::optional<RefreshRate> _refreshOverride;
     std::function<RefreshRate()> _refreshSource;
+    std::function<std::string(Key)> _printedOn;
 };
 
 }  // namespace Engine

@@ -129,6 +129,9 @@ GRIMHALDE_SDL_FORWARD(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int
 GRIMHALDE_SDL_FORWARD(SDL_Window*, SDL_GetWindowFromID, (Uint32 id), (id), nullptr)
 GRIMHALDE_SDL_FORWARD(int, SDL_GetCurrentDisplayMode, (int display, SDL_DisplayMode* mode),
                       (display, mode), -1)
+GRIMHALDE_SDL_FORWARD(SDL_Keycode, SDL_GetKeyFromScancode, (SDL_Scancode scancode), (scancode),
+                      SDLK_UNKNOWN)
+GRIMHALDE_SDL_FORWARD(const char*, SDL_GetKeyName, (SDL_Keycode key), (key), "")
 GRIMHALDE_SDL_FORWARD(void, SDL_StartTextInput, (void), (), void())
 GRIMHALDE_SDL_FORWARD(void, SDL_StopTextInput, (void), (), void())
 GRIMHALDE_SDL_FORWARD(int, SDL_SetRelativeMouseMode, (SDL_bool enabled), (enabled), -1)

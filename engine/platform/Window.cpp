@@ -110,6 +110,25 @@ Key KeyAt(SDL_Scancode code) {
     }
 }
 
+// The scan code of a letter or digit key, where KeyAt finds it; SDL_SCANCODE_UNKNOWN otherwise.
+SDL_Scancode ScancodeOf(Key key) {
+    if (key >= Key::A && key <= Key::Z) {
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_A +
+                                         (static_cast<int>(key) - static_cast<int>(Key::A)));
+    }
+    if (key == Key::Digit0) {
+        return SDL_SCANCODE_0;
+    }
+    if (key >= Key::Digit1 && key <= Key::Digit9) {
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_1 +
+                                         (static_cast<int>(key) - static_cast<int>(Key::Digit1)));
+    }
+    if (key == Key::BackQuote) {
+        return SDL_SCANCODE_GRAVE;
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
 Key KeyLabelled(SDL_Keycode code) {
     if (code >= SDLK_a && code <= SDLK_z) {
         return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
@@ -585,6 +604,15 @@ bool Window::HasMouse() const {
 #else
     return !_headless;
 #endif
+}
+
+std::string Window::PrintedOn(Key key) const {
+    const SDL_Scancode code = ScancodeOf(key);
+    if (_headless || code == SDL_SCANCODE_UNKNOWN || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return {};
+    }
+    const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(code));
+    return name != nullptr ? std::string(name) : std::string();
 }
 
 RefreshRate Window::CurrentRefreshRate() const {

@@ -88,6 +88,9 @@ public:
     bool HasMouse() const;
     /// The display's refresh rate; 0/1 when it is not known (Xvfb) or headless.
     RefreshRate CurrentRefreshRate() const;
+    /// What the keyboard's layout prints on the letter, digit or ` key that sits where `key`
+    /// does ("Z" for Key::W on a French keyboard); empty for other keys, or headless.
+    std::string PrintedOn(Key key) const;
 
     /// Shows the frame drawn since the last Present(). Does nothing when headless.
     void Present();

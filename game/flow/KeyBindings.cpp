@@ -5,6 +5,8 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "game/flow/SettingsFile.h"
 
 namespace ProjectGrimhalde {
@@ -72,6 +74,13 @@ std::string KeyBindings::KeyLabel(Key key) {
             return "?";
         default:
             break;
+    }
+    // Keys count by where they sit: show what this keyboard prints there (Z where W sits on
+    // a French one).
+    if (const Engine::InputSystem* input = Engine::Input::System()) {
+        if (std::string printed = input->PrintedOn(key); !printed.empty()) {
+            return printed;
+        }
     }
     std::string label(Engine::KeyName(key));
     if (!label.empty()) {

@@ -43,7 +43,8 @@ struct KeyBindings {
     static std::optional<ControlAction> ActionFromName(std::string_view name);
     /// What the keys screen calls it ("Walk forward", "Torch").
     static std::string_view ActionTitle(ControlAction action);
-    /// The key as the player reads it on the keys screen ("W", "Esc", "Space").
+    /// The key as the player reads it on the keys screen ("W", "Esc", "Space"): for a letter or
+    /// digit, what the keyboard's layout prints on it, where the input knows that.
     static std::string KeyLabel(Engine::Key key);
 
     /// Why `key` cannot be `action`'s key, for the player to read; empty when it can.

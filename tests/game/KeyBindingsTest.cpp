@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "game/flow/KeyBindings.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TextFile.h"
@@ -143,6 +145,21 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"TwoActionsOneKey", R"({"Use":"g","Torch":"g"})", Key::E, true},
                     FileCase{"ClashWithADefault", R"({"Use":"f"})", Key::E, true}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.Name); });
+
+// On a French keyboard Z sits where W does: the keys screen and its messages say Z.
+TEST(ControlsFile, ALetterIsLabelledAsTheKeyboardPrintsIt) {
+    Engine::World world;
+    auto& input = world.AddSystem<Engine::InputSystem>();
+    input.SetKeyLabelSource([](Key key) {
+        return key == Key::W ? std::string("Z") : key == Key::A ? std::string("Q") : std::string();
+    });
+    EXPECT_EQ(KeyBindings::KeyLabel(Key::W), "Z");
+    EXPECT_EQ(KeyBindings::KeyLabel(Key::E), "E") << "what the layout does not say, by its place";
+    EXPECT_EQ(KeyBindings::KeyLabel(Key::Escape), "Esc");
+    KeyBindings keys;
+    EXPECT_EQ(keys.Bind(ControlAction::Left, Key::W).Message,
+              "Step left: Z. Walk forward is now on Q");
+}
 
 TEST(ControlsFile, NamesAndLabelsReadAsThePlayerAndTheScriptsExpect) {
     EXPECT_EQ(KeyBindings::ActionFromName("torch"), ControlAction::Torch);

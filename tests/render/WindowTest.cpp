@@ -168,6 +168,34 @@ TEST(WindowDisplay, OpensOrSaysWhyAndDispatchesEvents) {
     window.Value->Present();
 }
 
+// The keys screen names a key by what the keyboard prints where it sits; headless nothing is
+// known, and only the letter, digit and ` keys have a printed label.
+TEST(WindowDisplay, TellsWhatTheLayoutPrintsOnAKeyByWhereItSits) {
+    WindowSettings headless;
+    headless.Headless = true;
+    auto none = Window::Create(headless);
+    ASSERT_TRUE(none) << none.Error;
+    EXPECT_EQ(none.Value->PrintedOn(Key::W), "");
+
+    WindowSettings settings;
+    settings.Width = 64;
+    settings.Height = 48;
+    settings.Hidden = true;
+    auto window = Window::Create(settings);
+    if (!window) {
+        GTEST_SKIP() << "No display: " << window.Error;
+    }
+    // The display's layout may be any; each key prints one mark of its own, and 0 to 9 and the
+    // letters are told apart.
+    const std::string w = window.Value->PrintedOn(Key::W);
+    const std::string digit = window.Value->PrintedOn(Key::Digit5);
+    EXPECT_FALSE(w.empty());
+    EXPECT_FALSE(digit.empty());
+    EXPECT_NE(w, digit);
+    EXPECT_EQ(window.Value->PrintedOn(Key::Escape), "");
+    EXPECT_EQ(window.Value->PrintedOn(Key::F5), "");
+}
+
 TEST(WindowDisplay, NoDisplayGivesAnErrorNotACrash) {
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display != nullptr ? display : "";
