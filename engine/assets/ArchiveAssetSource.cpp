@@ -270,6 +270,14 @@ Result<AssetStream> ArchiveAssetSource::Open(const std::string& path) const {
         return MakeStream(std::make_unique<StoredEntryBody>(_archive, file, size, name), name, path);
     }
     // A deflated entry cannot seek in place: it is inflated whole, its checksum checked.
+    if (size > MaxInflatedBytes) {
+        zip_fclose(file);
+        const std::string failure =
+            fmt::format("'{}' could not be read: the entry is damaged (it claims {} bytes)", name,
+                        size);
+        _archive->NoteDamage(failure);
+        return Failure{failure};
+    }
     std::string bytes(static_cast<std::size_t>(size), '\0');
     zip_int64_t got = 0;
     while (got < size) {

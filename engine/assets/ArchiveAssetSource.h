@@ -39,6 +39,9 @@ public:
 
     /// The archive's file name: `--assets` takes a folder or a file of this name's kind.
     static constexpr const char* FileName = "grimhalde.pak";
+    /// A deflated entry is inflated whole; one that says it is larger than this (no file of the
+    /// game comes near it) is damage, not a reason to ask for the memory.
+    static constexpr std::int64_t MaxInflatedBytes = 64LL * 1024 * 1024;
 
     struct Archive;
 

@@ -204,6 +204,24 @@ TEST_F(ArchiveSource, ADamagedArchiveIsRefusedAndADamagedEntryFailsItsRead) {
         ASSERT_TRUE(other.Ok()) << other.Error();
         EXPECT_TRUE(other.Value().ReadAll().Ok());
     }
+
+    // A deflated entry whose directory record claims gigabytes is refused, not allocated.
+    std::string claims = whole;
+    const std::string scene = "scenes/Start.json";
+    const size_t record = claims.find(scene, claims.find(scene) + 1) - 46;
+    for (size_t i = 0; i < 4; ++i) {
+        claims[record + 24 + i] = static_cast<char>(i == 3 ? 0x7f : 0xff);
+    }
+    const std::string huge = temp.File("huge.pak");
+    std::ofstream(huge, std::ios::binary) << claims;
+    const auto source = ArchiveAssetSource::OpenFile(huge);
+    ASSERT_TRUE(source.Ok()) << source.Error();
+    const auto stream = source.Value()->Open(scene);
+    ASSERT_FALSE(stream.Ok());
+    EXPECT_NE(stream.Error().find(huge + ":" + scene + "' could not be read: the entry is damaged"),
+              std::string::npos)
+        << stream.Error();
+    EXPECT_FALSE(source.Value()->Damage().empty());
 }
 
 TEST_F(ArchiveSource, ADatabaseOverTheArchiveCallsAMissingFileADataProblem) {
