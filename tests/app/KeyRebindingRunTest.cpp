@@ -180,6 +180,25 @@ TEST(KeysScreenRun, WorkedByTheKeyboardAndKeptForTheNextRun) {
     EXPECT_EQ(run.Dump("next")["game"]["controls"]["Use"], "h");
 }
 
+// A controller has no keys to give: A on a row waits, any button stops the wait with nothing
+// changed and the screen still up, and B then backs out onto Keys.
+TEST(KeysScreenRun, APadStopsTheWaitAndBacksOut) {
+    GameFolder run;
+    ASSERT_EQ(run.Play("wait 0.5\noption NoticeSeen on\nframes 1\nclick SettingsButton\n"
+                       "frames 2\nclick SettingsKeysButton\nframes 2\npad press down\nframes 2\n"
+                       "pad press a\nframes 2\npad press x\nframes 2\ndump stopped.json\n"
+                       "pad press down\nframes 2\ndump moved.json\npad press b\nframes 2\n"
+                       "dump closed.json\nquit\n"),
+              0)
+        << run.Output();
+    const Json stopped = run.Dump("stopped");
+    EXPECT_EQ(stopped["game"]["controls"], run.Dump("closed")["game"]["controls"]);
+    EXPECT_EQ(stopped["game"]["controls"]["Forward"], "w");
+    EXPECT_EQ(Focus(stopped), "KeyForForward");
+    EXPECT_EQ(Focus(run.Dump("moved")), "KeyForBack") << "the pad moves the focus again";
+    EXPECT_TRUE(Focus(run.Dump("closed")).get<std::string>().starts_with("Settings"));
+}
+
 // A damaged controls file is kept aside with a line naming it and the fault; the default keys
 // work, and the first change writes a new file.
 TEST(KeysScreenRun, ADamagedControlsFileIsKeptAsideAndTheDefaultsWork) {
