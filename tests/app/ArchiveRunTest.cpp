@@ -87,7 +87,11 @@ TEST_F(ArchiveInstall, AWindowFromTheArchiveDrawsTheMenuAndTheMansion) {
     // The font, the window's icon and the pictures are decoded only when something is drawn.
     const std::string script = temp.File("menu.txt");
     std::ofstream(script) << "wait 1\nscreenshot menu.png\nclick NoticeContinueButton\nwait 0.5\n"
-                             "click PlayButton\nwait 4\nclick FlashlightButton\nwait 0.5\n"
+                             "click PlayButton\nwait 4\n"
+                             // Another test's window may take the display's focus, which pauses
+                             // play: play on.
+                             "focus gained\nclick-if-shown ContinueButton\nwait 0.1\n"
+                             "click FlashlightButton\nwait 0.5\n"
                              "screenshot mansion.png\nquit\n";
     fs::create_directories(temp.File("window"));
     const GameOutput run =
