@@ -10,6 +10,7 @@
 
 #include "app/DebugConsole.h"
 #include "app/LabelSizes.h"
+#include "app/SceneLookReader.h"
 #include "app/ScreenshotFolder.h"
 #include "engine/animation/AnimationAssetLoaders.h"
 #include "engine/assets/AssetDatabase.h"
@@ -397,6 +398,10 @@ void Presentation::PrepareScenes(Engine::World& world, Engine::AssetDatabase& as
         font->PrepareAtlases([sources = assets.Sources(), files = sceneFiles, screen] {
             return LabelPixelSizes(sources, files, screen);
         });
+    }
+    // The main menu follows the start-up screen: its programs are built while the screen waits.
+    if (sceneFiles.size() > 1) {
+        _renderer->ExpectScene(ReadSceneLook(assets, sceneFiles[1]));
     }
     Engine::AssetPrefetch& prefetch =
         world.AddSystem<Engine::AssetPrefetch>(world, assets, std::move(sceneFiles));

@@ -56,6 +56,7 @@ public:
     float GetRenderScale() const override { return _renderScale; }
     void SetFinalPass(const FinalPass& pass) override { _finalPass = pass; }
     FinalPass GetFinalPass() const override { return _finalPass; }
+    void ExpectScene(const SceneLook& look) override;
 
 private:
     static constexpr int kBaseTextureUnit = 0;
@@ -89,6 +90,16 @@ private:
         GlProgram Program;
         int Vignette = -1;
         int Lift = -1;
+    };
+    /// A program waiting for a quiet frame, drawn once when built in the pass state it serves
+    /// (a software rasteriser compiles a program's pixel code at its first draw).
+    struct WarmItem {
+        enum class Kind { Scene, Shadow, Resolve, Screen } What = Kind::Scene;
+        int Spots = 0;
+        int Points = 0;
+        int Fog = 0;
+        bool Unlit = false;
+        bool Translucent = false;  ///< scene: blended; resolve: same size; screen: encoded
     };
     /// The lights of this frame in shader order: the shadow-casting spot light first. The point
     /// lights' uniforms are made once a frame and picked per mesh.
@@ -128,8 +139,9 @@ private:
     SceneVariant& DeclareVariant(int spots, int points, bool shadow, int fog, bool unlit);
     /// In a frame that is not late, builds the next program still waiting in _warmQueue.
     void WarmUp();
-    /// Builds and draws one waiting program, in the state of the pass that uses it.
-    void WarmNext();
+    /// Builds and draws one program waiting in `queue`, in the state of the pass that uses it;
+    /// false when none was left to build.
+    bool WarmNext(std::deque<WarmItem>& queue);
     void UploadFrameUniforms(SceneVariant& variant);
     void DrawItems(const std::vector<DrawItem*>& items);
     ResolveVariant* UseResolve(bool sameSize);
@@ -146,17 +158,8 @@ private:
     Window& _window;
     std::shared_ptr<GpuResources> _gpu;
     std::map<std::uint32_t, SceneVariant> _variants;
-    /// A program waiting for a quiet frame, drawn once when built in the pass state it serves
-    /// (a software rasteriser compiles a program's pixel code at its first draw).
-    struct WarmItem {
-        enum class Kind { Scene, Shadow, Resolve, Screen } What = Kind::Scene;
-        int Spots = 0;
-        int Points = 0;
-        int Fog = 0;
-        bool Unlit = false;
-        bool Translucent = false;  ///< scene: blended; resolve: same size; screen: encoded
-    };
     std::deque<WarmItem> _warmQueue;
+    std::deque<WarmItem> _expected;  ///< the programs of the scene that opens next
     std::chrono::steady_clock::time_point _lastWarmUp;
     double _usualFrameMs = 0.0;  ///< time between recent frames, smoothed
     bool _shownAFrame = false;   ///< a frame that drew a scene has gone out

@@ -172,23 +172,51 @@ void GlRenderer::WarmUp() {
         ProgramClock::time_point& At;
         ~Stamp() { At = ProgramClock::now(); }
     } stamp{_lastWarmUp};
-    // Nothing is built ahead before the first frame that shows a scene (the main menu's, which
-    // builds only what it draws), nor in that frame itself.
+    // Before the first frame that shows a scene (the main menu's), only the programs of the
+    // scene expected next are built: all of them in the first frame after the window's first,
+    // while the start-up screen waits for the connectivity check, which the menu waits for too.
+    // The rest wait for the frames after that first scene's, which build one a frame.
     const bool afterTheFirstShown = _shownAFrame;
     _shownAFrame = _shownAFrame || showsAScene;
-    if (!afterTheFirstShown || !usual || _usualFrameMs <= 0.0) {
+    const ProgramClock::time_point warmStart = ProgramClock::now();
+    if (!afterTheFirstShown) {
+        if (!showsAScene && _frameNumber >= 2) {
+            while (WarmNext(_expected)) {
+            }
+            _programMilliseconds += ProgramMillisecondsSince(warmStart);
+        }
         return;
     }
-    const ProgramClock::time_point warmStart = ProgramClock::now();
-    WarmNext();
+    if (!usual || _usualFrameMs <= 0.0) {
+        return;
+    }
+    if (!WarmNext(_expected)) {
+        WarmNext(_warmQueue);
+    }
     _programMilliseconds += ProgramMillisecondsSince(warmStart);
 }
 
-void GlRenderer::WarmNext() {
+void GlRenderer::ExpectScene(const SceneLook& look) {
+    _expected.clear();
+    const int fog = static_cast<int>(look.Fog);
+    const int points = std::clamp(look.PointLights, 0, ObjectLights::kMax);
+    // Without the torch, then with it (the first spot light casts the shadow).
+    for (int spots = 0; spots <= std::min(look.SpotLights, 1); ++spots) {
+        if (spots > 0) {
+            _expected.push_back({WarmItem::Kind::Shadow});
+        }
+        for (int point = 0; point <= points; ++point) {
+            DeclareVariant(spots, point, spots > 0, fog, false);
+            _expected.push_back({WarmItem::Kind::Scene, spots, point, fog, false, false});
+        }
+    }
+}
+
+bool GlRenderer::WarmNext(std::deque<WarmItem>& queue) {
     // Programs a draw has built meanwhile are passed over.
-    while (!_warmQueue.empty()) {
-        const WarmItem item = _warmQueue.front();
-        _warmQueue.pop_front();
+    while (!queue.empty()) {
+        const WarmItem item = queue.front();
+        queue.pop_front();
         switch (item.What) {
             case WarmItem::Kind::Shadow: {
                 if (_shadowProgram.IsBuilt() || !EnsureShadowProgram()) {
@@ -206,7 +234,7 @@ void GlRenderer::WarmNext() {
                 glBindVertexArray(0);
                 glDisable(GL_POLYGON_OFFSET_FILL);
                 glBindFramebuffer(GL_FRAMEBUFFER, _targetFramebuffer);
-                return;
+                return true;
             }
             case WarmItem::Kind::Resolve: {
                 // Built without a draw: its one triangle covers the picture it would be drawn over.
@@ -215,7 +243,7 @@ void GlRenderer::WarmNext() {
                     UseResolve(item.Translucent) == nullptr) {
                     continue;
                 }
-                return;
+                return true;
             }
             case WarmItem::Kind::Screen: {
                 GlProgram& program = _screen.ProgramFor(item.Translucent);
@@ -225,7 +253,7 @@ void GlRenderer::WarmNext() {
                 const ProgramClock::time_point start = ProgramClock::now();
                 _screen.Build(item.Translucent);
                 _programMilliseconds += ProgramMillisecondsSince(start);
-                return;
+                return true;
             }
             case WarmItem::Kind::Scene: {
                 SceneVariant& declared =
@@ -257,10 +285,11 @@ void GlRenderer::WarmNext() {
                 glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
                 glBindVertexArray(0);
                 variant->Drawn = true;
-                return;
+                return true;
             }
         }
     }
+    return false;
 }
 
 GlRenderer::ResolveVariant& GlRenderer::DeclareResolve(bool sameSize) {

@@ -20,6 +20,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/SceneLook.h"
 #include "engine/render/ScreenLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -122,6 +123,10 @@ public:
     /// Dithering, anti-aliasing and brightness of the pass that shows the frame (and of
     /// ReadPixels(), which returns what the window shows). Takes effect at the next EndFrame().
     virtual void SetFinalPass(const FinalPass& /*pass*/) {}
+    /// The scene that opens next looks like `look`: the programs it can ask for are built first,
+    /// and may be built in frames that show no scene yet (the start-up screen's, which wait for
+    /// the connectivity check), so that its opening frame does not build them.
+    virtual void ExpectScene(const SceneLook& /*look*/) {}
     virtual FinalPass GetFinalPass() const { return {}; }
 };
 

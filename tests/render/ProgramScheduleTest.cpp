@@ -102,6 +102,26 @@ TEST_F(ProgramScheduleTest, TheFirstFrameBuildsOnlyWhatItDrawsAndTheFramesAfterI
     EXPECT_GE(frames, waiting - 3) << "one program a frame at most";
 }
 
+TEST_F(ProgramScheduleTest, TheSceneExpectedNextIsBuiltInTheFramesBeforeAnySceneAndNothingElse) {
+    // The lamp room's look: exponential fog, one lamp (so no lamp or one on a mesh).
+    SceneLook look;
+    look.Fog = FogMode::Exponential;
+    look.PointLights = 1;
+    Renderer().ExpectScene(look);
+    const auto startUpFrame = [this] {
+        Renderer().BeginFrame(_camera);
+        Renderer().DrawRect({4.0f, 4.0f}, {20.0f, 10.0f}, glm::vec4(1.0f));
+        Renderer().EndFrame();
+    };
+    startUpFrame();
+    // The window's first frame: its interface and final programs alone.
+    EXPECT_EQ(Renderer().GetStats().ProgramsBuilt, 2);
+    startUpFrame();
+    EXPECT_EQ(Renderer().GetStats().ProgramsBuilt, 4) << "the look's two programs, no others";
+    DrawLampRoom();
+    EXPECT_EQ(Renderer().GetStats().ProgramsBuilt, 4) << "the scene found its program built";
+}
+
 TEST_F(ProgramScheduleTest, AFrameThatIsLateAlreadyBuildsNothing) {
     for (int frame = 0; frame < 12; ++frame) {
         DrawLampRoom();
