@@ -82,19 +82,22 @@ protected:
         EXPECT_EQ(menu["activeScene"], "MainMenu") << name;
         EXPECT_GT(menu["game"]["programsWaiting"].get<long long>(), 20)
             << "the menu's first frame built what it drew and little else";
-        game.Send("option NoticeSeen on\nwait " + menuSeconds + "\nclick PlayButton\n");
+        // Another test's window may take the display's focus, which pauses play: play on.
+        const std::string playOn = "focus gained\nclick-if-shown ContinueButton\n";
+        game.Send("option NoticeSeen on\nwait " + menuSeconds + "\n" + playOn +
+                  "click PlayButton\n");
         long long waiting = -1;
         for (int frame = 0; frame < 600 && waiting < 0; ++frame) {
-            game.Send("frames 1\n");
+            game.Send(playOn + "frames 1\n");
             const nlohmann::json dump = game.Dump(true);
             if (dump["activeScene"] == "Mansion") {
                 waiting = dump["game"]["programsWaiting"].get<long long>();
             }
         }
         EXPECT_GE(waiting, 0) << name << ": the mansion never opened";
-        game.Send("click FlashlightButton\n");
+        game.Send(playOn + "click FlashlightButton\n");
         for (int frame = 1; frame <= kFrames; ++frame) {
-            game.Send("frames 1\nscreenshot " + Shot(name, frame) + "\n");
+            game.Send(playOn + "frames 1\nscreenshot " + Shot(name, frame) + "\n");
         }
         game.Send("quit\n");
         game.CloseInput();
@@ -110,7 +113,8 @@ protected:
     std::string _folder;
 };
 
-TEST_F(FirstFramesRun, TheMenusFirstFrameBuildsOnlyWhatItDrawsAndTheMansionOpensTheSameAtOnceOrLater) {
+TEST_F(FirstFramesRun,
+       TheMenusFirstFrameBuildsOnlyWhatItDrawsAndTheMansionOpensTheSameAtOnceOrLater) {
     const long long waitingAtOnce = Play("at-once", "0.5");
     // Long enough for the quiet frames to build every program.
     const long long waitingLater = Play("after-a-while", "8");

@@ -58,8 +58,11 @@ TEST(NoiseOverlayRun, ANewNoisePictureShowsEveryTenthOfASecondAtEveryRenderScale
                                         "--set", "GrimhaldeConfig._minAppearanceTime=1", "--set",
                                         "GrimhaldeConfig._maxAppearanceTime=2"},
                                        folder + "/game.log");
+        // Another test's window may take the display's focus during the walk in, which pauses
+        // play and hides the torch's button: play on before it is pressed.
         game.Send(std::string("option RenderQuality ") + quality +
                   "\noption NoticeSeen on\nwait 0.5\nclick PlayButton\nwait 4\n"
+                  "focus gained\nclick-if-shown ContinueButton\n"
                   "click FlashlightButton\nteleport 0 1 5\nface 0 1.6 9\nwait 2.5\n");
         bool on = false;
         for (int frame = 0; frame < 1000 && !on; ++frame) {
