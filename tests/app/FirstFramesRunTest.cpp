@@ -68,9 +68,15 @@ protected:
         }
     }
 
+    struct Run {
+        long long Waiting = -1;   ///< programs not built yet as the mansion opened
+        bool Undisturbed = true;  ///< no pause nor focus loss while its frames were taken
+    };
+
     /// Stays `menuSeconds` in the menu, presses Play, switches the torch on in the mansion's
-    /// first frame and takes the frames after it; the programs still waiting when it opened.
-    long long Play(const std::string& name, const std::string& menuSeconds) {
+    /// first frame and takes the frames after it.
+    Run Play(const std::string& name, const std::string& menuSeconds) {
+        Run run;
         GrimhaldeTest::DrivenGame game({"--fixed-dt", "0.02", "--no-pacing", "--window", "480x270",
                                         "--seed", "3", "--data-dir", _folder + "/" + name, "--set",
                                         "ConnectivityCheckConfig._address=http://127.0.0.1:9/",
@@ -86,23 +92,26 @@ protected:
         const std::string playOn = "focus gained\nclick-if-shown ContinueButton\n";
         game.Send("option NoticeSeen on\nwait " + menuSeconds + "\n" + playOn +
                   "click PlayButton\n");
-        long long waiting = -1;
-        for (int frame = 0; frame < 600 && waiting < 0; ++frame) {
+        for (int frame = 0; frame < 600 && run.Waiting < 0; ++frame) {
             game.Send(playOn + "frames 1\n");
             const nlohmann::json dump = game.Dump(true);
             if (dump["activeScene"] == "Mansion") {
-                waiting = dump["game"]["programsWaiting"].get<long long>();
+                run.Waiting = dump["game"]["programsWaiting"].get<long long>();
             }
         }
-        EXPECT_GE(waiting, 0) << name << ": the mansion never opened";
+        EXPECT_GE(run.Waiting, 0) << name << ": the mansion never opened";
         game.Send(playOn + "click FlashlightButton\n");
         for (int frame = 1; frame <= kFrames; ++frame) {
-            game.Send(playOn + "frames 1\nscreenshot " + Shot(name, frame) + "\n");
+            game.Send("frames 1\nscreenshot " + Shot(name, frame) + "\n");
+            const nlohmann::json dump = game.Dump(true);
+            run.Undisturbed = run.Undisturbed && dump.is_object() &&
+                              dump["game"]["applicationFocus"] == true &&
+                              dump["game"]["hud"]["pauseScreen"] == false;
         }
         game.Send("quit\n");
         game.CloseInput();
         EXPECT_EQ(game.Wait(), 0) << name;
-        return waiting;
+        return run;
     }
 
     std::string Shot(const std::string& name, int frame) const {
@@ -115,9 +124,20 @@ protected:
 
 TEST_F(FirstFramesRun,
        TheMenusFirstFrameBuildsOnlyWhatItDrawsAndTheMansionOpensTheSameAtOnceOrLater) {
-    const long long waitingAtOnce = Play("at-once", "0.5");
-    // Long enough for the quiet frames to build every program.
-    const long long waitingLater = Play("after-a-while", "8");
+    // Another test's window taking the display's focus pauses play: such a pair is run again.
+    Run atOnce;
+    Run later;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        atOnce = Play("at-once", "0.5");
+        // Long enough for the quiet frames to build every program.
+        later = Play("after-a-while", "8");
+        if (atOnce.Undisturbed && later.Undisturbed) {
+            break;
+        }
+    }
+    ASSERT_TRUE(atOnce.Undisturbed && later.Undisturbed) << "play was paused in every try";
+    const long long waitingAtOnce = atOnce.Waiting;
+    const long long waitingLater = later.Waiting;
     // A small window draws quickly: its quiet frames may have built everything by the time the
     // mansion opens even at once (a phone's frames leave more to its opening).
     std::cout << "programs waiting as the mansion opened: " << waitingAtOnce << " at once, "
