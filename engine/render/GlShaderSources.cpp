@@ -58,11 +58,27 @@ uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // start, end, density
 out vec4 oColor;
 
-float Falloff(float distance, float range) {
+float RangeWindow(float distance, float range) {
     float ratio = distance / range;
     float window = clamp(1.0 - ratio * ratio * ratio * ratio, 0.0, 1.0);
-    return window * window / (1.0 + distance * distance);
+    return window * window;
 }
+
+float Falloff(float distance, float range) {
+    return RangeWindow(distance, range) / (1.0 + distance * distance);
+}
+
+#if SPOT_COUNT > 0
+// A hand-held lamp must not burn out what the player holds it up to: the squared distance is
+// held at about SPOT_NEAR_SQUARED close to the lamp and eases into the plain inverse square a few
+// metres out, so a door at arm's length is lit much as one across the room and keeps its grain.
+const float SPOT_NEAR_SQUARED = 6.0;
+float SpotFalloff(float distance, float range) {
+    float squared = distance * distance;
+    float near = SPOT_NEAR_SQUARED * exp(-squared / SPOT_NEAR_SQUARED);
+    return RangeWindow(distance, range) / (1.0 + squared + near);
+}
+#endif
 
 #if HAS_SHADOW
 // Two taps of the hardware 2x2 filter whose pattern turns with each pixel of a 2x2 block: the eye
@@ -102,7 +118,7 @@ void main() {
         float d = length(l);
         l /= max(d, 1e-4);
         float cone = smoothstep(uSpotParams[i].y, uSpotParams[i].x, dot(-l, uSpotDirection[i]));
-        float amount = cone * max(dot(n, l), 0.0) * Falloff(d, uSpotParams[i].z);
+        float amount = cone * max(dot(n, l), 0.0) * SpotFalloff(d, uSpotParams[i].z);
 #if HAS_SHADOW
         if (i == 0) amount *= Shadow(vWorld, n, d);
 #endif
