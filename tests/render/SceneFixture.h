@@ -72,6 +72,20 @@ protected:
         return light;
     }
 
+    /// A torch as the player holds one, shining along +z: 12 m of reach, intensity 30, a 60 degree
+    /// cone around a core of `innerAngle` degrees.
+    Light& AddTorch(const glm::vec3& position, float innerAngle) {
+        GameObject& torch = _world->CreateObject("Flashlight");
+        torch.GetTransform().SetPosition(position);
+        Light& spot = torch.AddComponent<Light>();
+        spot.SetType(LightType::Spot);
+        spot.SetSpotAngle(60.0f);
+        spot.SetInnerSpotAngle(innerAngle);
+        spot.SetRange(12.0f);
+        spot.SetIntensity(30.0f);
+        return spot;
+    }
+
     /// Moves the fixture's camera.
     void MoveCamera(const glm::vec3& position, const glm::vec3& target) {
         Transform& transform = _camera->GetTransform();

@@ -113,15 +113,7 @@ TEST_P(SpotShadowTest, ASpotLightsShadowFallsBehindTheOccluder) {
     MoveCamera({1.2f, 1.0f, -3.0f}, {0.3f, 1.0f, 3.0f});
     AddBox("Wall", {0.0f, 1.0f, 3.2f}, {8.0f, 4.0f, 0.4f});
     AddBox("Occluder", {0.0f, 1.0f, 0.0f}, glm::vec3(0.4f));
-    GameObject& torch = TheWorld().CreateObject("Flashlight");
-    torch.GetTransform().SetPosition({0.0f, 1.0f, -3.0f});
-    Light& spot = torch.AddComponent<Light>();
-    spot.SetType(LightType::Spot);
-    spot.SetSpotAngle(60.0f);
-    spot.SetInnerSpotAngle(45.0f);
-    spot.SetRange(12.0f);
-    spot.SetIntensity(30.0f);
-    spot.SetShadows(shadows);
+    AddTorch({0.0f, 1.0f, -3.0f}, 45.0f).SetShadows(shadows);
 
     const Image frame = StepAndRead();
     const float behind = Brightness(frame, PixelOf({0.0f, 1.0f, 3.0f}));

@@ -29,16 +29,8 @@ protected:
             board.SetColor(i % 2 == 0 ? Color{0.24f, 0.15f, 0.09f, 1.0f}
                                       : Color{0.12f, 0.075f, 0.045f, 1.0f});
         }
-        // The game's torch: 12 m of reach, a 60 degree cone with a 30 degree core.
-        GameObject& torch = TheWorld().CreateObject("Flashlight");
-        torch.GetTransform().SetRotation(Math::LookRotation({0.0f, 0.0f, 1.0f}));
-        _torch = &torch.GetTransform();
-        Light& spot = torch.AddComponent<Light>();
-        spot.SetType(LightType::Spot);
-        spot.SetSpotAngle(60.0f);
-        spot.SetInnerSpotAngle(30.0f);
-        spot.SetRange(12.0f);
-        spot.SetIntensity(30.0f);
+        // The game's torch has a 30 degree core.
+        _torch = &AddTorch({}, 30.0f).GetTransform();
     }
 
     /// The player `distance` in front of the wall, torch in hand; the centre's two boards.
