@@ -1,6 +1,7 @@
 #include "game/player/PlayerViewing.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <spdlog/spdlog.h>
 
@@ -39,18 +40,32 @@ void PlayerViewing::Start() {
     }
 }
 
+float PlayerViewing::VerticalFieldOfViewFor(float verticalDegrees, glm::ivec2 screen) {
+    if (screen.x <= 0 || screen.y <= 0) {
+        return verticalDegrees;
+    }
+    const float aspect = static_cast<float>(screen.x) / static_cast<float>(screen.y);
+    const float needed =
+        2.0f *
+        glm::degrees(std::atan(std::tan(glm::radians(kMinHorizontalFieldOfView) * 0.5f) / aspect));
+    return std::max(verticalDegrees, needed);
+}
+
 void PlayerViewing::ApplyFieldOfView() {
     _optionsRevision = GameOptions::Revision();
+    _screenSize = {Engine::Screen::Width(), Engine::Screen::Height()};
     if (_cameraTransform.Get() == nullptr) {
         return;
     }
     if (auto* camera = _cameraTransform->GetGameObject().GetComponent<Engine::Camera>()) {
-        camera->SetFieldOfView(GameOptions::Current().FieldOfView);
+        camera->SetFieldOfView(
+            VerticalFieldOfViewFor(GameOptions::Current().FieldOfView, _screenSize));
     }
 }
 
 void PlayerViewing::Update() {
-    if (GameOptions::Revision() != _optionsRevision) {
+    if (GameOptions::Revision() != _optionsRevision ||
+        _screenSize != glm::ivec2(Engine::Screen::Width(), Engine::Screen::Height())) {
         ApplyFieldOfView();
     }
     const Engine::InputSystem* input = Engine::Input::System();

@@ -1,9 +1,13 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/flow/GameEventsDispatcher.h"
+#include "game/flow/GameOptions.h"
 #include "game/player/MouseLook.h"
 #include "game/player/PlayerViewing.h"
 #include "game/player/ViewingSensivitySettings.h"
@@ -31,6 +35,7 @@ struct LookRig {
         root = &test.world.CreateObject("Player").GetTransform();
         camera = &test.world.CreateObject("Camera", root).GetTransform();
         camera->SetLocalEulerAngles(cameraTilt);
+        lens = &camera->GetGameObject().AddComponent<Engine::Camera>();
         viewing = &root->GetGameObject().AddComponent<PlayerViewing>();
         viewing->Setup(settings, root, camera);
         test.Step();
@@ -55,6 +60,7 @@ struct LookRig {
     ViewingSensivitySettings* settings = nullptr;
     Engine::Transform* root = nullptr;
     Engine::Transform* camera = nullptr;
+    Engine::Camera* lens = nullptr;
     PlayerViewing* viewing = nullptr;
 };
 
@@ -228,6 +234,66 @@ TEST(PlayerViewing, CatchOrPhotoStopsTheLooking) {
         EXPECT_NEAR(rig.Yaw(), 0.0f, 1e-4f);
         EXPECT_EQ(rig.viewing->CurrentRotX(), 0.0f);
     }
+}
+
+float HorizontalDegrees(float verticalDegrees, glm::ivec2 screen) {
+    const float aspect = static_cast<float>(screen.x) / static_cast<float>(screen.y);
+    return 2.0f * glm::degrees(std::atan(std::tan(glm::radians(verticalDegrees) * 0.5f) * aspect));
+}
+
+struct FieldOfViewCase {
+    const char* Name;
+    glm::ivec2 Screen;
+    bool Widened;
+};
+
+class FieldOfViewOnScreen : public testing::TestWithParam<FieldOfViewCase> {
+protected:
+    void TearDown() override { GameOptions::Change(PlayerOptions{}, false); }
+};
+
+TEST_P(FieldOfViewOnScreen, AnUprightScreenSeesTheMinimumAcrossAndALandscapeOneTheOptionsAngle) {
+    const FieldOfViewCase& c = GetParam();
+    for (const float option : {PlayerOptions::MinFieldOfView, PlayerOptions::DefaultFieldOfView,
+                               PlayerOptions::MaxFieldOfView}) {
+        GameTestWorld test(c.Screen);
+        PlayerOptions options = GameOptions::Current();
+        options.FieldOfView = option;
+        GameOptions::Change(options, false);
+        LookRig rig(test, 400.0f);
+        const float vertical = rig.lens->FieldOfView();
+        EXPECT_GE(HorizontalDegrees(vertical, c.Screen),
+                  PlayerViewing::kMinHorizontalFieldOfView - 0.01f)
+            << option;
+        if (c.Widened) {
+            EXPECT_GT(vertical, option);
+        } else {
+            EXPECT_EQ(vertical, option);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FieldOfViewOnScreen,
+                         testing::Values(FieldOfViewCase{"Portrait540x1200", {540, 1200}, true},
+                                         FieldOfViewCase{"Portrait1080x2400", {1080, 2400}, true},
+                                         FieldOfViewCase{"Landscape1280x720", {1280, 720}, false},
+                                         FieldOfViewCase{"Landscape2400x1080", {2400, 1080}, false},
+                                         FieldOfViewCase{"Square800x800", {800, 800}, false}),
+                         [](const testing::TestParamInfo<FieldOfViewCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST(PlayerViewing, TurningTheWindowUprightWidensTheViewAndTurningItBackRestoresIt) {
+    GameTestWorld test({1280, 720});
+    LookRig rig(test, 400.0f);
+    EXPECT_EQ(rig.lens->FieldOfView(), PlayerOptions::DefaultFieldOfView);
+    test.input.SetScreenSize({540, 1200});
+    test.Step();
+    EXPECT_NEAR(HorizontalDegrees(rig.lens->FieldOfView(), {540, 1200}),
+                PlayerViewing::kMinHorizontalFieldOfView, 0.01f);
+    test.input.SetScreenSize({1280, 720});
+    test.Step();
+    EXPECT_EQ(rig.lens->FieldOfView(), PlayerOptions::DefaultFieldOfView);
 }
 
 /// Mouse-look on the look rig, with the HUD's pause button standing for "being played".
