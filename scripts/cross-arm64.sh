@@ -93,6 +93,8 @@ file "$build/app/grimhalde"
 # Tests that start the game by its path reach it through build/app/grimhalde-emulated; the
 # children they start find the arm64 loader and libraries through QEMU_LD_PREFIX.
 export QEMU_LD_PREFIX="$sysroot"
+# The emulated game runs several times slower: tests that drive it wait that much longer.
+export GRIMHALDE_TEST_TIME_SCALE="${GRIMHALDE_TEST_TIME_SCALE:-5}"
 start=$(date +%s)
 status=0
 nice xvfb-run -a -s "-screen 0 1280x720x24" \

@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -83,9 +85,16 @@ public:
         }
         return true;
     }
+    /// How long a driver waits for an answer or the game's end: a minute, stretched by
+    /// GRIMHALDE_TEST_TIME_SCALE where the game runs many times slower (under an emulator).
+    static double Patience() {
+        const char* scale = std::getenv("GRIMHALDE_TEST_TIME_SCALE");
+        const double factor = scale != nullptr ? std::atof(scale) : 1.0;
+        return 60.0 * std::max(factor, 1.0);
+    }
     /// The next line the game wrote, without its newline; empty when none came within
     /// `seconds` or the game closed its output.
-    std::string ReadLine(double seconds = 60.0) {
+    std::string ReadLine(double seconds = Patience()) {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (true) {
@@ -120,7 +129,7 @@ public:
         }
     }
     /// Waits for the game to end; its exit status, or -1 when it did not end by itself.
-    int Wait(double seconds = 60.0) {
+    int Wait(double seconds = Patience()) {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         int status = 0;
