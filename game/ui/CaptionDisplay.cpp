@@ -45,10 +45,16 @@ std::string_view CaptionDisplay::DirectionOf(const glm::vec3& ears, const glm::v
     if (glm::length(towards) < 1e-4f) {
         return "ahead";
     }
-    const glm::vec2 t = glm::normalize(towards);
+    const float distance = glm::length(towards);
+    const glm::vec2 t = towards / distance;
     const float along = glm::dot(glm::vec2(forward.x, forward.z), t);
     const float across = glm::dot(glm::vec2(right.x, right.z), t);
     if (along >= std::abs(across)) {
+        return "ahead";
+    }
+    // A door sounds from its hinge: standing at it, the hinge lies well off to one side of the
+    // line of sight although the door itself is straight ahead.
+    if (along >= kNearAheadCosine && std::abs(across) * distance <= kNearAheadMetresAside) {
         return "ahead";
     }
     if (-along >= std::abs(across)) {

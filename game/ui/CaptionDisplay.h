@@ -29,13 +29,20 @@ public:
 
     /// Seconds a caption of a sound that does not loop stays on the line.
     static constexpr float ShownSeconds = 3.0f;
+    /// How far to the side of the line of sight a sound close in front still reads "ahead": a
+    /// door's width.
+    static constexpr float kNearAheadMetresAside = 1.0f;
+    /// cos 70 degrees: the widest angle off the view at which such a sound reads "ahead".
+    static constexpr float kNearAheadCosine = 0.342f;
 
     void SetLabel(Engine::TextLabel* label);
     /// The caption on the line; empty when none.
     std::string Text() const;
 
     /// Where a sound at `source` lies for ears at `ears` looking along `forward` with `right` to
-    /// their right: "ahead", "right", "behind" or "left" (quarters round the ears, on the level).
+    /// their right: "ahead", "right", "behind" or "left" (quarters round the ears, on the level);
+    /// a sound in front and no more than kNearAheadMetresAside to the side, within 70 degrees of
+    /// the view, is "ahead" too, as the hinge of a door the player stands at is.
     static std::string_view DirectionOf(const glm::vec3& ears, const glm::vec3& forward,
                                         const glm::vec3& right, const glm::vec3& source);
 

@@ -107,6 +107,13 @@ TEST_F(CaptionsTest, AThreeDSoundSaysWhereItLiesForTheEars) {
         {"door_open_creak", {-3.0f, 1.0f, 0.5f}, "[a door creaks open] (left)"},
         {"laughter", {4.0f, 0.0f, 1.0f}, "[laughter from the radio] (right)"},
         {"ghost_voice_loop", {0.5f, 0.0f, 6.0f}, "[a woman's voice] (ahead)"},
+        // The hinge of a door the player stands at, 0.3 to 0.6 m in front of him.
+        {"door_open_creak", {0.55f, 1.0f, 0.6f}, "[a door creaks open] (ahead)"},
+        {"door_open_creak", {-0.75f, 1.0f, 0.6f}, "[a door creaks open] (ahead)"},
+        {"door_close_thud", {0.55f, 1.0f, 0.3f}, "[a door thuds shut] (ahead)"},
+        // Close by but beside him, or in front but far to the side.
+        {"door_open_creak", {0.5f, 1.0f, 0.1f}, "[a door creaks open] (right)"},
+        {"door_open_creak", {-2.0f, 1.0f, 1.5f}, "[a door creaks open] (left)"},
     };
     for (const PlacedCase& c : cases) {
         SCOPED_TRACE(c.Clip);
