@@ -26,6 +26,7 @@
 #include "game/ui/KeysScreen.h"
 #include "game/ui/SettingsScreen.h"
 #include "game/ui/StartupActivityIndicator.h"
+#include "game/ui/ShadeRings.h"
 #include "game/ui/StaticPerlinNoise.h"
 #include "game/ui/TextBackdrop.h"
 #include "game/ui/TutorialHandCursor.h"
@@ -57,6 +58,7 @@ void RegisterUITypes() {
     Engine::TypeRegistry::Register<ButtonClickSound>();
     Engine::TypeRegistry::Register<PerlinNoise>();
     Engine::TypeRegistry::Register<StaticPerlinNoise>();
+    Engine::TypeRegistry::Register<ShadeRings>();
     Engine::TypeRegistry::Register<TextBackdrop>();
     Engine::TypeRegistry::Register<HiddenUnderScreens>();
     Engine::TypeRegistry::Register<AimMark>();
