@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -44,7 +45,19 @@ float ShadeRings::AlphaAt(float x, float y) const {
     return 1.0f - left;
 }
 
+void ShadeRings::Setup(std::vector<float> ringSizes, float ringAlpha, int resolution) {
+    _ringSizes = std::move(ringSizes);
+    _ringAlpha = ringAlpha;
+    _resolution = resolution;
+    MakePicture();
+}
+
+// Made as the image wakes, so the screen's first frame already shows it.
 void ShadeRings::Awake() {
+    MakePicture();
+}
+
+void ShadeRings::MakePicture() {
     auto* image = GetGameObject().GetComponent<Engine::ImageWidget>();
     if (image == nullptr) {
         spdlog::error("ShadeRings on '{}' needs an image on its object", Name());

@@ -16,6 +16,8 @@ class ShadeRings final : public Engine::Component {
 public:
     static void Reflect(Engine::TypeBuilder<ShadeRings>& type);
 
+    void Setup(std::vector<float> ringSizes, float ringAlpha, int resolution);
+
     /// The alpha of the stack at a point of the image, from (-0.5, -0.5) at one corner to
     /// (0.5, 0.5) at the other.
     float AlphaAt(float x, float y) const;
@@ -24,6 +26,8 @@ protected:
     void Awake() override;
 
 private:
+    void MakePicture();
+
     std::vector<float> _ringSizes;  // each ring's width as a share of the image's, outermost first
     float _ringAlpha = 0.16f;
     int _resolution = 512;
